@@ -1,0 +1,10 @@
+#include "model/root/RootSignalClass.h"
+
+void RootSignalClass::Initialize(const volatile BLOCK_CONSTRUCTOR_PARAM_STRUCT*) {}
+void RootSignalClass::PreRun(const volatile GLOBAL_RUN_PARAM_STRUCT*) {}
+void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*) {}
+void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT*) {}
+void RootSignalClass::PostRun(const volatile GLOBAL_RUN_PARAM_STRUCT*) {}
+void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned, int) { return nullptr; }
+void RootSignalClass::SetPlotWindowPointer(unsigned, int, char*, int) {}
+void RootSignalClass::GroupCustomBlkData() {}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing the panel needs.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config binutils git
+  # Qt 5.15
+  qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev qt3d5-dev libqt5sensors5-dev
+  libqt5texttospeech5-dev qtdeclarative5-dev libqt5xmlpatterns5-dev libqt5opengl5-dev
+  qml-module-qtquick2 qml-module-qtmultimedia
+  # imaging, drawings, compression
+  libopencv-dev libdxflib-dev zlib1g-dev
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libsodium-dev libssl-dev liblapack-dev
+  python3 python3-numpy nodejs
+  # windows and OpenGL without a screen
+  xvfb xauth x11-apps imagemagick libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs, builds and runs the whole test suite: ./scripts/test.sh [ctest arguments]
+# QORV_SANITIZE=address,undefined or QORV_SANITIZE=thread runs it on a sanitizer build.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$("$top/scripts/build.sh" | tail -n 1)
+
+export QT_QPA_PLATFORM=offscreen QORV_RT_PRIORITY=0
+if [ -n "${QORV_SANITIZE:-}" ]; then
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+fi
+cd "$build"
+ctest -j"$(nproc)" --output-on-failure --timeout 600 "$@"
