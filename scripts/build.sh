@@ -11,5 +11,5 @@ if [ -n "${QORV_SANITIZE:-}" ]; then
 fi
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQORV_SANITIZE="${QORV_SANITIZE:-}" >&2
-cmake --build "$build" -j"$(nproc)" >&2
+cmake --build "$build" -j"${QORV_JOBS:-$(nproc)}" >&2
 echo "$build"

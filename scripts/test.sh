@@ -12,4 +12,4 @@ if [ -n "${QORV_SANITIZE:-}" ]; then
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 fi
 cd "$build"
-ctest -j"$(nproc)" --output-on-failure --timeout 600 "$@"
+ctest -j"${QORV_JOBS:-$(nproc)}" --output-on-failure --timeout 600 "$@"
