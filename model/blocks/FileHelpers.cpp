@@ -44,8 +44,7 @@ bool JoinPath(char* slot, const char* folder, const char* name)
 }
 
 int ListFolder(const char* folder, const char extensions[][SIM_FILE_EXT_LEN], int extensionCount,
-               char results[][SIM_FILE_PATH_LEN], int capacity, bool recursive,
-               const FolderOnChain* parent)
+    char results[][SIM_FILE_PATH_LEN], int capacity, bool recursive, const FolderOnChain* parent)
 {
     if (capacity <= 0)
         return 0;
@@ -55,7 +54,7 @@ int ListFolder(const char* folder, const char extensions[][SIM_FILE_EXT_LEN], in
     DIR* dir = opendir(folder);
     if (dir == nullptr)
         return 0;
-    const FolderOnChain self{folderInfo.st_dev, folderInfo.st_ino, parent};
+    const FolderOnChain self { folderInfo.st_dev, folderInfo.st_ino, parent };
     int count = 0;
     while (count < capacity) {
         const dirent* entry = readdir(dir);
@@ -73,7 +72,7 @@ int ListFolder(const char* folder, const char extensions[][SIM_FILE_EXT_LEN], in
             char subfolder[SIM_FILE_PATH_LEN];
             if (JoinPath(subfolder, folder, name))
                 count += ListFolder(subfolder, extensions, extensionCount, results + count,
-                                    capacity - count, recursive, &self);
+                    capacity - count, recursive, &self);
         }
     }
     closedir(dir);
@@ -83,8 +82,7 @@ int ListFolder(const char* folder, const char extensions[][SIM_FILE_EXT_LEN], in
 } // namespace
 
 int GetDirFileNames(const char* folder, const char extensions[][SIM_FILE_EXT_LEN],
-                    int extensionCount, char results[][SIM_FILE_PATH_LEN], int capacity,
-                    bool recursive)
+    int extensionCount, char results[][SIM_FILE_PATH_LEN], int capacity, bool recursive)
 {
     if (folder == nullptr || results == nullptr)
         return 0;

@@ -15,8 +15,7 @@ enum { SIM_FILE_EXT_LEN = 12, SIM_FILE_PATH_LEN = 1024 };
 // cycle) is not entered again. Paths that do not fit a slot are left out. Returns the number of
 // entries written.
 BRIVAK_EXPORT int GetDirFileNames(const char* folder, const char extensions[][SIM_FILE_EXT_LEN],
-                                  int extensionCount, char results[][SIM_FILE_PATH_LEN],
-                                  int capacity, bool recursive);
+    int extensionCount, char results[][SIM_FILE_PATH_LEN], int capacity, bool recursive);
 
 // Replaces every occurrence of a character before the terminator.
 BRIVAK_EXPORT void ReplaceCharInString(char* text, char find, char replacement);

@@ -12,11 +12,11 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr double kE = 2.718281828459045;
 
 // pi as 22/7, rounded to the nearest raw value.
-constexpr int64_t kTwoPi = 823881;  // 44/7
-constexpr int64_t kPi = 411941;     // 22/7
+constexpr int64_t kTwoPi = 823881; // 44/7
+constexpr int64_t kPi = 411941; // 22/7
 constexpr int64_t kHalfPi = 205970; // 11/7
 
-constexpr int64_t kLn2 = 90852;   // ln 2
+constexpr int64_t kLn2 = 90852; // ln 2
 constexpr int64_t kLn10 = 301804; // ln 10
 
 // The square root iterates at most this often; the root then comes from an integer square root.
@@ -62,7 +62,10 @@ int64_t FloorShift17(int64_t value)
 }
 
 // Product in the format: 64-bit product shifted right by 17, low 32 bits.
-int32_t Mul(int64_t a, int64_t b) { return Wrap32(FloorShift17(a * b)); }
+int32_t Mul(int64_t a, int64_t b)
+{
+    return Wrap32(FloorShift17(a * b));
+}
 
 // Quotient in the format, saturated; a zero divisor gives 0.
 int32_t DivSaturated(int64_t dividend, int64_t divisor)
@@ -215,9 +218,15 @@ int32_t fxdpt_pow(int32_t base, int32_t exponent)
     return base < 0 && oddWholePart ? -result : result;
 }
 
-int32_t fxdpt_sin(int32_t angle) { return SinOfTurn(angle); }
+int32_t fxdpt_sin(int32_t angle)
+{
+    return SinOfTurn(angle);
+}
 
-int32_t fxdpt_cos(int32_t angle) { return SinOfTurn(static_cast<int64_t>(angle) + kHalfPi); }
+int32_t fxdpt_cos(int32_t angle)
+{
+    return SinOfTurn(static_cast<int64_t>(angle) + kHalfPi);
+}
 
 int32_t fxdpt_tan(int32_t angle)
 {
@@ -228,10 +237,10 @@ int32_t fxdpt_tan(int32_t angle)
 namespace {
 
 // Arctangent steps: atan(2^-k) in degrees (three decimals) and half of it, raw.
-constexpr uint32_t kAtanStep[12] = {5898240, 3481927, 1839726, 933888, 468713, 234618,
-                                    117309,  58720,   29360,   14680,  7340,   3670};
-constexpr uint32_t kAtanHalfStep[12] = {2949120, 1740963, 919863, 466944, 234356, 117309,
-                                        58654,   29360,   14680,  7340,   3670,   1835};
+constexpr uint32_t kAtanStep[12] = { 5898240, 3481927, 1839726, 933888, 468713, 234618, 117309,
+    58720, 29360, 14680, 7340, 3670 };
+constexpr uint32_t kAtanHalfStep[12]
+    = { 2949120, 1740963, 919863, 466944, 234356, 117309, 58654, 29360, 14680, 7340, 3670, 1835 };
 constexpr int kAtanSteps = 12;
 constexpr uint32_t kDegrees90 = 90u << 17;
 constexpr uint32_t kDegrees180 = 180u << 17;
@@ -284,9 +293,8 @@ int32_t fxdpt_atan2(int32_t first, int32_t second)
 
 int fxdpt_str(int32_t a, char* text)
 {
-    static constexpr uint32_t kBitMillionths[17] = {7,    15,   30,   61,    122,   244,
-                                                    488,  976,  1953, 3906,  7812,  15625,
-                                                    31250, 62500, 125000, 250000, 500000};
+    static constexpr uint32_t kBitMillionths[17] = { 7, 15, 30, 61, 122, 244, 488, 976, 1953, 3906,
+        7812, 15625, 31250, 62500, 125000, 250000, 500000 };
     int length = 0;
     uint32_t magnitude = static_cast<uint32_t>(a);
     if (a < 0) {

@@ -4,11 +4,14 @@ namespace {
 
 constexpr float kNearZero = 1e-8f;
 constexpr double kDegreesPerRadian = 57.27272727272727; // 180 / (22/7)
-constexpr float kRadiansPerDegree = 0.017460318f;       // (22/7) / 180
-constexpr float kQuarterTurn = 1.5714285f;              // 11/7
-constexpr double kFullTurn = 6.285714285714286;         // 44/7
+constexpr float kRadiansPerDegree = 0.017460318f; // (22/7) / 180
+constexpr float kQuarterTurn = 1.5714285f; // 11/7
+constexpr double kFullTurn = 6.285714285714286; // 44/7
 
-bool IsNearZero(float value) { return value > -kNearZero && value < kNearZero; }
+bool IsNearZero(float value)
+{
+    return value > -kNearZero && value < kNearZero;
+}
 
 // Direction angle in degrees from (ha, va) to (hb, vb) in a plane with a horizontal and a
 // vertical axis: exact multiples of 90 along the axes, else atan2 scaled with 22/7.
@@ -124,7 +127,7 @@ void Helper_ApplyScale(XYZP* point, const XYZP& scale)
 
 void Helper_ApplyRotation(XYZP* point, const XYZP* rotation, const XYZP* origin)
 {
-    XYZP p{point->x - origin->x, point->y - origin->y, point->z - origin->z};
+    XYZP p { point->x - origin->x, point->y - origin->y, point->z - origin->z };
     // Each rotation turns the result of the one before, so two or three angles compose.
     if (!IsNearZero(rotation->x))
         RotatePlane(p.y, p.z, rotation->x);

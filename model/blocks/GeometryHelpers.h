@@ -34,8 +34,8 @@ BRIVAK_EXPORT void GetPointOnLine(const XYZP* a, const XYZP* b, float distance, 
 BRIVAK_EXPORT float AngleFromXAxis(float x0, float y0, float x1, float y1);
 BRIVAK_EXPORT float AngleFromRefPoint(float x0, float y0, float referenceAngle, float x1, float y1);
 // Angle toward (x2, y2) minus the angle toward (x1, y1), both seen from (x0, y0); not wrapped.
-BRIVAK_EXPORT float AngleBetweenTwoPoints(float x0, float y0, float x1, float y1, float x2,
-                                          float y2);
+BRIVAK_EXPORT float AngleBetweenTwoPoints(
+    float x0, float y0, float x1, float y1, float x2, float y2);
 // Per coordinate plane (x: y-z, y: z-x, z: x-y), the angle at p0 from p1 to p2. out must be a
 // record of its own.
 BRIVAK_EXPORT void AngleBetweenTwoPoints(const XYZP* p0, const XYZP* p1, const XYZP* p2, XYZP* out);

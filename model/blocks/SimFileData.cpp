@@ -7,11 +7,11 @@ namespace {
 const char* ModeText(int mode)
 {
     switch (mode) {
-    case SimFileData::Write:
+    case SimFileData::ModeWrite:
         return "wb";
-    case SimFileData::Append:
+    case SimFileData::ModeAppend:
         return "ab";
-    case SimFileData::ReadUpdate:
+    case SimFileData::ModeReadUpdate:
         return "rb+";
     default:
         return "rb";
@@ -20,7 +20,10 @@ const char* ModeText(int mode)
 
 } // namespace
 
-SimFileData::~SimFileData() { Close(); }
+SimFileData::~SimFileData()
+{
+    Close();
+}
 
 bool SimFileData::Open(const char* path, int mode)
 {

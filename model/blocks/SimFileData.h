@@ -12,7 +12,7 @@ class BRIVAK_EXPORT SimFileData
 {
 public:
     // Open modes: the stream is opened "rb", "wb", "ab" or "rb+"; any other value reads.
-    enum OpenMode { Read = 0, Write = 1, Append = 2, ReadUpdate = 3 };
+    enum OpenMode { ModeRead = 0, ModeWrite = 1, ModeAppend = 2, ModeReadUpdate = 3 };
 
     SimFileData() = default;
     ~SimFileData();

@@ -13,9 +13,15 @@ constexpr int kIntTokenLimit = 11;
 constexpr int kFloatTokenLimit = 19;
 constexpr int kLongestTokenLimit = kFloatTokenLimit;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-int DigitOf(char c) { return c - '0'; }
+int DigitOf(char c)
+{
+    return c - '0';
+}
 
 // The low 16 bits as a signed value, spelled out rather than left to the conversion rules.
 int16_t Low16(int32_t value)
@@ -74,7 +80,8 @@ template <typename Real> Real ParseReal(const char* text)
     if (text == nullptr || *text == '\0')
         return 0;
     const char* point = std::strchr(text, '.');
-    const int wholeEnd = point ? static_cast<int>(point - text) : static_cast<int>(std::strlen(text));
+    const int wholeEnd
+        = point ? static_cast<int>(point - text) : static_cast<int>(std::strlen(text));
     Real result = 0;
     Real place = 1;
     bool negative = false;
@@ -139,8 +146,8 @@ template <typename Int> int IntegerText(Int value, char* buffer, int length, int
     return position;
 }
 
-template <typename Real, typename Int> int RealText(Real value, char* buffer, int length,
-                                                    int decimals)
+template <typename Real, typename Int>
+int RealText(Real value, char* buffer, int length, int decimals)
 {
     if (buffer == nullptr || length < 1)
         return 0;
@@ -183,8 +190,7 @@ template <typename Real, typename Int> int RealText(Real value, char* buffer, in
 
 // Calls store(token) for every separated token; an over-long token comes as the empty text.
 // Returns the number of tokens.
-template <typename Store> int ForEachToken(const char* text, char separator, int limit,
-                                           Store store)
+template <typename Store> int ForEachToken(const char* text, char separator, int limit, Store store)
 {
     if (text == nullptr)
         return 0;
@@ -212,7 +218,7 @@ template <typename Store> int ForEachToken(const char* text, char separator, int
 
 template <typename Value, typename Convert>
 int SplitInto(const char* text, char separator, int limit, Value* values, int capacity,
-              Convert convert, int* stored)
+    Convert convert, int* stored)
 {
     *stored = 0;
     return ForEachToken(text, separator, limit, [&](const char* token) {
@@ -239,17 +245,16 @@ bool StartPrefixedText(char* buffer, int length, char prefix1, char prefix2, int
     return true;
 }
 
-} // namespace
-
-int SimString::ReadUpTo(const char* source, int sourceLength, char* destination,
-                        int destinationLength, const char* delimiter, int delimiterLength)
+// Copies from the read position up to and including the delimiter (see the header).
+int ReadUpTo(int32_t& readPosition, const char* source, int sourceLength, char* destination,
+    int destinationLength, const char* delimiter, int delimiterLength)
 {
     if (destination == nullptr || destinationLength < 1 || source == nullptr)
         return 0;
     for (int i = 0;; ++i) {
-        if (m_readPosition >= sourceLength)
+        if (readPosition >= sourceLength)
             return i;
-        destination[i] = source[m_readPosition++];
+        destination[i] = source[readPosition++];
         const int tokenLength = i + 1 - delimiterLength;
         if (tokenLength >= 0
             && (delimiterLength == 0
@@ -260,18 +265,20 @@ int SimString::ReadUpTo(const char* source, int sourceLength, char* destination,
     }
 }
 
-int SimString::GetNextStringUptoCharacters(const char* source, int sourceLength,
-                                           char* destination, int destinationLength,
-                                           const char* delimiter)
+} // namespace
+
+int SimString::GetNextStringUptoCharacters(const char* source, int sourceLength, char* destination,
+    int destinationLength, const char* delimiter)
 {
-    return ReadUpTo(source, sourceLength, destination, destinationLength, delimiter,
-                    StrLen(delimiter));
+    return ReadUpTo(m_readPosition, source, sourceLength, destination, destinationLength, delimiter,
+        StrLen(delimiter));
 }
 
-int SimString::GetNextLine(const char* source, int sourceLength, char* destination,
-                           int destinationLength)
+int SimString::GetNextLine(
+    const char* source, int sourceLength, char* destination, int destinationLength)
 {
-    const int length = ReadUpTo(source, sourceLength, destination, destinationLength, "\n", 1);
+    const int length
+        = ReadUpTo(m_readPosition, source, sourceLength, destination, destinationLength, "\n", 1);
     if (length >= 2 && destination[length - 1] == '\r')
         return length - 1;
     return length;
@@ -331,8 +338,8 @@ int SimString::GetCharIndex(char character, const char* data, int endIndex, int 
     return -1;
 }
 
-int SimString::GetSubStrIndex(const char* pattern, int patternLength, const char* data,
-                              int dataLength, int startIndex)
+int SimString::GetSubStrIndex(
+    const char* pattern, int patternLength, const char* data, int dataLength, int startIndex)
 {
     const int start = startIndex < 0 ? 0 : startIndex;
     if (dataLength - patternLength < start)
@@ -394,9 +401,8 @@ bool SimString::IsStringNumeric(const char* text, int length)
     return true;
 }
 
-int SimString::ExtractStrBetweenChars(char* destination, int maxCharacters, char open,
-                                      char close, const char* source, int sourceLength,
-                                      int startIndex)
+int SimString::ExtractStrBetweenChars(char* destination, int maxCharacters, char open, char close,
+    const char* source, int sourceLength, int startIndex)
 {
     if (destination == nullptr || maxCharacters < 0 || source == nullptr)
         return 0;
@@ -414,56 +420,69 @@ int SimString::ExtractStrBetweenChars(char* destination, int maxCharacters, char
     return count;
 }
 
-int SimString::SplitStringToBytes(const char* text, char separator, uint8_t* values,
-                                  uint8_t capacity)
+int SimString::SplitStringToBytes(
+    const char* text, char separator, uint8_t* values, uint8_t capacity)
 {
     int stored = 0;
-    return SplitInto(text, separator, kByteTokenLimit, values, capacity,
-                     [](const char* t) { return static_cast<uint8_t>(AtoI(t)); }, &stored);
+    return SplitInto(
+        text, separator, kByteTokenLimit, values, capacity,
+        [](const char* t) { return static_cast<uint8_t>(AtoI(t)); }, &stored);
 }
 
-int SimString::SplitStringToInts(const char* text, char separator, int16_t* values,
-                                 int capacity)
+int SimString::SplitStringToInts(const char* text, char separator, int16_t* values, int capacity)
 {
     int stored = 0;
-    return SplitInto(text, separator, kIntTokenLimit, values, capacity,
-                     [](const char* t) { return Low16(AtoI(t)); }, &stored);
+    return SplitInto(
+        text, separator, kIntTokenLimit, values, capacity,
+        [](const char* t) { return Low16(AtoI(t)); }, &stored);
 }
 
-int SimString::SplitStringToInts(const char* text, char separator, int32_t* values,
-                                 int capacity)
+int SimString::SplitStringToInts(const char* text, char separator, int32_t* values, int capacity)
 {
     int stored = 0;
-    return SplitInto(text, separator, kIntTokenLimit, values, capacity,
-                     [](const char* t) { return AtoI(t); }, &stored);
+    return SplitInto(
+        text, separator, kIntTokenLimit, values, capacity, [](const char* t) { return AtoI(t); },
+        &stored);
 }
 
-int SimString::SplitStringToInts(const char* text, char separator, int64_t* values,
-                                 int capacity)
+int SimString::SplitStringToInts(const char* text, char separator, int64_t* values, int capacity)
 {
     // The platform's decimal conversion: leading spaces, a sign, digits up to the first other
     // character (strtoll is atol with defined overflow).
     int stored = 0;
-    return SplitInto(text, separator, kIntTokenLimit, values, capacity,
-                     [](const char* t) { return static_cast<int64_t>(std::strtoll(t, nullptr, 10)); },
-                     &stored);
+    return SplitInto(
+        text, separator, kIntTokenLimit, values, capacity,
+        [](const char* t) { return static_cast<int64_t>(std::strtoll(t, nullptr, 10)); }, &stored);
 }
 
 int SimString::SplitStringToFloats(const char* text, char separator, float* values, int capacity)
 {
     int stored = 0;
-    SplitInto(text, separator, kFloatTokenLimit, values, capacity,
-              [](const char* t) { return AtoF(t); }, &stored);
+    SplitInto(
+        text, separator, kFloatTokenLimit, values, capacity, [](const char* t) { return AtoF(t); },
+        &stored);
     return stored;
 }
 
-int32_t SimString::AtoI(const char* text) { return ParseInteger<int32_t>(text); }
+int32_t SimString::AtoI(const char* text)
+{
+    return ParseInteger<int32_t>(text);
+}
 
-int64_t SimString::AtoLL(const char* text) { return ParseInteger<int64_t>(text); }
+int64_t SimString::AtoLL(const char* text)
+{
+    return ParseInteger<int64_t>(text);
+}
 
-float SimString::AtoF(const char* text) { return ParseReal<float>(text); }
+float SimString::AtoF(const char* text)
+{
+    return ParseReal<float>(text);
+}
 
-double SimString::AtoD(const char* text) { return ParseReal<double>(text); }
+double SimString::AtoD(const char* text)
+{
+    return ParseReal<double>(text);
+}
 
 int SimString::ItoA(int32_t value, char* buffer, int length, int width)
 {
@@ -480,8 +499,8 @@ int SimString::LLtoA(int64_t value, char* buffer, int length, int width)
     return IntegerText<int64_t>(value, buffer, length, width);
 }
 
-int SimString::ItoHexA(const uint8_t* data, int count, char* buffer, int length, char prefix1,
-                       char prefix2)
+int SimString::ItoHexA(
+    const uint8_t* data, int count, char* buffer, int length, char prefix1, char prefix2)
 {
     int position = 0;
     if (!StartPrefixedText(buffer, length, prefix1, prefix2, &position))
@@ -495,8 +514,8 @@ int SimString::ItoHexA(const uint8_t* data, int count, char* buffer, int length,
     return position;
 }
 
-int SimString::ItoBitA(const uint8_t* data, int count, char* buffer, int length, char prefix1,
-                       char prefix2)
+int SimString::ItoBitA(
+    const uint8_t* data, int count, char* buffer, int length, char prefix1, char prefix2)
 {
     int position = 0;
     if (!StartPrefixedText(buffer, length, prefix1, prefix2, &position))
