@@ -1,5 +1,20 @@
 #include "model/blocks/SimRevBits.h"
 
+namespace {
+
+// Full reversal, one bit at a time.
+template <typename Word> Word ReverseAll(Word value)
+{
+    Word reversed = 0;
+    for (unsigned bit = 0; bit < sizeof(Word) * 8; ++bit) {
+        reversed = static_cast<Word>((reversed << 1) | (value & 1u));
+        value >>= 1;
+    }
+    return reversed;
+}
+
+} // namespace
+
 uint8_t SimRevBits::B8(uint8_t value)
 {
     uint32_t v = value;
@@ -21,20 +36,10 @@ uint16_t SimRevBits::B16(uint16_t value)
 
 uint32_t SimRevBits::B32(uint32_t value)
 {
-    uint32_t reversed = 0;
-    for (int bit = 0; bit < 32; ++bit) {
-        reversed = (reversed << 1) | (value & 1u);
-        value >>= 1;
-    }
-    return reversed;
+    return ReverseAll(value);
 }
 
 uint64_t SimRevBits::B64(uint64_t value)
 {
-    uint64_t reversed = 0;
-    for (int bit = 0; bit < 64; ++bit) {
-        reversed = (reversed << 1) | (value & 1u);
-        value >>= 1;
-    }
-    return reversed;
+    return ReverseAll(value);
 }
