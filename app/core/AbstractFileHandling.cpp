@@ -44,7 +44,8 @@ QXmlStreamWriter* AbstractFileHandling::OpenWriteStream(const QString& path, con
     if (m_saveFile.isOpen())
         m_saveFile.cancelWriting();
     m_saveFile.setFileName(QorvPlatform::ResolveAssetsPath(path));
-    if (!m_saveFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Unbuffered, so a short write is seen at once (see AtomicFileWrite.h).
+    if (!m_saveFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         ReportFailure("Cannot write file: " + FileNameOnly(path) + " " + m_saveFile.errorString(),
                       title);
         return nullptr;

@@ -10,6 +10,8 @@ class ConfigUIPnlFileIO : public AbstractFileHandling
 {
     Q_OBJECT
 public:
+    static constexpr const char* kFileName = "simpnl.cfg";
+
     ConfigUIPnlFileIO(const QString& fileName, ErrorListDlg* errorList, bool quiet,
                       QObject* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "app/core/SimDataBase.h"
 
+#include "app/core/AtomicFileWrite.h"
 #include "app/core/CriticalBox.h"
 #include "app/core/DataSingleton.h"
 #include "app/core/EncodeDecodeData.h"
@@ -10,7 +11,6 @@
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -254,25 +254,10 @@ QByteArray SimDataBase::Serialize(const QList<SIM_DATA_BASE_STRUCT*>& records)
     return bytes;
 }
 
-namespace {
-
-bool WriteWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(QorvPlatform::ResolveAssetsPath(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-} // namespace
 
 bool SimDataBase::Store(const QList<SIM_DATA_BASE_STRUCT*>& records, const QString& path)
 {
-    return WriteWhole(path, Serialize(records));
+    return WriteFileAtomically(QorvPlatform::ResolveAssetsPath(path), Serialize(records));
 }
 
 bool SimDataBase::ReadLaunchFile(const QString& path, QString& projectName, QStringList& items)
@@ -301,7 +286,7 @@ bool SimDataBase::WriteLaunchFile(const QString& path, const QString& projectNam
         out << projectName << items;
     }
     EncodeDecodeData(bytes, true, kLaunchScrambleKind);
-    return WriteWhole(path, bytes);
+    return WriteFileAtomically(QorvPlatform::ResolveAssetsPath(path), bytes);
 }
 
 void SimDataBase::LoadStorePrevProjectLaunchPara(QString& projectName, QStringList& items,

@@ -11,7 +11,7 @@ constexpr const char* kNoSelection = "<Select>";
 
 QString PanelPath(const QString& dir)
 {
-    return dir + "/" + SimUIPnlHelper::kFileName;
+    return dir + "/" + ConfigUIPnlFileIO::kFileName;
 }
 
 // Takes the first item with the id out of its sub-window; null when there is none.
@@ -72,7 +72,7 @@ PARA_ENTITY_GROUP* FindOrAddGroup(PARA_DLG_DATA& data, const QString& name)
 
 UI_PNL_STRUCT* SimUIPnlHelper::LoadData(const QString& dir, ErrorListDlg* errors, QObject* parent)
 {
-    ConfigUIPnlFileIO io(kFileName, errors, false, parent);
+    ConfigUIPnlFileIO io(ConfigUIPnlFileIO::kFileName, errors, false, parent);
     return io.Load(PanelPath(dir), kTitle);
 }
 
@@ -81,7 +81,7 @@ bool SimUIPnlHelper::SaveData(const QString& dir, const UI_PNL_STRUCT* tree, Err
 {
     if (!tree)
         return false;
-    ConfigUIPnlFileIO io(kFileName, errors, false, parent);
+    ConfigUIPnlFileIO io(ConfigUIPnlFileIO::kFileName, errors, false, parent);
     return io.Save(PanelPath(dir), tree, kTitle);
 }
 

@@ -18,8 +18,6 @@ struct WSP_BLK_ITEM_STRUCT;
 class SimUIPnlHelper
 {
 public:
-    static constexpr const char* kFileName = "simpnl.cfg";
-
     static UI_PNL_STRUCT* LoadData(const QString& dir, ErrorListDlg* errors, QObject* parent);
     static bool SaveData(const QString& dir, const UI_PNL_STRUCT* tree, ErrorListDlg* errors,
                          QObject* parent);
