@@ -2,6 +2,7 @@
 
 // Shared pieces of the application-foundation tests: one QApplication per test process, a
 // stand-in main window for DataSingleton, temporary project folders and encoded test files.
+#include "app/core/CriticalBox.h"
 #include "app/core/DataSingleton.h"
 #include "app/core/EncodeDecodeData.h"
 #include "app/core/MainWindowAccess.h"
@@ -12,7 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace CoreTest {
+
+// No test may wait for a user: boxes go to the standard error stream unless a test records them.
+inline void UseLoggingBoxes()
+{
+    SetCriticalBoxHandler([](const QString& title, const QString& text) {
+        std::fprintf(stderr, "box %s: %s\n", qPrintable(title), qPrintable(text));
+    });
+}
 
 class QtAppEnvironment : public ::testing::Environment
 {
@@ -24,6 +35,7 @@ public:
         static char* argv[] = {name, nullptr};
         if (!QApplication::instance())
             new QApplication(argc, argv);
+        UseLoggingBoxes();
     }
 };
 

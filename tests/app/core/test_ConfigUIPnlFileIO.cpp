@@ -133,7 +133,7 @@ protected:
             m_boxes.append(title + ": " + text);
         });
     }
-    void TearDown() override { SetCriticalBoxHandler({}); }
+    void TearDown() override { UseLoggingBoxes(); }
     QString Path() const { return m_dir.filePath("simpnl.cfg"); }
 
     Tree LoadXml(const QByteArray& body)

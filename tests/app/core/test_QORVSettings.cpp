@@ -27,7 +27,7 @@ protected:
         S().m_accel2d = false;
         S().m_htmlHelp = true;
     }
-    void TearDown() override { SetCriticalBoxHandler({}); }
+    void TearDown() override { UseLoggingBoxes(); }
     static QORVSettings& S() { return *QORVSettings::Inst(); }
     static QByteArray Doc(const QByteArray& body)
     {

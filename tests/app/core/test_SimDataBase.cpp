@@ -48,7 +48,7 @@ protected:
     {
         qDeleteAll(MainWindow().m_records);
         MainWindow().m_records.clear();
-        SetCriticalBoxHandler({});
+        UseLoggingBoxes();
     }
     QList<SIM_DATA_BASE_STRUCT*>& Records() { return MainWindow().m_records; }
     QTemporaryDir m_dir;
