@@ -1,8 +1,7 @@
 #include "platform/Toast.h"
 
-#include <mutex>
-
 #include <cstdio>
+#include <mutex>
 
 namespace QorvPlatform {
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-
 #include <functional>
 
 // Short on-screen notices ("toasts") of the Android activity. On the desktop the notice goes to

@@ -9,10 +9,10 @@
 #include <QGuiApplication>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <memory>
 
 AbstractFileHandling::AbstractFileHandling(const QString&, ErrorListDlg* errorList, bool quiet,
-                                           bool scrambleOnWrite, bool unscrambleOnRead,
-                                           int scrambleKind, QObject* parent)
+    bool scrambleOnWrite, bool unscrambleOnRead, int scrambleKind, QObject* parent)
     : QObject(parent)
     , m_errorList(errorList)
     , m_quiet(quiet)
@@ -46,8 +46,8 @@ QXmlStreamWriter* AbstractFileHandling::OpenWriteStream(const QString& path, con
     m_saveFile.setFileName(QorvPlatform::ResolveAssetsPath(path));
     // Unbuffered, so a short write is seen at once (see AtomicFileWrite.h).
     if (!m_saveFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        ReportFailure("Cannot write file: " + FileNameOnly(path) + " " + m_saveFile.errorString(),
-                      title);
+        ReportFailure(
+            "Cannot write file: " + FileNameOnly(path) + " " + m_saveFile.errorString(), title);
         return nullptr;
     }
     m_writeTitle = title;
@@ -72,7 +72,7 @@ bool AbstractFileHandling::CloseWriteStream()
         if (m_saveFile.isOpen())
             m_saveFile.cancelWriting();
         ReportFailure("Cannot write file: " + FileNameOnly(m_saveFile.fileName()) + " " + reason,
-                      m_writeTitle);
+            m_writeTitle);
     }
     delete m_writer;
     m_writer = nullptr;
@@ -103,8 +103,8 @@ bool AbstractFileHandling::CloseReadStream(const QString& path, const QString& t
         return true;
     bool ok = true;
     if (m_reader->hasError()) {
-        ReportFailure(FileNameOnly(path) + ": File Loading Error: " + m_reader->errorString(),
-                      title);
+        ReportFailure(
+            FileNameOnly(path) + ": File Loading Error: " + m_reader->errorString(), title);
         ok = false;
     }
     m_reader->clear();
@@ -118,6 +118,30 @@ bool AbstractFileHandling::CloseReadStream(const QString& path, const QString& t
 void AbstractFileHandling::CloseFile()
 {
     m_file.close();
+}
+
+bool AbstractFileHandling::ReadDocument(const QString& path, const QString& title, bool busyCursor,
+    const std::function<void(QXmlStreamReader&)>& read)
+{
+    QXmlStreamReader* xml = OpenReadStream(path, title);
+    if (!xml)
+        return false;
+    {
+        std::unique_ptr<BusyCursor> busy(busyCursor ? new BusyCursor : nullptr);
+        read(*xml);
+    }
+    return CloseReadStream(path, title);
+}
+
+bool AbstractFileHandling::WriteDocument(const QString& path, const QString& title, bool busyCursor,
+    const std::function<void(QXmlStreamWriter&)>& write)
+{
+    QXmlStreamWriter* xml = OpenWriteStream(path, title);
+    if (!xml)
+        return false;
+    std::unique_ptr<BusyCursor> busy(busyCursor ? new BusyCursor : nullptr);
+    write(*xml);
+    return CloseWriteStream();
 }
 
 void AbstractFileHandling::ReportFailure(const QString& message, const QString& title)

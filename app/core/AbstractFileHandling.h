@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QObject>
 #include <QSaveFile>
+#include <functional>
 
 class ErrorListDlg;
 class QXmlStreamReader;
@@ -21,8 +22,7 @@ class AbstractFileHandling : public QObject
     Q_OBJECT
 public:
     AbstractFileHandling(const QString& fileName, ErrorListDlg* errorList, bool quiet,
-                         bool scrambleOnWrite, bool unscrambleOnRead, int scrambleKind,
-                         QObject* parent);
+        bool scrambleOnWrite, bool unscrambleOnRead, int scrambleKind, QObject* parent);
     ~AbstractFileHandling() override;
 
     // Null when the file cannot be opened (reported).
@@ -41,6 +41,13 @@ public:
     void SetScrambling(bool scrambleOnWrite, bool unscrambleOnRead);
 
 protected:
+    // Opens, runs read over the whole document (under the busy cursor when asked) and closes;
+    // false when the file could not be opened or held an XML error (both reported).
+    bool ReadDocument(const QString& path, const QString& title, bool busyCursor,
+        const std::function<void(QXmlStreamReader&)>& read);
+    // Opens, runs write, then encodes and commits; false when any step failed (reported).
+    bool WriteDocument(const QString& path, const QString& title, bool busyCursor,
+        const std::function<void(QXmlStreamWriter&)>& write);
     void ReportFailure(const QString& message, const QString& title);
 
 private:

@@ -2,10 +2,9 @@
 
 #include "app/core/SimHwData.h"
 #include "app/core/XmlFieldText.h"
+#include "app/core/XmlRecordWalker.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
 #include <memory>
 
 using namespace XmlFieldText;
@@ -13,62 +12,50 @@ using namespace XmlFieldText;
 namespace {
 
 // Walks the I/O document; unfinished records are freed when an XML error ends the walk.
-class IoReader
+class IoReader : public XmlRecordWalker
 {
 public:
-    explicit IoReader(QXmlStreamReader& xml)
-        : m_xml(xml)
-    {
-    }
+    using XmlRecordWalker::XmlRecordWalker;
 
     void ReadRoot(SIM_HW_STRUCT& root)
     {
         while (Next()) {
-            if (!m_xml.isStartElement())
+            if (!IsStart())
                 continue;
-            const QStringRef name = m_xml.name();
-            if (name == QLatin1String("io_ips"))
+            if (Is("io_ips"))
                 root.io_ips = SplitList(Text(), false);
-            else if (name == QLatin1String("io_el"))
+            else if (Is("io_el"))
                 ReadIoElement(root);
-            else if (name == QLatin1String("cmp_node"))
+            else if (Is("cmp_node"))
                 ReadComputeNode(root);
-            else if (name == QLatin1String("tio"))
+            else if (Is("tio"))
                 ReadTargetIo(root);
-            else if (name == QLatin1String("ep_qos"))
+            else if (Is("ep_qos"))
                 ReadQosTags(root);
         }
     }
 
 private:
-    bool Next()
-    {
-        if (m_xml.atEnd() || m_xml.hasError())
-            return false;
-        m_xml.readNext();
-        return !m_xml.hasError();
-    }
-    bool IsEnd(const char* element) const
-    {
-        return m_xml.isEndElement() && m_xml.name() == QLatin1String(element);
-    }
-    bool Is(const char* element) const { return m_xml.name() == QLatin1String(element); }
-    QString Text() { return m_xml.readElementText(); }
-
     void ReadIoElement(SIM_HW_STRUCT& root)
     {
         auto el = std::make_unique<SIM_IO_EL_STRUCT>();
         const std::pair<const char*, QString*> texts[] = {
-            {"ep_name", &el->ep_name}, {"io_name", &el->io_name}, {"type", &el->type},
-            {"res", &el->res},         {"rng", &el->rng},         {"umf", &el->umf},
-            {"uoff", &el->uoff},       {"ulmt1", &el->ulmt1},     {"ulmt2", &el->ulmt2},
+            { "ep_name", &el->ep_name },
+            { "io_name", &el->io_name },
+            { "type", &el->type },
+            { "res", &el->res },
+            { "rng", &el->rng },
+            { "umf", &el->umf },
+            { "uoff", &el->uoff },
+            { "ulmt1", &el->ulmt1 },
+            { "ulmt2", &el->ulmt2 },
         };
         while (Next()) {
             if (IsEnd("io_el")) {
                 root.io_el.append(el.release());
                 return;
             }
-            if (!m_xml.isStartElement())
+            if (!IsStart())
                 continue;
             if (Is("blk_id")) {
                 el->blk_id = Text().toUInt();
@@ -91,7 +78,7 @@ private:
                 root.cmp_node.append(node.release());
                 return;
             }
-            if (!m_xml.isStartElement())
+            if (!IsStart())
                 continue;
             if (Is("ip")) {
                 node->ip = Text();
@@ -110,7 +97,7 @@ private:
                 root.tio.append(tio.release());
                 return;
             }
-            if (!m_xml.isStartElement())
+            if (!IsStart())
                 continue;
             if (Is("tio_type"))
                 tio->tio_type = Text().toUInt();
@@ -130,12 +117,10 @@ private:
         while (Next()) {
             if (IsEnd("ep_qos"))
                 return;
-            if (m_xml.isStartElement() && Is("tag"))
+            if (IsStart() && Is("tag"))
                 root.ep_qos.append(Text());
         }
     }
-
-    QXmlStreamReader& m_xml;
 };
 
 void WriteIoElement(QXmlStreamWriter& xml, const SIM_IO_EL_STRUCT& el)
@@ -167,51 +152,45 @@ void WriteTargetIo(QXmlStreamWriter& xml, const TARGET_IO& tio)
 
 } // namespace
 
-ConfigIOFileIO::ConfigIOFileIO(const QString& fileName, ErrorListDlg* errorList, bool quiet,
-                               QObject* parent)
+ConfigIOFileIO::ConfigIOFileIO(
+    const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent)
     : AbstractFileHandling(fileName, errorList, quiet, true, true, 0, parent)
 {
 }
 
 SIM_HW_STRUCT* ConfigIOFileIO::Load(const QString& path, const QString& title)
 {
-    QXmlStreamReader* xml = OpenReadStream(path, title);
-    if (!xml)
-        return nullptr;
-    std::unique_ptr<SIM_HW_STRUCT, void (*)(SIM_HW_STRUCT*)> root(new SIM_HW_STRUCT,
-                                                                   &ConfigIOFileIO::DeleteData);
-    IoReader(*xml).ReadRoot(*root);
-    if (!CloseReadStream(path, title))
-        return nullptr;
-    return root.release();
+    std::unique_ptr<SIM_HW_STRUCT, void (*)(SIM_HW_STRUCT*)> root(
+        new SIM_HW_STRUCT, &ConfigIOFileIO::DeleteData);
+    const bool read = ReadDocument(
+        path, title, false, [&](QXmlStreamReader& xml) { IoReader(xml).ReadRoot(*root); });
+    return read ? root.release() : nullptr;
 }
 
 bool ConfigIOFileIO::Save(const QString& path, const SIM_HW_STRUCT* data, const QString& title)
 {
     if (!data)
         return false;
-    QXmlStreamWriter* xml = OpenWriteStream(path, title);
-    if (!xml)
-        return false;
-    xml->writeStartElement("simio_data");
-    xml->writeTextElement("io_ips", data->io_ips.join('|'));
-    for (const SIM_IO_EL_STRUCT* el : data->io_el)
-        WriteIoElement(*xml, *el);
-    for (const SIM_COMPUTE_NODE_STRUCT* node : data->cmp_node) {
-        xml->writeStartElement("cmp_node");
-        xml->writeTextElement("ip", node->ip);
-        xml->writeTextElement("blk_ids", JoinUInts(node->blk_ids));
-        xml->writeEndElement();
-    }
-    for (const TARGET_IO* tio : data->tio)
-        WriteTargetIo(*xml, *tio);
-    for (const QString& tag : data->ep_qos) {
-        xml->writeStartElement("ep_qos");
-        xml->writeTextElement("tag", tag);
-        xml->writeEndElement();
-    }
-    xml->writeEndElement();
-    return CloseWriteStream();
+    return WriteDocument(path, title, false, [&](QXmlStreamWriter& xml) {
+        xml.writeStartElement("simio_data");
+        xml.writeTextElement("io_ips", data->io_ips.join('|'));
+        for (const SIM_IO_EL_STRUCT* el : data->io_el)
+            WriteIoElement(xml, *el);
+        for (const SIM_COMPUTE_NODE_STRUCT* node : data->cmp_node) {
+            xml.writeStartElement("cmp_node");
+            xml.writeTextElement("ip", node->ip);
+            xml.writeTextElement("blk_ids", JoinUInts(node->blk_ids));
+            xml.writeEndElement();
+        }
+        for (const TARGET_IO* tio : data->tio)
+            WriteTargetIo(xml, *tio);
+        for (const QString& tag : data->ep_qos) {
+            xml.writeStartElement("ep_qos");
+            xml.writeTextElement("tag", tag);
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    });
 }
 
 void ConfigIOFileIO::DeleteData(SIM_HW_STRUCT* data)

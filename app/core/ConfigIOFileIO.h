@@ -12,8 +12,8 @@ class ConfigIOFileIO : public AbstractFileHandling
 public:
     static constexpr const char* kFileName = "simio.cfg";
 
-    ConfigIOFileIO(const QString& fileName, ErrorListDlg* errorList, bool quiet,
-                   QObject* parent = nullptr);
+    ConfigIOFileIO(
+        const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent = nullptr);
 
     // A new record, or null when the file cannot be opened or holds an XML error.
     SIM_HW_STRUCT* Load(const QString& path, const QString& title);

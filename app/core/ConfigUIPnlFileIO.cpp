@@ -3,10 +3,9 @@
 #include "app/core/SimUIPnlHelper.h"
 #include "app/core/UiPnlData.h"
 #include "app/core/XmlFieldText.h"
+#include "app/core/XmlRecordWalker.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
 #include <memory>
 
 using namespace XmlFieldText;
@@ -15,49 +14,32 @@ namespace {
 
 // Walks the panel document. Each record is held by a unique_ptr until it is appended at its end
 // element, so an XML error mid-record frees the unfinished record with the tree.
-class PanelReader
+class PanelReader : public XmlRecordWalker
 {
 public:
-    explicit PanelReader(QXmlStreamReader& xml)
-        : m_xml(xml)
-    {
-    }
+    using XmlRecordWalker::XmlRecordWalker;
 
     void ReadRoot(UI_PNL_STRUCT& root)
     {
         while (Next()) {
-            if (!m_xml.isStartElement())
+            if (!IsStart())
                 continue;
-            const QStringRef name = m_xml.name();
-            if (name == QLatin1String("dp_math"))
+            if (Is("dp_math"))
                 root.dp_math = Text().toInt();
-            else if (name == QLatin1String("ui_grp"))
+            else if (Is("ui_grp"))
                 ReadGroup(root);
-            else if (name == QLatin1String("oth_blk"))
+            else if (Is("oth_blk"))
                 ReadOtherBlock(root);
-            else if (name == QLatin1String("fpatha"))
+            else if (Is("fpatha"))
                 root.fpatha.append(SplitList(Text(), false));
-            else if (name == QLatin1String("ftimea"))
+            else if (Is("ftimea"))
                 root.ftimea.append(SplitList(Text(), false));
-            else if (name == QLatin1String("dlls"))
+            else if (Is("dlls"))
                 root.dlls.append(SplitList(Text(), false));
         }
     }
 
 private:
-    bool Next()
-    {
-        if (m_xml.atEnd() || m_xml.hasError())
-            return false;
-        m_xml.readNext();
-        return !m_xml.hasError();
-    }
-    bool IsEnd(const char* element) const
-    {
-        return m_xml.isEndElement() && m_xml.name() == QLatin1String(element);
-    }
-    QString Text() { return m_xml.readElementText(); }
-
     void ReadGroup(UI_PNL_STRUCT& root)
     {
         auto group = std::make_unique<UI_PNL_GROUP_STRUCT>();
@@ -66,11 +48,11 @@ private:
                 root.groups.append(group.release());
                 return;
             }
-            if (!m_xml.isStartElement())
+            if (!IsStart())
                 continue;
-            if (m_xml.name() == QLatin1String("name"))
+            if (Is("name"))
                 group->name = Text();
-            else if (m_xml.name() == QLatin1String("sub_wnd"))
+            else if (Is("sub_wnd"))
                 ReadSubWindow(*group);
         }
     }
@@ -84,13 +66,13 @@ private:
                 group.sub_wnds.append(wnd.release());
                 return;
             }
-            if (!m_xml.isStartElement())
+            if (!IsStart())
                 continue;
-            if (m_xml.name() == QLatin1String("name"))
+            if (Is("name"))
                 wnd->name = Text();
-            else if (m_xml.name() == QLatin1String("type"))
+            else if (Is("type"))
                 wnd->type = Text().toInt();
-            else if (m_xml.name() == QLatin1String("item"))
+            else if (Is("item"))
                 ReadItem(*wnd);
         }
     }
@@ -104,33 +86,32 @@ private:
                 wnd.items.append(item.release());
                 return;
             }
-            if (m_xml.isStartElement())
+            if (IsStart())
                 ReadItemField(*item);
         }
     }
 
     void ReadItemField(UI_PNL_ITEM_STRUCT& item)
     {
-        const QStringRef name = m_xml.name();
-        if (name == QLatin1String("blk_type"))
+        if (Is("blk_type"))
             item.blk_type = Text().toInt();
-        else if (name == QLatin1String("blk_title"))
+        else if (Is("blk_title"))
             item.blk_title = Text();
-        else if (name == QLatin1String("blk_units"))
+        else if (Is("blk_units"))
             item.blk_units = Text();
-        else if (name == QLatin1String("blk_id"))
+        else if (Is("blk_id"))
             item.blk_id = Text().toUInt();
-        else if (name == QLatin1String("blk_en"))
+        else if (Is("blk_en"))
             item.blk_en = Text().toUInt() != 0;
-        else if (name == QLatin1String("data_type"))
+        else if (Is("data_type"))
             item.data_type = Text().toInt();
-        else if (name == QLatin1String("data_size"))
+        else if (Is("data_size"))
             item.data_size = Text().toInt();
-        else if (name == QLatin1String("sdata"))
+        else if (Is("sdata"))
             item.sdata = SplitList(Text(), true);
-        else if (name == QLatin1String("rdata"))
+        else if (Is("rdata"))
             AppendFloats(Text(), item.rdata);
-        else if (name == QLatin1String("idata"))
+        else if (Is("idata"))
             AppendInts(Text(), item.idata);
     }
 
@@ -142,23 +123,20 @@ private:
                 root.oth_blks.append(block.release());
                 return;
             }
-            if (!m_xml.isStartElement())
+            if (!IsStart())
                 continue;
-            const QStringRef name = m_xml.name();
-            if (name == QLatin1String("blk_id"))
+            if (Is("blk_id"))
                 block->blk_id = Text().toUInt();
-            else if (name == QLatin1String("ref_id"))
+            else if (Is("ref_id"))
                 block->ref_id = Text().toUInt();
-            else if (name == QLatin1String("custom_type"))
+            else if (Is("custom_type"))
                 block->custom_type = Text().toInt();
-            else if (name == QLatin1String("blk_para"))
+            else if (Is("blk_para"))
                 block->blk_para = SplitList(Text(), true);
-            else if (name == QLatin1String("blk_para_gen"))
+            else if (Is("blk_para_gen"))
                 block->blk_para_gen = SplitList(Text(), true);
         }
     }
-
-    QXmlStreamReader& m_xml;
 };
 
 void WriteItem(QXmlStreamWriter& xml, const UI_PNL_ITEM_STRUCT& item)
@@ -205,45 +183,35 @@ void WriteOtherBlock(QXmlStreamWriter& xml, const UI_PNL_OTH_BLK_STRUCT& block)
 
 } // namespace
 
-ConfigUIPnlFileIO::ConfigUIPnlFileIO(const QString& fileName, ErrorListDlg* errorList, bool quiet,
-                                     QObject* parent)
+ConfigUIPnlFileIO::ConfigUIPnlFileIO(
+    const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent)
     : AbstractFileHandling(fileName, errorList, quiet, true, true, 0, parent)
 {
 }
 
 UI_PNL_STRUCT* ConfigUIPnlFileIO::Load(const QString& path, const QString& title)
 {
-    QXmlStreamReader* xml = OpenReadStream(path, title);
-    if (!xml)
-        return nullptr;
-    std::unique_ptr<UI_PNL_STRUCT, void (*)(UI_PNL_STRUCT*)> root(new UI_PNL_STRUCT,
-                                                                   SimUIPnlHelper::DeleteData);
-    {
-        BusyCursor busy;
-        PanelReader(*xml).ReadRoot(*root);
-    }
-    if (!CloseReadStream(path, title))
-        return nullptr;
-    return root.release();
+    std::unique_ptr<UI_PNL_STRUCT, void (*)(UI_PNL_STRUCT*)> root(
+        new UI_PNL_STRUCT, SimUIPnlHelper::DeleteData);
+    const bool read = ReadDocument(
+        path, title, true, [&](QXmlStreamReader& xml) { PanelReader(xml).ReadRoot(*root); });
+    return read ? root.release() : nullptr;
 }
 
 bool ConfigUIPnlFileIO::Save(const QString& path, const UI_PNL_STRUCT* tree, const QString& title)
 {
     if (!tree)
         return false;
-    QXmlStreamWriter* xml = OpenWriteStream(path, title);
-    if (!xml)
-        return false;
-    BusyCursor busy;
-    xml->writeStartElement("simpnl_data");
-    xml->writeTextElement("dp_math", QString::number(tree->dp_math));
-    for (const UI_PNL_GROUP_STRUCT* group : tree->groups)
-        WriteGroup(*xml, *group);
-    for (const UI_PNL_OTH_BLK_STRUCT* block : tree->oth_blks)
-        WriteOtherBlock(*xml, *block);
-    xml->writeTextElement("fpatha", tree->fpatha.join('|'));
-    xml->writeTextElement("ftimea", tree->ftimea.join('|'));
-    xml->writeTextElement("dlls", tree->dlls.join('|'));
-    xml->writeEndElement();
-    return CloseWriteStream();
+    return WriteDocument(path, title, true, [&](QXmlStreamWriter& xml) {
+        xml.writeStartElement("simpnl_data");
+        xml.writeTextElement("dp_math", QString::number(tree->dp_math));
+        for (const UI_PNL_GROUP_STRUCT* group : tree->groups)
+            WriteGroup(xml, *group);
+        for (const UI_PNL_OTH_BLK_STRUCT* block : tree->oth_blks)
+            WriteOtherBlock(xml, *block);
+        xml.writeTextElement("fpatha", tree->fpatha.join('|'));
+        xml.writeTextElement("ftimea", tree->ftimea.join('|'));
+        xml.writeTextElement("dlls", tree->dlls.join('|'));
+        xml.writeEndElement();
+    });
 }

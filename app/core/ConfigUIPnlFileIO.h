@@ -12,8 +12,8 @@ class ConfigUIPnlFileIO : public AbstractFileHandling
 public:
     static constexpr const char* kFileName = "simpnl.cfg";
 
-    ConfigUIPnlFileIO(const QString& fileName, ErrorListDlg* errorList, bool quiet,
-                      QObject* parent = nullptr);
+    ConfigUIPnlFileIO(
+        const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent = nullptr);
 
     // A new tree, or null when the file cannot be opened or holds an XML error (nothing of a
     // partial tree survives).

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -55,10 +54,10 @@ Sensors* DataSingleton::GetSensorPtr()
     return window ? window->SensorsObject() : nullptr;
 }
 
-void DataSingleton::AddToMsgWnd(int32_t level, const QString& text, uint64_t time,
-                                uint8_t suppressRepeat)
+void DataSingleton::AddToMsgWnd(
+    int32_t level, const QString& text, uint64_t time, uint8_t suppressRepeat)
 {
-    LogMessage message{level, text, time, GetElapsedTime()};
+    LogMessage message { level, text, time, GetElapsedTime() };
     std::lock_guard<std::mutex> lock(g_logwnd_mutex);
     if (suppressRepeat != 0 && text == m_lastMessage)
         return;

@@ -33,7 +33,7 @@ QByteArray UncompressBounded(const QByteArray& data)
     // qCompress writes only the 4-byte header (all zero) for an empty block.
     if (data.size() <= 4)
         return QByteArray();
-    z_stream zs{};
+    z_stream zs {};
     if (inflateInit(&zs) != Z_OK)
         return QByteArray();
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData() + 4));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-
 #include <cstdint>
 
 // Compression plus the additive byte scramble of the project files. Stateless; any thread.

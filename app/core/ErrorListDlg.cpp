@@ -8,8 +8,8 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
-ErrorListDlg::ErrorListDlg(const QString& title, const QString& caption,
-                           const QString& logFilePath, bool noShow, QWidget* parent)
+ErrorListDlg::ErrorListDlg(const QString& title, const QString& caption, const QString& logFilePath,
+    bool noShow, QWidget* parent)
     : QDialog(parent)
     , m_logFilePath(logFilePath)
     , m_noShow(noShow)
@@ -63,7 +63,7 @@ QStringList ErrorListDlg::NumberedLines() const
 {
     QStringList lines;
     int number = 1;
-    for (const QStringList* list : {&m_errors, &m_warnings, &m_information}) {
+    for (const QStringList* list : { &m_errors, &m_warnings, &m_information }) {
         for (const QString& entry : *list)
             lines.append(QString::number(number++) + ". " + entry);
     }
@@ -82,8 +82,8 @@ void ErrorListDlg::Show()
     if (log) {
         WriteToLog(log, stream, QString());
         WriteToLog(log, stream,
-                   QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss") + ": "
-                       + windowTitle() + ": " + m_caption->text());
+            QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss") + ": " + windowTitle()
+                + ": " + m_caption->text());
     }
     const QStringList lines = NumberedLines();
     for (const QString& line : lines) {

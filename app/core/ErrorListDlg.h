@@ -22,7 +22,7 @@ public:
     static constexpr int kError = 1;
 
     ErrorListDlg(const QString& title, const QString& caption, const QString& logFilePath,
-                 bool noShow, QWidget* parent = nullptr);
+        bool noShow, QWidget* parent = nullptr);
 
     void AddError(int level, const QString& text);
     bool IsListEmpty() const;

@@ -21,10 +21,14 @@ constexpr const char* kLogsFolder = "Logs";
 QColor LevelColour(int32_t level)
 {
     switch (level) {
-    case 1: return Qt::blue;
-    case 2: return QColor(255, 100, 0);
-    case 3: return Qt::red;
-    default: return Qt::black;
+    case 1:
+        return Qt::blue;
+    case 2:
+        return QColor(255, 100, 0);
+    case 3:
+        return Qt::red;
+    default:
+        return Qt::black;
     }
 }
 
@@ -61,7 +65,7 @@ void LogWnd::AddMsg(int32_t level, const QString& text, uint64_t time)
 {
     const int64_t wallMs = QDateTime::currentMSecsSinceEpoch();
     std::lock_guard<std::mutex> lock(g_logwnd_mutex);
-    m_pending.append({level, text, time, wallMs});
+    m_pending.append({ level, text, time, wallMs });
 }
 
 void LogWnd::AppendPendingLocked(LogMessage message)
@@ -138,8 +142,8 @@ QString LogWnd::GetLogFileName(bool reuseLast) const
 {
     if (reuseLast) {
         // The newest file by modification time; names only break ties.
-        const QFileInfoList logs =
-            QDir(LogsFolder()).entryInfoList({"*.log"}, QDir::Files | QDir::NoSymLinks);
+        const QFileInfoList logs
+            = QDir(LogsFolder()).entryInfoList({ "*.log" }, QDir::Files | QDir::NoSymLinks);
         const QFileInfo* newest = nullptr;
         for (const QFileInfo& info : logs) {
             if (!newest || info.lastModified() > newest->lastModified()

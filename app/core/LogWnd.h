@@ -4,7 +4,6 @@
 
 #include <QVector>
 #include <QWidget>
-
 #include <memory>
 #include <mutex>
 

@@ -5,8 +5,8 @@ MessageHandler::MessageHandler(QObject* parent)
 {
 }
 
-void MessageHandler::handleMessage(QtMsgType type, const QString& description, const QUrl&,
-                                   const QSourceLocation& sourceLocation)
+void MessageHandler::handleMessage(
+    QtMsgType type, const QString& description, const QUrl&, const QSourceLocation& sourceLocation)
 {
     m_type = type;
     m_description = description;

@@ -17,7 +17,7 @@ public:
 
 protected:
     void handleMessage(QtMsgType type, const QString& description, const QUrl& identifier,
-                       const QSourceLocation& sourceLocation) override;
+        const QSourceLocation& sourceLocation) override;
 
 private:
     QtMsgType m_type = QtDebugMsg;

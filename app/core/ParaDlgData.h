@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <cstdint>
 
 // An other block's parameters in groups, built by SimUIPnlHelper::GetParaData from the block's
@@ -12,7 +11,7 @@
 struct PARA_ENTITY
 {
     QString name;
-    QString text;       // the entry's value as written
+    QString text; // the entry's value as written
     int32_t number = 0; // the entry's value as a base-10 integer, 0 when not a number
 };
 

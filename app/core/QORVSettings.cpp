@@ -10,8 +10,8 @@
 
 QORVSettings* QORVSettings::m_pInstance = nullptr;
 
-void QORVSettings::Initialize(QWidget* mainWindow, const QString& baseFolder,
-                              const QString& appFolder)
+void QORVSettings::Initialize(
+    QWidget* mainWindow, const QString& baseFolder, const QString& appFolder)
 {
     if (m_pInstance)
         return;
@@ -42,10 +42,9 @@ QStringList& QORVSettings::GetBlkDirs(const QString& projectFolder)
         return m_blkDirCache;
     if (!projectFolder.isEmpty()) {
         const QString blocks = projectFolder + "/blocks";
-        m_blkDirCache = QStringList{IsFilePresent(QorvPlatform::ResolveAssetsPath(blocks))
-                                        ? blocks
-                                        : projectFolder}
-            + m_dirs;
+        m_blkDirCache = QStringList {
+            IsFilePresent(QorvPlatform::ResolveAssetsPath(blocks)) ? blocks : projectFolder
+        } + m_dirs;
     } else {
         m_blkDirCache = m_dirs;
     }

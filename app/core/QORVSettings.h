@@ -14,8 +14,8 @@ class QORVSettings
 public:
     static constexpr const char* kFileName = "QORV.cfg";
 
-    static void Initialize(QWidget* mainWindow, const QString& baseFolder,
-                           const QString& appFolder);
+    static void Initialize(
+        QWidget* mainWindow, const QString& baseFolder, const QString& appFolder);
     static QORVSettings* Inst() { return m_pInstance; }
 
     void Load();
@@ -25,14 +25,14 @@ public:
     void SetPrevFileDlgPath(const QString& path);
     QString PrevFileDlgPath() const { return m_prevFileDlgPath; }
 
-    QStringList m_dirs;      // block folders, absolute after loading
+    QStringList m_dirs; // block folders, absolute after loading
     QStringList m_pyincDirs; // include folders, as written
     QStringList m_pylibDirs; // library folders, as written
-    QString m_baseFolder;    // deployment base folder, '/' separators
-    QString m_thwPath;       // tool path, absolute after loading
-    QString m_appFolder;     // folder of the application, '/' separators
-    QString m_qtcPath;       // IDE installation folder, empty when absent
-    bool m_accel2d = false;  // time plots may draw through an OpenGL viewport
+    QString m_baseFolder; // deployment base folder, '/' separators
+    QString m_thwPath; // tool path, absolute after loading
+    QString m_appFolder; // folder of the application, '/' separators
+    QString m_qtcPath; // IDE installation folder, empty when absent
+    bool m_accel2d = false; // time plots may draw through an OpenGL viewport
     bool m_htmlHelp = true;
     QWidget* m_mainWindow = nullptr; // not owned
 

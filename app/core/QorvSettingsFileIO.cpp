@@ -26,7 +26,7 @@ QString ResolvedBase(const QORVSettings& settings)
 void ReadSettingsElement(QXmlStreamReader& xml, QORVSettings& s)
 {
     const QStringRef name = xml.name();
-    const QStringList base{ResolvedBase(s)};
+    const QStringList base { ResolvedBase(s) };
     if (name == QLatin1String("dirs")) {
         s.m_dirs = XmlFieldText::SplitList(xml.readElementText(), false);
         for (QString& dir : s.m_dirs)
@@ -52,8 +52,8 @@ void ReadSettingsElement(QXmlStreamReader& xml, QORVSettings& s)
 
 } // namespace
 
-QorvSettingsFileIO::QorvSettingsFileIO(const QString& fileName, ErrorListDlg* errorList,
-                                       bool quiet, QObject* parent)
+QorvSettingsFileIO::QorvSettingsFileIO(
+    const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent)
     : AbstractFileHandling(fileName, errorList, quiet, false, false, 0, parent)
 {
 }
@@ -93,8 +93,8 @@ bool QorvSettingsFileIO::Load(QORVSettings& settings, const QString& title)
 bool QorvSettingsFileIO::Save(const QORVSettings& settings, const QString& title)
 {
     const QString base = ResolvedBase(settings);
-    QXmlStreamWriter* xml =
-        OpenWriteStream(settings.m_baseFolder + "/" + QORVSettings::kFileName, title);
+    QXmlStreamWriter* xml
+        = OpenWriteStream(settings.m_baseFolder + "/" + QORVSettings::kFileName, title);
     if (!xml)
         return false;
     BusyCursor busy;

@@ -11,7 +11,6 @@
 
 #include <QDataStream>
 #include <QFile>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -92,7 +91,7 @@ public:
             return false;
         out.resize(count);
         for (uint32_t i = 0; i < count; ++i) {
-            Stored v{};
+            Stored v {};
             if (!(this->*read)(v))
                 return false;
             if constexpr (std::is_same_v<T, float>)
@@ -170,18 +169,22 @@ void CopyElements(T* dest, const std::vector<T>& source, const SIM_DATA_BASE_STR
     // The caller's buffer holds the count it was told; the record may hold fewer elements.
     const size_t n = std::min(size_t(r.count), source.size());
     if (source.size() != size_t(r.count))
-        DataSingleton::Inst()->AddToMsgWnd(
-            2,
+        DataSingleton::Inst()->AddToMsgWnd(2,
             QString("Database record %1/%2/%3: count %4 but %5 stored elements; copied %6")
-                .arg(r.key1).arg(r.key2).arg(r.key3).arg(r.count).arg(source.size()).arg(n),
+                .arg(r.key1)
+                .arg(r.key2)
+                .arg(r.key3)
+                .arg(r.count)
+                .arg(source.size())
+                .arg(n),
             0, 1);
     std::copy(source.begin(), source.begin() + n, dest);
 }
 
 } // namespace
 
-bool SimDataBase::Parse(const QByteArray& bytes, QList<SIM_DATA_BASE_STRUCT*>& records,
-                        QString* reason)
+bool SimDataBase::Parse(
+    const QByteArray& bytes, QList<SIM_DATA_BASE_STRUCT*>& records, QString* reason)
 {
     if (bytes.isEmpty())
         return true;
@@ -198,7 +201,9 @@ bool SimDataBase::Parse(const QByteArray& bytes, QList<SIM_DATA_BASE_STRUCT*>& r
         if (!ReadRecord(in, *record)) {
             if (reason)
                 *reason = QString("record %1 of %2 is truncated or damaged at byte %3")
-                              .arg(i + 1).arg(count).arg(in.Position());
+                              .arg(i + 1)
+                              .arg(count)
+                              .arg(in.Position());
             qDeleteAll(parsed);
             return false;
         }
@@ -208,8 +213,8 @@ bool SimDataBase::Parse(const QByteArray& bytes, QList<SIM_DATA_BASE_STRUCT*>& r
     return true;
 }
 
-bool SimDataBase::Load(QList<SIM_DATA_BASE_STRUCT*>& records, const QString& projectPath,
-                       QWidget* parent)
+bool SimDataBase::Load(
+    QList<SIM_DATA_BASE_STRUCT*>& records, const QString& projectPath, QWidget* parent)
 {
     QFile file(QorvPlatform::ResolveAssetsPath(projectPath + "/" + kDataBaseFile));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -254,7 +259,6 @@ QByteArray SimDataBase::Serialize(const QList<SIM_DATA_BASE_STRUCT*>& records)
     return bytes;
 }
 
-
 bool SimDataBase::Store(const QList<SIM_DATA_BASE_STRUCT*>& records, const QString& path)
 {
     return WriteFileAtomically(QorvPlatform::ResolveAssetsPath(path), Serialize(records));
@@ -277,8 +281,8 @@ bool SimDataBase::ReadLaunchFile(const QString& path, QString& projectName, QStr
     return ok;
 }
 
-bool SimDataBase::WriteLaunchFile(const QString& path, const QString& projectName,
-                                  const QStringList& items)
+bool SimDataBase::WriteLaunchFile(
+    const QString& path, const QString& projectName, const QStringList& items)
 {
     QByteArray bytes;
     {
@@ -289,8 +293,8 @@ bool SimDataBase::WriteLaunchFile(const QString& path, const QString& projectNam
     return WriteFileAtomically(QorvPlatform::ResolveAssetsPath(path), bytes);
 }
 
-void SimDataBase::LoadStorePrevProjectLaunchPara(QString& projectName, QStringList& items,
-                                                 const QString& folder, bool store)
+void SimDataBase::LoadStorePrevProjectLaunchPara(
+    QString& projectName, QStringList& items, const QString& folder, bool store)
 {
     const QString path = folder + "/" + kLaunchFile;
     if (store)
@@ -300,7 +304,7 @@ void SimDataBase::LoadStorePrevProjectLaunchPara(QString& projectName, QStringLi
 }
 
 int SimSetLoadFromElementDbCallBack(int64_t key1, int64_t key2, int32_t key3, int32_t** ints,
-                                    int64_t** longs, float** floats, double** doubles)
+    int64_t** longs, float** floats, double** doubles)
 {
     SIM_DATA_BASE_STRUCT* r = FindRecord(key1, key2, key3);
     if (!r)
@@ -319,18 +323,29 @@ int SimSetLoadFromElementDbCallBack(int64_t key1, int64_t key2, int32_t key3, in
 }
 
 int SimSetLoadFromArrayDbCallBack(int64_t key1, int64_t key2, int32_t key3, uint8_t* bytes,
-                                  int32_t* ints, int64_t* longs, float* floats, double* doubles)
+    int32_t* ints, int64_t* longs, float* floats, double* doubles)
 {
     SIM_DATA_BASE_STRUCT* r = FindRecord(key1, key2, key3);
     if (!r)
         return 0;
     switch (r->type) {
-    case 0: CopyElements(bytes, r->uint8_data, *r); break;
-    case 2: CopyElements(floats, r->float_data, *r); break;
-    case 3: CopyElements(doubles, r->double_data, *r); break;
-    case 4: CopyElements(ints, r->int32_data, *r); break;
-    case 5: CopyElements(longs, r->int64_data, *r); break;
-    default: break;
+    case 0:
+        CopyElements(bytes, r->uint8_data, *r);
+        break;
+    case 2:
+        CopyElements(floats, r->float_data, *r);
+        break;
+    case 3:
+        CopyElements(doubles, r->double_data, *r);
+        break;
+    case 4:
+        CopyElements(ints, r->int32_data, *r);
+        break;
+    case 5:
+        CopyElements(longs, r->int64_data, *r);
+        break;
+    default:
+        break;
     }
     return r->count;
 }

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 
 // The I/O configuration read from "simio.cfg". Created by ConfigIOFileIO::Load and freed by
@@ -16,12 +15,12 @@ struct SIM_IO_EL_STRUCT
     QString ep_name; // endpoint name
     QString io_name;
     QString type;
-    QString res;     // selected resolution
-    QString rng;     // selected range
-    QString umf;     // scale factor
-    QString uoff;    // offset
-    QString ulmt1;   // lower limit
-    QString ulmt2;   // upper limit
+    QString res; // selected resolution
+    QString rng; // selected range
+    QString umf; // scale factor
+    QString uoff; // offset
+    QString ulmt1; // lower limit
+    QString ulmt2; // upper limit
 };
 
 struct SIM_COMPUTE_NODE_STRUCT

@@ -28,8 +28,8 @@ UI_PNL_ITEM_STRUCT* TakeItem(UI_PNL_STRUCT* tree, uint32_t blockId)
     return nullptr;
 }
 
-UI_PNL_ITEM_STRUCT* FindItem(const UI_PNL_STRUCT* tree, uint32_t blockId,
-                             UI_PNL_SUB_WND_STRUCT** owner)
+UI_PNL_ITEM_STRUCT* FindItem(
+    const UI_PNL_STRUCT* tree, uint32_t blockId, UI_PNL_SUB_WND_STRUCT** owner)
 {
     for (UI_PNL_GROUP_STRUCT* group : tree->groups) {
         for (UI_PNL_SUB_WND_STRUCT* wnd : group->sub_wnds) {
@@ -44,8 +44,7 @@ UI_PNL_ITEM_STRUCT* FindItem(const UI_PNL_STRUCT* tree, uint32_t blockId,
     return nullptr;
 }
 
-UI_PNL_SUB_WND_STRUCT* FindSubWindow(const UI_PNL_STRUCT* tree, int groupIndex,
-                                     const QString& name)
+UI_PNL_SUB_WND_STRUCT* FindSubWindow(const UI_PNL_STRUCT* tree, int groupIndex, const QString& name)
 {
     if (groupIndex < 0 || groupIndex >= tree->groups.size())
         return nullptr;
@@ -76,8 +75,8 @@ UI_PNL_STRUCT* SimUIPnlHelper::LoadData(const QString& dir, ErrorListDlg* errors
     return io.Load(PanelPath(dir), kTitle);
 }
 
-bool SimUIPnlHelper::SaveData(const QString& dir, const UI_PNL_STRUCT* tree, ErrorListDlg* errors,
-                              QObject* parent)
+bool SimUIPnlHelper::SaveData(
+    const QString& dir, const UI_PNL_STRUCT* tree, ErrorListDlg* errors, QObject* parent)
 {
     if (!tree)
         return false;
@@ -106,16 +105,25 @@ int SimUIPnlHelper::GetSubWndTypeFromBlkType(int blockType)
         || (blockType >= 351 && blockType <= 359))
         return 1;
     switch (blockType) {
-    case 101: return 2;
-    case 102: return 3;
-    case 106: return 4;
-    case 107: return 5;
-    case 103: return 6;
+    case 101:
+        return 2;
+    case 102:
+        return 3;
+    case 106:
+        return 4;
+    case 107:
+        return 5;
+    case 103:
+        return 6;
     case 56:
-    case 109: return 7;
-    case 110: return 8;
-    case 111: return 9;
-    default: return -1;
+    case 109:
+        return 7;
+    case 110:
+        return 8;
+    case 111:
+        return 9;
+    default:
+        return -1;
     }
 }
 
@@ -148,8 +156,8 @@ void SimUIPnlHelper::DeleteParaData(PARA_DLG_DATA* data)
     delete data;
 }
 
-void SimUIPnlHelper::GetGrpSubwndIndex(const UI_PNL_STRUCT* tree, uint32_t blockId,
-                                       int subWndType, int& groupIndex, int& subWndIndex)
+void SimUIPnlHelper::GetGrpSubwndIndex(
+    const UI_PNL_STRUCT* tree, uint32_t blockId, int subWndType, int& groupIndex, int& subWndIndex)
 {
     groupIndex = -1;
     subWndIndex = -1;
@@ -173,7 +181,7 @@ void SimUIPnlHelper::GetGrpSubwndIndex(const UI_PNL_STRUCT* tree, uint32_t block
 }
 
 bool SimUIPnlHelper::SetGrpSubwndIndex(UI_PNL_STRUCT* tree, const WSP_BLK_ITEM_STRUCT& block,
-                                       int groupIndex, const QString& subWndName)
+    int groupIndex, const QString& subWndName)
 {
     if (!tree)
         return false;
@@ -200,8 +208,8 @@ bool SimUIPnlHelper::SetGrpSubwndIndex(UI_PNL_STRUCT* tree, const WSP_BLK_ITEM_S
     return true;
 }
 
-void SimUIPnlHelper::GetSubwndItems(const UI_PNL_STRUCT* tree, int groupIndex, int blockType,
-                                    QStringList& names)
+void SimUIPnlHelper::GetSubwndItems(
+    const UI_PNL_STRUCT* tree, int groupIndex, int blockType, QStringList& names)
 {
     if (!tree || groupIndex < 0 || groupIndex >= tree->groups.size())
         return;

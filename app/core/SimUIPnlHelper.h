@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 
 class ErrorListDlg;
@@ -19,8 +18,8 @@ class SimUIPnlHelper
 {
 public:
     static UI_PNL_STRUCT* LoadData(const QString& dir, ErrorListDlg* errors, QObject* parent);
-    static bool SaveData(const QString& dir, const UI_PNL_STRUCT* tree, ErrorListDlg* errors,
-                         QObject* parent);
+    static bool SaveData(
+        const QString& dir, const UI_PNL_STRUCT* tree, ErrorListDlg* errors, QObject* parent);
     static void DeleteData(UI_PNL_STRUCT* tree);
 
     // Sub-window type (1 to 9) that shows the block type, or -1.
@@ -30,14 +29,14 @@ public:
     static void DeleteParaData(PARA_DLG_DATA* data);
 
     static void GetGrpSubwndIndex(const UI_PNL_STRUCT* tree, uint32_t blockId, int subWndType,
-                                  int& groupIndex, int& subWndIndex);
+        int& groupIndex, int& subWndIndex);
     // Moves (or adds) the block's item to the named sub-window of the group; the name "<Select>",
     // an empty name or a negative group removes it. False, with the tree unchanged, when the
     // target group or sub-window does not exist: an item is never lost by a move.
     static bool SetGrpSubwndIndex(UI_PNL_STRUCT* tree, const WSP_BLK_ITEM_STRUCT& block,
-                                  int groupIndex, const QString& subWndName);
-    static void GetSubwndItems(const UI_PNL_STRUCT* tree, int groupIndex, int blockType,
-                               QStringList& names);
+        int groupIndex, const QString& subWndName);
+    static void GetSubwndItems(
+        const UI_PNL_STRUCT* tree, int groupIndex, int blockType, QStringList& names);
     static void DeleteSubwndItem(uint32_t blockId, const QString& dir, QObject* parent);
 
     // Path of a library of the panel's list inside the project's library folder, with every

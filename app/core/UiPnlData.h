@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
 #include <cstdint>
 
 // The UI-panel tree read from "simpnl.cfg". Every record is created with new by
@@ -18,14 +17,14 @@ struct UI_PNL_SUB_WND_STRUCT;
 // One panel item: a control, meter or display bound to a model variable.
 struct UI_PNL_ITEM_STRUCT
 {
-    int32_t blk_type = 0;  // block type code (51 push button ... 359 set-value entry)
-    uint32_t blk_id = 0;   // model block id
+    int32_t blk_type = 0; // block type code (51 push button ... 359 set-value entry)
+    uint32_t blk_id = 0; // model block id
     int32_t data_type = 0; // data type code of the bound variable
     int32_t data_size = 1; // element count of the bound variable
     QString blk_title;
     QString blk_units;
-    bool blk_en = false;   // only enabled items are built
-    QStringList sdata;     // positional parameters; meaning per block type
+    bool blk_en = false; // only enabled items are built
+    QStringList sdata; // positional parameters; meaning per block type
     QVector<float> rdata;
     QVector<int32_t> idata;
     UI_PNL_SUB_WND_STRUCT* sub_wnd = nullptr; // owner, not owned

@@ -6,13 +6,11 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
 #include <memory>
 
 namespace {
 
-template <typename T>
-QString Join(const std::vector<T>& values)
+template <typename T> QString Join(const std::vector<T>& values)
 {
     QStringList parts;
     for (T v : values) {
@@ -25,8 +23,7 @@ QString Join(const std::vector<T>& values)
 }
 
 // Parses "|"-joined numbers; an empty text is an empty array.
-template <typename T>
-bool Split(const QString& text, std::vector<T>& out)
+template <typename T> bool Split(const QString& text, std::vector<T>& out)
 {
     out.clear();
     if (text.trimmed().isEmpty())
@@ -129,15 +126,16 @@ bool Read(const QByteArray& text, QList<SIM_DATA_BASE_STRUCT*>& records, QString
                 xml.raiseError("unexpected element " + xml.name().toString());
             } else if (!ReadField(xml, *current) && !xml.hasError()) {
                 xml.raiseError("a value of record " + QString::number(parsed.size() + 1)
-                               + " is not a number of its type");
+                    + " is not a number of its type");
             }
         } else if (xml.isEndElement() && xml.name() == QLatin1String("record") && current) {
             parsed.append(current.release());
         }
     }
     if (xml.hasError() || !rootSeen) {
-        *reason = xml.hasError() ? QString("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString())
-                                 : QString("empty document");
+        *reason = xml.hasError()
+            ? QString("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString())
+            : QString("empty document");
         qDeleteAll(parsed);
         return false;
     }

@@ -22,19 +22,18 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cstdio>
 
 namespace {
 
 enum class Kind { Unknown, Panel, Io, Launch, DataBase };
 
-const char* kUsage =
-    "usage: qorv-projfile decode [--kind K] ENCODED READABLE\n"
-    "       qorv-projfile encode [--kind K] READABLE ENCODED\n"
-    "K: panel (simpnl.cfg <-> XML), io (simio.cfg <-> XML), launch (simlaunch.dat <-> text),\n"
-    "   db (sim_db.dat <-> XML); default: taken from the name of the encoded file.\n"
-    "The readable forms are described in docs/file-formats.md.\n";
+const char* kUsage
+    = "usage: qorv-projfile decode [--kind K] ENCODED READABLE\n"
+      "       qorv-projfile encode [--kind K] READABLE ENCODED\n"
+      "K: panel (simpnl.cfg <-> XML), io (simio.cfg <-> XML), launch (simlaunch.dat <-> text),\n"
+      "   db (sim_db.dat <-> XML); default: taken from the name of the encoded file.\n"
+      "The readable forms are described in docs/file-formats.md.\n";
 
 Kind KindFromText(const QString& text)
 {
@@ -76,8 +75,8 @@ bool WriteAll(const QString& path, const QByteArray& bytes)
 
 // The panel and I/O files: load with one scrambling setting, save with the other.
 template <typename FileIO, typename Tree>
-bool ConvertXml(const QString& in, const QString& out, bool decode, ErrorListDlg& errors,
-                void (*free)(Tree*))
+bool ConvertXml(
+    const QString& in, const QString& out, bool decode, ErrorListDlg& errors, void (*free)(Tree*))
 {
     FileIO reader(FileIO::kFileName, &errors, true);
     reader.SetScrambling(false, decode);
@@ -137,8 +136,8 @@ bool ConvertDataBase(const QString& in, const QString& out, bool decode)
         PrintError(in + ": " + reason);
         return false;
     }
-    const bool written = decode ? WriteAll(out, DataBaseText::Write(records))
-                                : SimDataBase::Store(records, out);
+    const bool written
+        = decode ? WriteAll(out, DataBaseText::Write(records)) : SimDataBase::Store(records, out);
     if (!written && !decode)
         PrintError("Cannot write file: " + QFileInfo(out).fileName());
     qDeleteAll(records);
@@ -192,12 +191,17 @@ int main(int argc, char** argv)
         ok = ConvertXml<ConfigUIPnlFileIO>(in, out, decode, errors, &SimUIPnlHelper::DeleteData);
         break;
     case Kind::Io:
-        ok = ConvertXml<ConfigIOFileIO, SIM_HW_STRUCT>(in, out, decode, errors,
-                                                       &ConfigIOFileIO::DeleteData);
+        ok = ConvertXml<ConfigIOFileIO, SIM_HW_STRUCT>(
+            in, out, decode, errors, &ConfigIOFileIO::DeleteData);
         break;
-    case Kind::Launch: ok = ConvertLaunch(in, out, decode); break;
-    case Kind::DataBase: ok = ConvertDataBase(in, out, decode); break;
-    case Kind::Unknown: break;
+    case Kind::Launch:
+        ok = ConvertLaunch(in, out, decode);
+        break;
+    case Kind::DataBase:
+        ok = ConvertDataBase(in, out, decode);
+        break;
+    case Kind::Unknown:
+        break;
     }
     for (const QString& line : errors.NumberedLines())
         PrintError(line);

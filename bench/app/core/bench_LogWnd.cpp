@@ -6,11 +6,9 @@
 #include "app/core/MainWindowAccess.h"
 
 #include <QApplication>
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -24,7 +22,7 @@ public:
     QString ProjectBinFolder() const override { return "/tmp"; }
     Sensors* SensorsObject() const override { return nullptr; }
     bool IsBlinkTimerActive() const override { return true; }
-    void StartBlinkTimer(int) override {}
+    void StartBlinkTimer(int) override { }
     int32_t HighestMsgLevel() const override { return m_level; }
     void SetHighestMsgLevel(int32_t level) override { m_level = level; }
     QList<SIM_DATA_BASE_STRUCT*>& DataBaseRecords() override { return m_records; }
@@ -48,7 +46,7 @@ void BM_MessageProducerLatency(benchmark::State& state)
         LogWnd logWnd("/tmp");
         DataSingleton::Inst()->SetLogWnd(&logWnd);
         std::vector<std::vector<double>> perThread(kThreads);
-        std::atomic<int> done{0};
+        std::atomic<int> done { 0 };
         std::vector<std::thread> producers;
         for (int t = 0; t < kThreads; ++t) {
             producers.emplace_back([&, t] {
@@ -81,7 +79,10 @@ void BM_MessageProducerLatency(benchmark::State& state)
     state.counters["max_us"] = latenciesUs.back();
     state.counters["messages"] = double(latenciesUs.size());
 }
-BENCHMARK(BM_MessageProducerLatency)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_MessageProducerLatency)
+    ->Arg(3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 } // namespace

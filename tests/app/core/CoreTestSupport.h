@@ -10,10 +10,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 
 namespace CoreTest {
 
@@ -32,7 +30,7 @@ public:
     {
         static int argc = 1;
         static char name[] = "core_test";
-        static char* argv[] = {name, nullptr};
+        static char* argv[] = { name, nullptr };
         if (!QApplication::instance())
             new QApplication(argc, argv);
         UseLoggingBoxes();

@@ -1,5 +1,4 @@
 #include "CoreTestSupport.h"
-
 #include "app/core/ConfigUIPnlFileIO.h"
 #include "app/core/CriticalBox.h"
 #include "app/core/ErrorListDlg.h"
@@ -7,11 +6,9 @@
 #include "app/core/UiPnlData.h"
 
 #include <QDir>
-
-#include <sys/resource.h>
-
 #include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace CoreTest;
 
@@ -53,14 +50,14 @@ Tree SampleTree()
     slider->blk_en = true;
     slider->data_type = 2;
     slider->data_size = 3;
-    slider->sdata = QStringList{"a", "", "c d"};
-    slider->rdata = {0.5f, -2.5e-7f, 1e6f, 100.0f};
-    slider->idata = {1, -2, 2147483647};
+    slider->sdata = QStringList { "a", "", "c d" };
+    slider->rdata = { 0.5f, -2.5e-7f, 1e6f, 100.0f };
+    slider->idata = { 1, -2, 2147483647 };
     UI_PNL_ITEM_STRUCT* meter = AddItem(wnd, 7);
     meter->blk_type = 104;
-    meter->sdata = QStringList{""};
-    meter->rdata = {0.0f};
-    meter->idata = {0};
+    meter->sdata = QStringList { "" };
+    meter->rdata = { 0.0f };
+    meter->idata = { 0 };
     auto* plots = new UI_PNL_SUB_WND_STRUCT;
     plots->name = "Plots";
     plots->type = 2;
@@ -71,11 +68,11 @@ Tree SampleTree()
     block->blk_id = 11;
     block->ref_id = 12;
     block->custom_type = 10067;
-    block->blk_para = QStringList{"x", "y"};
-    block->blk_para_gen = QStringList{"Sms%Pass%1234%1234", "Sms%Age%ten%x"};
+    block->blk_para = QStringList { "x", "y" };
+    block->blk_para_gen = QStringList { "Sms%Pass%1234%1234", "Sms%Age%ten%x" };
     root->oth_blks.append(block);
-    root->fpatha = QStringList{"a", "b"};
-    root->dlls = QStringList{"libmodel.so"};
+    root->fpatha = QStringList { "a", "b" };
+    root->dlls = QStringList { "libmodel.so" };
     return root;
 }
 
@@ -145,7 +142,7 @@ protected:
 
     QTemporaryDir m_dir;
     QStringList m_boxes;
-    ErrorListDlg m_errors{"t", "c", QString(), true};
+    ErrorListDlg m_errors { "t", "c", QString(), true };
 };
 
 TEST_F(PanelFile, savedTreeReadsBackEqual)
@@ -181,9 +178,9 @@ TEST_F(PanelFile, emptyListsReadAsOneElement)
                         "</item></sub_wnd></ui_grp>");
     ASSERT_TRUE(tree);
     const UI_PNL_ITEM_STRUCT* item = tree->groups[0]->sub_wnds[0]->items[0];
-    EXPECT_EQ(item->sdata, QStringList{""});
-    EXPECT_EQ(item->rdata, QVector<float>{0.0f});
-    EXPECT_EQ(item->idata, QVector<int32_t>{0});
+    EXPECT_EQ(item->sdata, QStringList { "" });
+    EXPECT_EQ(item->rdata, QVector<float> { 0.0f });
+    EXPECT_EQ(item->idata, QVector<int32_t> { 0 });
     EXPECT_EQ(item->data_size, 1);
     EXPECT_FALSE(item->blk_en);
 }
@@ -196,11 +193,11 @@ TEST_F(PanelFile, repeatedElementsAppendOrReplaceAsTheirKindSays)
                         "<fpatha>a||b</fpatha><fpatha>c</fpatha><dlls></dlls>");
     ASSERT_TRUE(tree);
     const UI_PNL_ITEM_STRUCT* item = tree->groups[0]->sub_wnds[0]->items[0];
-    EXPECT_EQ(item->rdata, (QVector<float>{1.0f, 2.0f, 3.0f, 3.14159265f}));
-    EXPECT_EQ(item->sdata, (QStringList{"b", "c"}));
+    EXPECT_EQ(item->rdata, (QVector<float> { 1.0f, 2.0f, 3.0f, 3.14159265f }));
+    EXPECT_EQ(item->sdata, (QStringList { "b", "c" }));
     EXPECT_TRUE(item->blk_en);
     EXPECT_EQ(item->blk_type, 0);
-    EXPECT_EQ(tree->fpatha, (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(tree->fpatha, (QStringList { "a", "b", "c" }));
     EXPECT_TRUE(tree->dlls.isEmpty());
 }
 
@@ -212,7 +209,7 @@ TEST_F(PanelFile, floatsAreStoredWithSixSignificantDigits)
     ConfigUIPnlFileIO io("simpnl.cfg", nullptr, true);
     ASSERT_TRUE(io.Save(Path(), tree.get(), "QORV"));
     Tree again = MakeTree(io.Load(Path(), "QORV"));
-    EXPECT_EQ(again->groups[0]->sub_wnds[0]->items[0]->rdata, QVector<float>{3.14159f});
+    EXPECT_EQ(again->groups[0]->sub_wnds[0]->items[0]->rdata, QVector<float> { 3.14159f });
 }
 
 TEST_F(PanelFile, itemOutsideASubWindowIsNotRead)
@@ -231,7 +228,8 @@ TEST_F(PanelFile, truncatedFileGivesNullEvenAfterCompleteGroups)
     ConfigUIPnlFileIO io("simpnl.cfg", &m_errors, true);
     EXPECT_EQ(io.Load(Path(), "QORV"), nullptr);
     ASSERT_EQ(m_errors.NumberedLines().size(), 1);
-    EXPECT_TRUE(m_errors.NumberedLines()[0].startsWith("1. Error: simpnl.cfg: File Loading Error: "));
+    EXPECT_TRUE(
+        m_errors.NumberedLines()[0].startsWith("1. Error: simpnl.cfg: File Loading Error: "));
 }
 
 // The failure wording of every bad file; a box only when not quiet, always an error-list entry.
@@ -242,6 +240,11 @@ struct BadFile
     bool quiet;
     const char* message; // with %1 for the full path
 };
+
+void PrintTo(const BadFile& param, std::ostream* os)
+{
+    *os << param.name;
+}
 
 class PanelFileFailure : public PanelFile, public ::testing::WithParamInterface<BadFile>
 {
@@ -255,11 +258,11 @@ TEST_P(PanelFileFailure, reportsTheFixedWording)
     ConfigUIPnlFileIO io("simpnl.cfg", &m_errors, bad.quiet);
     EXPECT_EQ(io.Load(Path(), "QORV"), nullptr);
     const QString expected = QString(bad.message).arg(Path());
-    EXPECT_EQ(m_errors.NumberedLines(), QStringList{"1. Error: " + expected});
+    EXPECT_EQ(m_errors.NumberedLines(), QStringList { "1. Error: " + expected });
     if (bad.quiet)
         EXPECT_TRUE(m_boxes.isEmpty());
     else
-        EXPECT_EQ(m_boxes, QStringList{"QORV: " + expected});
+        EXPECT_EQ(m_boxes, QStringList { "QORV: " + expected });
 }
 
 QByteArray WrongKind()
@@ -268,8 +271,14 @@ QByteArray WrongKind()
     EncodeDecodeData(b, true, 3);
     return b;
 }
-QByteArray Garbage() { return QByteArray("\x13\x99garbage that is no project file", 32); }
-QByteArray Empty() { return QByteArray(); }
+QByteArray Garbage()
+{
+    return QByteArray("\x13\x99garbage that is no project file", 32);
+}
+QByteArray Empty()
+{
+    return QByteArray();
+}
 QByteArray BadXml()
 {
     QByteArray b = "<simpnl_data><ui_grp></sub_wnd></simpnl_data>";
@@ -277,18 +286,18 @@ QByteArray BadXml()
     return b;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, PanelFileFailure,
+INSTANTIATE_TEST_SUITE_P(Files, PanelFileFailure,
     ::testing::Values(
-        BadFile{"missingQuiet", nullptr, true, "Cannot open file: %1 No such file or directory"},
-        BadFile{"missingLoud", nullptr, false, "Cannot open file: %1 No such file or directory"},
-        BadFile{"wrongKind", WrongKind, false,
-                "simpnl.cfg: File Loading Error: Premature end of document."},
-        BadFile{"garbage", Garbage, true,
-                "simpnl.cfg: File Loading Error: Premature end of document."},
-        BadFile{"empty", Empty, true, "simpnl.cfg: File Loading Error: Premature end of document."},
-        BadFile{"badXml", BadXml, true,
-                "simpnl.cfg: File Loading Error: Opening and ending tag mismatch."}),
+        BadFile { "missingQuiet", nullptr, true, "Cannot open file: %1 No such file or directory" },
+        BadFile { "missingLoud", nullptr, false, "Cannot open file: %1 No such file or directory" },
+        BadFile { "wrongKind", WrongKind, false,
+            "simpnl.cfg: File Loading Error: Premature end of document." },
+        BadFile { "garbage", Garbage, true,
+            "simpnl.cfg: File Loading Error: Premature end of document." },
+        BadFile {
+            "empty", Empty, true, "simpnl.cfg: File Loading Error: Premature end of document." },
+        BadFile { "badXml", BadXml, true,
+            "simpnl.cfg: File Loading Error: Opening and ending tag mismatch." }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelFile, unwritableTargetReportsCannotWrite)
@@ -311,7 +320,7 @@ TEST_F(PanelFile, failedWriteKeepsTheOldFile)
     for (int i = 0; i < 200; ++i)
         AddItem(tree->groups[0]->sub_wnds[0], uint32_t(i))->blk_title = QString::number(i * 7919);
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
+    rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit small = old;
     small.rlim_cur = 64;
@@ -321,7 +330,7 @@ TEST_F(PanelFile, failedWriteKeepsTheOldFile)
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadFile(Path()), QByteArray("old contents"));
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"simpnl.cfg"});
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList { "simpnl.cfg" });
     ASSERT_EQ(m_errors.NumberedLines().size(), 1);
     EXPECT_TRUE(m_errors.NumberedLines()[0].startsWith("1. Error: Cannot write file: simpnl.cfg"));
 }

@@ -2,7 +2,6 @@
 #include "app/core/ProjectFileKeys.h"
 
 #include <QRandomGenerator>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +21,11 @@ struct Case
     int size;
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << "kind " << c.kind << ", " << c.size << " bytes";
+}
+
 class EncodeDecodeRoundTrip : public ::testing::TestWithParam<Case>
 {
 };
@@ -37,16 +41,16 @@ TEST_P(EncodeDecodeRoundTrip, decodeGivesBackTheBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(KindsAndSizes, EncodeDecodeRoundTrip,
-                         ::testing::Values(Case{0, 0}, Case{0, 1}, Case{1, 17}, Case{2, 1000},
-                                           Case{3, 100000}, Case{7, 50}, Case{256, 50},
-                                           Case{-3, 50}, Case{0x12345, 5000}));
+    ::testing::Values(Case { 0, 0 }, Case { 0, 1 }, Case { 1, 17 }, Case { 2, 1000 },
+        Case { 3, 100000 }, Case { 7, 50 }, Case { 256, 50 }, Case { -3, 50 },
+        Case { 0x12345, 5000 }));
 
 // The scramble adds key(kind, i) to byte i of the qCompress form; i restarts at 0 per call.
 TEST(EncodeDecodeData, addsTheKeyOfEachKindToTheCompressedBytes)
 {
     const QByteArray plain = "<simpnl_data>abcabcabcabcabcabcabcabc</simpnl_data>";
     const QByteArray compressed = qCompress(plain);
-    for (int kind : {0, 1, 2, 3, 300, 256}) {
+    for (int kind : { 0, 1, 2, 3, 300, 256 }) {
         QByteArray data = plain;
         EncodeDecodeData(data, true, kind);
         ASSERT_EQ(data.size(), compressed.size());

@@ -1,5 +1,4 @@
 #include "CoreTestSupport.h"
-
 #include "app/core/ErrorListDlg.h"
 
 #include <QListWidget>
@@ -41,7 +40,8 @@ TEST(ErrorListDlg, showAppendsAHeaderAndTheLinesToTheLog)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], "before");
     EXPECT_EQ(lines[1], "");
-    EXPECT_TRUE(QRegExp(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d: Load: Panel file)").exactMatch(lines[2]))
+    EXPECT_TRUE(
+        QRegExp(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d: Load: Panel file)").exactMatch(lines[2]))
         << lines[2].toStdString();
     EXPECT_EQ(lines[3], "1. Error: bad");
 }

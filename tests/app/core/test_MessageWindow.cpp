@@ -1,8 +1,7 @@
 #include "CoreTestSupport.h"
-
 #include "app/core/LogWnd.h"
-#include "app/core/common/RealTimer.h"
 #include "app/core/PlainTextEdit.h"
+#include "app/core/common/RealTimer.h"
 #include "platform/Permissions.h"
 #include "platform/Toast.h"
 
@@ -14,10 +13,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTextBlock>
-
-#include <sys/time.h>
-
 #include <atomic>
+#include <sys/time.h>
 #include <thread>
 
 using namespace CoreTest;
@@ -88,6 +85,11 @@ struct Repeat
     QStringList shown;
 };
 
+void PrintTo(const Repeat& param, std::ostream* os)
+{
+    *os << param.name;
+}
+
 class RepeatSuppression : public MessageWindow, public ::testing::WithParamInterface<Repeat>
 {
 };
@@ -100,16 +102,14 @@ TEST_P(RepeatSuppression, dropsOnlyARepeatOfTheVeryLastMessage)
     EXPECT_EQ(Texts(), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RepeatSuppression,
-    ::testing::Values(Repeat{"sameTwiceSuppressed", {{"A", true}, {"A", true}}, {"A"}},
-                      Repeat{"sameTwiceNotSuppressed", {{"A", false}, {"A", false}}, {"A", "A"}},
-                      Repeat{"interleaved", {{"A", true}, {"B", true}, {"A", true}},
-                             {"A", "B", "A"}},
-                      Repeat{"plainThenSuppressed", {{"A", false}, {"A", true}}, {"A"}},
-                      Repeat{"suppressedStillUpdatesLast",
-                             {{"A", false}, {"B", false}, {"B", true}, {"A", true}},
-                             {"A", "B", "A"}}),
+INSTANTIATE_TEST_SUITE_P(Table, RepeatSuppression,
+    ::testing::Values(Repeat { "sameTwiceSuppressed", { { "A", true }, { "A", true } }, { "A" } },
+        Repeat { "sameTwiceNotSuppressed", { { "A", false }, { "A", false } }, { "A", "A" } },
+        Repeat {
+            "interleaved", { { "A", true }, { "B", true }, { "A", true } }, { "A", "B", "A" } },
+        Repeat { "plainThenSuppressed", { { "A", false }, { "A", true } }, { "A" } },
+        Repeat { "suppressedStillUpdatesLast",
+            { { "A", false }, { "B", false }, { "B", true }, { "A", true } }, { "A", "B", "A" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MessageWindow, lineHoldsStampTimeAndTextInTheLevelColour)
@@ -122,8 +122,8 @@ TEST_F(MessageWindow, lineHoldsStampTimeAndTextInTheLevelColour)
     m_window->Timer100();
     const QStringList lines = Lines();
     ASSERT_EQ(lines.size(), 5);
-    EXPECT_TRUE(QRegExp(R"(> \d\d\.\d\d\.\d{4}-\d\d:\d\d:\d\d\.\d{3}: 1234: .*warn)")
-                    .exactMatch(lines[0]))
+    EXPECT_TRUE(
+        QRegExp(R"(> \d\d\.\d\d\.\d{4}-\d\d:\d\d:\d\d\.\d{3}: 1234: .*warn)").exactMatch(lines[0]))
         << lines[0].toStdString();
     EXPECT_EQ(LineColour(0), QColor(255, 100, 0));
     EXPECT_EQ(LineColour(1), QColor(Qt::red));
@@ -143,7 +143,7 @@ TEST_F(MessageWindow, hiddenInformationIsNeitherShownNorLogged)
     Send(1, "info");
     Send(0, "plain");
     m_window->Timer100();
-    EXPECT_EQ(Texts(), QStringList{"plain"});
+    EXPECT_EQ(Texts(), QStringList { "plain" });
     const QString log = QString::fromUtf8(ReadFile(m_window->LogFilePath()));
     EXPECT_FALSE(log.contains("info"));
     EXPECT_TRUE(log.endsWith("plain\n"));
@@ -165,14 +165,14 @@ TEST_F(MessageWindow, viewKeepsTheLastThousandLines)
 TEST_F(MessageWindow, producersOnThreeThreadsKeepTheirOrder)
 {
     constexpr int kPerThread = 300;
-    std::atomic<int> done{0};
+    std::atomic<int> done { 0 };
     std::vector<std::thread> producers;
     const QString prefix = Text("");
     for (int t = 0; t < 3; ++t) {
         producers.emplace_back([&, t] {
             for (int i = 0; i < kPerThread; ++i)
-                DataSingleton::Inst()->AddToMsgWnd(t + 1, prefix + QString("%1-%2").arg(t).arg(i),
-                                                   0, 0);
+                DataSingleton::Inst()->AddToMsgWnd(
+                    t + 1, prefix + QString("%1-%2").arg(t).arg(i), 0, 0);
             ++done;
         });
     }
@@ -183,7 +183,7 @@ TEST_F(MessageWindow, producersOnThreeThreadsKeepTheirOrder)
     m_window->Timer100();
     const QStringList texts = Texts();
     ASSERT_EQ(texts.size(), 3 * kPerThread);
-    int next[3] = {0, 0, 0};
+    int next[3] = { 0, 0, 0 };
     for (const QString& text : texts) {
         const QStringList parts = text.split('-');
         const int t = parts[0].toInt();
@@ -198,7 +198,7 @@ TEST_F(MessageWindow, timerShowsQueuedMessagesWithinItsPeriod)
     waited.start();
     while (Texts().isEmpty() && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(Texts(), QStringList{"tick"});
+    EXPECT_EQ(Texts(), QStringList { "tick" });
 }
 
 TEST(MessageWindowEarly, messagesBeforeTheWindowAreShownOnceItExists)
@@ -220,8 +220,8 @@ TEST(MessageWindowEarly, messagesBeforeTheWindowAreShownOnceItExists)
 
 void SetModified(const QString& path, int64_t secondsAgo)
 {
-    const struct timeval now = {time(nullptr) - secondsAgo, 0};
-    const struct timeval times[2] = {now, now};
+    const struct timeval now = { time(nullptr) - secondsAgo, 0 };
+    const struct timeval times[2] = { now, now };
     utimes(path.toLocal8Bit().constData(), times);
 }
 
@@ -287,7 +287,7 @@ TEST_F(MessageWindow, contextMenuOffersCopySelectAndClear)
     PlainTextEdit* view = m_window->TextView();
     m_window->show();
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
-                        Qt::NoButton, Qt::NoModifier);
+        Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view->viewport(), &release);
     EXPECT_TRUE(view->ContextMenu()->isVisible());
     const QList<QAction*> actions = view->ContextMenu()->actions();
@@ -302,7 +302,7 @@ TEST_F(MessageWindow, contextMenuOffersCopySelectAndClear)
     actions[3]->trigger();
     EXPECT_TRUE(view->toPlainText().isEmpty());
     m_window->Timer100();
-    EXPECT_EQ(Texts(), QStringList{"queued"});
+    EXPECT_EQ(Texts(), QStringList { "queued" });
 }
 
 TEST(DataSingleton, secondInitializeKeepsTheFirstWindowAndStart)
@@ -338,13 +338,17 @@ TEST(DataSingleton, permissionsFollowThePlatformAnswer)
 TEST(DataSingleton, toastSendsOneBytePerCodeUnitAndNothingForEmptyText)
 {
     QList<QByteArray> toasts;
-    QorvPlatform::SetToastSinkForTests(
-        [&](const QByteArray& text, int duration) { toasts << text + QByteArray::number(duration); });
+    QorvPlatform::SetToastSinkForTests([&](const QByteArray& text, int duration) {
+        toasts << text + QByteArray::number(duration);
+    });
     DataSingleton::ShowAndroidToast("", 1);
     DataSingleton::ShowAndroidToast(QString("ab") + QChar(0x3A9) + QChar(0xE9), 2);
     QorvPlatform::SetToastSinkForTests({});
     ASSERT_EQ(toasts.size(), 1);
-    EXPECT_EQ(toasts[0], QByteArray("ab\0\xE9" "2", 5));
+    EXPECT_EQ(toasts[0],
+        QByteArray("ab\0\xE9"
+                   "2",
+            5));
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "CoreTestSupport.h"
-
 #include "app/core/CriticalBox.h"
 #include "app/core/QORVSettings.h"
 #include "app/core/QorvSettingsFileIO.h"
@@ -57,13 +56,13 @@ TEST_F(Settings, relativeFoldersBecomeAbsoluteAndAMissingToolPathTheBase)
     QDir(m_base.path()).mkpath("blocks/std");
     QDir(m_base.path()).mkpath("tools");
     WriteFile(m_base.filePath("QORV.cfg"),
-              Doc("<dirs>blocks/std||/abs/x|nowhere</dirs><thw_path>tools</thw_path>"
-                  "<qtc_path>/no/ide</qtc_path><pyinc_dirs>i|j</pyinc_dirs>"));
+        Doc("<dirs>blocks/std||/abs/x|nowhere</dirs><thw_path>tools</thw_path>"
+            "<qtc_path>/no/ide</qtc_path><pyinc_dirs>i|j</pyinc_dirs>"));
     S().Load();
-    EXPECT_EQ(S().m_dirs, (QStringList{m_base.filePath("blocks/std"), "/abs/x", "nowhere"}));
+    EXPECT_EQ(S().m_dirs, (QStringList { m_base.filePath("blocks/std"), "/abs/x", "nowhere" }));
     EXPECT_EQ(S().m_thwPath, m_base.filePath("tools"));
     EXPECT_TRUE(S().m_qtcPath.isEmpty());
-    EXPECT_EQ(S().m_pyincDirs, (QStringList{"i", "j"}));
+    EXPECT_EQ(S().m_pyincDirs, (QStringList { "i", "j" }));
     WriteFile(m_base.filePath("QORV.cfg"), Doc("<thw_path>missing</thw_path>"));
     S().Load();
     EXPECT_EQ(S().m_thwPath, m_base.path());
@@ -71,7 +70,7 @@ TEST_F(Settings, relativeFoldersBecomeAbsoluteAndAMissingToolPathTheBase)
 
 TEST_F(Settings, savedSettingsStoreFoldersRelativeToTheBase)
 {
-    S().m_dirs = QStringList{m_base.filePath("blocks"), "/elsewhere"};
+    S().m_dirs = QStringList { m_base.filePath("blocks"), "/elsewhere" };
     S().m_thwPath = m_base.filePath("tools");
     S().Save();
     const QString xml = QString::fromUtf8(ReadFile(m_base.filePath("QORV.cfg")));
@@ -84,14 +83,14 @@ TEST_F(Settings, missingFileReportsTheApplicationFolderPath)
 {
     S().Load();
     ASSERT_EQ(m_boxes.size(), 1);
-    EXPECT_EQ(m_boxes[0], "Cannot open file: " + m_app.filePath("QORV.cfg")
-                              + " No such file or directory");
+    EXPECT_EQ(m_boxes[0],
+        "Cannot open file: " + m_app.filePath("QORV.cfg") + " No such file or directory");
 }
 
 TEST_F(Settings, malformedFileKeepsWhatWasReadAndReports)
 {
     WriteFile(m_base.filePath("QORV.cfg"),
-              "<qorv_settings_data><accel_2d>1</accel_2d><html_help>0</html");
+        "<qorv_settings_data><accel_2d>1</accel_2d><html_help>0</html");
     S().Load();
     EXPECT_TRUE(S().m_accel2d);
     ASSERT_EQ(m_boxes.size(), 1);
@@ -107,13 +106,13 @@ TEST_F(Settings, secondInitializeKeepsTheFolders)
 
 TEST_F(Settings, blockFoldersPutTheProjectsBlocksFirst)
 {
-    S().m_dirs = QStringList{"/d1"};
+    S().m_dirs = QStringList { "/d1" };
     QTemporaryDir project;
-    EXPECT_EQ(S().GetBlkDirs(project.path()), (QStringList{project.path(), "/d1"}));
+    EXPECT_EQ(S().GetBlkDirs(project.path()), (QStringList { project.path(), "/d1" }));
     QDir(project.path()).mkdir("blocks");
-    EXPECT_EQ(S().GetBlkDirs(project.path()), (QStringList{project.path(), "/d1"})); // cached
-    EXPECT_EQ(S().GetBlkDirs(""), QStringList{"/d1"});
-    EXPECT_EQ(S().GetBlkDirs(project.path()), (QStringList{project.path() + "/blocks", "/d1"}));
+    EXPECT_EQ(S().GetBlkDirs(project.path()), (QStringList { project.path(), "/d1" })); // cached
+    EXPECT_EQ(S().GetBlkDirs(""), QStringList { "/d1" });
+    EXPECT_EQ(S().GetBlkDirs(project.path()), (QStringList { project.path() + "/blocks", "/d1" }));
     WriteFile(project.filePath("f.txt"), "x");
     S().SetPrevFileDlgPath(project.filePath("f.txt"));
     EXPECT_EQ(S().PrevFileDlgPath(), project.path());

@@ -1,5 +1,4 @@
 #include "CoreTestSupport.h"
-
 #include "app/core/CriticalBox.h"
 #include "app/core/LogWnd.h"
 #include "app/core/PlainTextEdit.h"
@@ -26,13 +25,13 @@ SIM_DATA_BASE_STRUCT* Record(int64_t k1, int64_t k2, int32_t k3, int32_t type, i
 QList<SIM_DATA_BASE_STRUCT*> SampleRecords()
 {
     SIM_DATA_BASE_STRUCT* a = Record(1, 2, 3, 2, 3);
-    a->float_data = {1.5f, -2.0f, 3.25f};
-    a->uint8_data = {0, 255};
+    a->float_data = { 1.5f, -2.0f, 3.25f };
+    a->uint8_data = { 0, 255 };
     SIM_DATA_BASE_STRUCT* b = Record(-1, INT64_MAX, -7, 5, 2);
-    b->int64_data = {INT64_MIN, 42};
-    b->int32_data = {7};
-    b->double_data = {0.1, 1e300};
-    return {a, b, Record(0, 0, 0, 0, 0)};
+    b->int64_data = { INT64_MIN, 42 };
+    b->int32_data = { 7 };
+    b->double_data = { 0.1, 1e300 };
+    return { a, b, Record(0, 0, 0, 0, 0) };
 }
 
 // The database callbacks search the stand-in main window's list; each test fills its own.
@@ -65,7 +64,7 @@ TEST_F(DataBase, storedRecordsLoadBackEqual)
         const SIM_DATA_BASE_STRUCT& a = *Records()[i];
         const SIM_DATA_BASE_STRUCT& b = *back[i];
         EXPECT_EQ(std::tie(a.key1, a.key2, a.key3, a.type, a.count),
-                  std::tie(b.key1, b.key2, b.key3, b.type, b.count));
+            std::tie(b.key1, b.key2, b.key3, b.type, b.count));
         EXPECT_EQ(a.uint8_data, b.uint8_data);
         EXPECT_EQ(a.int32_data, b.int32_data);
         EXPECT_EQ(a.int64_data, b.int64_data);
@@ -77,7 +76,7 @@ TEST_F(DataBase, storedRecordsLoadBackEqual)
 
 TEST_F(DataBase, floatsAreStoredAsDoubles)
 {
-    QList<SIM_DATA_BASE_STRUCT*> one{Records()[0]};
+    QList<SIM_DATA_BASE_STRUCT*> one { Records()[0] };
     const QByteArray bytes = SimDataBase::Serialize(one);
     // count, keys, type, key3, count, uint8 array (4 + 2), int32 and int64 counts, float count
     const int floatsAt = 4 + 8 + 8 + 4 + 4 + 4 + 6 + 4 + 4 + 4;
@@ -92,7 +91,7 @@ TEST_F(DataBase, missingFileShowsTheBoxAndEmptyFileIsEmpty)
 {
     QList<SIM_DATA_BASE_STRUCT*> records;
     EXPECT_FALSE(SimDataBase::Load(records, m_dir.path(), nullptr));
-    EXPECT_EQ(m_boxes, QStringList{"Cannot load simulation database file."});
+    EXPECT_EQ(m_boxes, QStringList { "Cannot load simulation database file." });
     WriteFile(m_dir.filePath("sim_db.dat"), QByteArray());
     EXPECT_TRUE(SimDataBase::Load(records, m_dir.path(), nullptr));
     EXPECT_TRUE(records.isEmpty());
@@ -118,6 +117,11 @@ struct DamagedCount
     uint32_t value;
 };
 
+void PrintTo(const DamagedCount& param, std::ostream* os)
+{
+    *os << param.name;
+}
+
 class DataBaseDamagedCount : public DataBase, public ::testing::WithParamInterface<DamagedCount>
 {
 };
@@ -132,22 +136,21 @@ TEST_P(DataBaseDamagedCount, isRefusedWithoutReadingBeyondTheFile)
     QList<SIM_DATA_BASE_STRUCT*> records;
     EXPECT_FALSE(SimDataBase::Load(records, m_dir.path(), nullptr));
     EXPECT_TRUE(records.isEmpty());
-    EXPECT_EQ(m_boxes, QStringList{"Cannot load simulation database file."});
+    EXPECT_EQ(m_boxes, QStringList { "Cannot load simulation database file." });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, DataBaseDamagedCount,
-    ::testing::Values(DamagedCount{"hugeRecordCount", 0, 0x7FFFFFFF},
-                      DamagedCount{"negativeRecordCount", 0, 0xFFFFFFFF},
-                      DamagedCount{"oneRecordTooMany", 0, 4},
-                      DamagedCount{"hugeUint8Count", 32, 0xFFFFFFF0},
-                      DamagedCount{"hugeInt32Count", 38, 0x40000000}),
+INSTANTIATE_TEST_SUITE_P(Counts, DataBaseDamagedCount,
+    ::testing::Values(DamagedCount { "hugeRecordCount", 0, 0x7FFFFFFF },
+        DamagedCount { "negativeRecordCount", 0, 0xFFFFFFFF },
+        DamagedCount { "oneRecordTooMany", 0, 4 },
+        DamagedCount { "hugeUint8Count", 32, 0xFFFFFFF0 },
+        DamagedCount { "hugeInt32Count", 38, 0x40000000 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataBase, firstRecordWithMatchingKeysIsFound)
 {
     SIM_DATA_BASE_STRUCT* twin = Record(1, 2, 3, 2, 1);
-    twin->float_data = {99.0f};
+    twin->float_data = { 99.0f };
     Records().append(twin);
     float out[3] = {};
     EXPECT_EQ(SimSetLoadFromArrayDbCallBack(1, 2, 3, nullptr, nullptr, nullptr, out, nullptr), 3);
@@ -159,15 +162,15 @@ TEST_F(DataBase, firstRecordWithMatchingKeysIsFound)
 TEST_F(DataBase, arrayCopyStopsAtTheStoredElementsAndAtTheCount)
 {
     SIM_DATA_BASE_STRUCT* longer = Record(5, 5, 5, 4, 10);
-    longer->int32_data = {1, 2, 3};
+    longer->int32_data = { 1, 2, 3 };
     SIM_DATA_BASE_STRUCT* shorter = Record(6, 6, 6, 0, 2);
-    shorter->uint8_data = {9, 8, 7, 6};
+    shorter->uint8_data = { 9, 8, 7, 6 };
     Records() << longer << shorter;
     int32_t ints[10] = {};
     EXPECT_EQ(SimSetLoadFromArrayDbCallBack(5, 5, 5, nullptr, ints, nullptr, nullptr, nullptr), 10);
     EXPECT_EQ(ints[2], 3);
     EXPECT_EQ(ints[3], 0);
-    uint8_t bytes[3] = {0, 0, 0xAA};
+    uint8_t bytes[3] = { 0, 0, 0xAA };
     EXPECT_EQ(SimSetLoadFromArrayDbCallBack(6, 6, 6, bytes, nullptr, nullptr, nullptr, nullptr), 2);
     EXPECT_EQ(bytes[1], 8);
     EXPECT_EQ(bytes[2], 0xAA);
@@ -178,7 +181,7 @@ TEST_F(DataBase, countMismatchIsReportedAsAWarning)
     LogWnd window("/project");
     DataSingleton::Inst()->SetLogWnd(&window);
     SIM_DATA_BASE_STRUCT* r = Record(5, 5, 5, 4, 10);
-    r->int32_data = {1, 2, 3};
+    r->int32_data = { 1, 2, 3 };
     Records() << r;
     int32_t ints[10] = {};
     SimSetLoadFromArrayDbCallBack(5, 5, 5, nullptr, ints, nullptr, nullptr, nullptr);
@@ -191,7 +194,7 @@ TEST_F(DataBase, countMismatchIsReportedAsAWarning)
 TEST_F(DataBase, otherTypesReturnTheCountAndTouchNothing)
 {
     Records() << Record(7, 7, 7, 1, 4);
-    double d[4] = {-1, -1, -1, -1};
+    double d[4] = { -1, -1, -1, -1 };
     EXPECT_EQ(SimSetLoadFromArrayDbCallBack(7, 7, 7, nullptr, nullptr, nullptr, nullptr, d), 4);
     EXPECT_EQ(d[0], -1);
     double* pd = nullptr;
@@ -202,8 +205,8 @@ TEST_F(DataBase, otherTypesReturnTheCountAndTouchNothing)
 TEST_F(DataBase, elementLookupHandsOutTheRecordsOwnArrays)
 {
     SIM_DATA_BASE_STRUCT* r = Record(8, 8, 8, 7, 2);
-    r->double_data = {1.0, 2.0};
-    r->int32_data = {5};
+    r->double_data = { 1.0, 2.0 };
+    r->int32_data = { 5 };
     Records() << r;
     int32_t* pi = nullptr;
     double* pd = nullptr;
@@ -218,10 +221,10 @@ TEST(LaunchFile, storedNameAndListReadBack)
 {
     QTemporaryDir dir;
     QString name = "Demo Ω";
-    QStringList items{"#1", "", "#9|0|1000|1000|100"};
+    QStringList items { "#1", "", "#9|0|1000|1000|100" };
     SimDataBase::LoadStorePrevProjectLaunchPara(name, items, dir.path(), true);
     QString readName = "x";
-    QStringList readItems{"y"};
+    QStringList readItems { "y" };
     SimDataBase::LoadStorePrevProjectLaunchPara(readName, readItems, dir.path(), false);
     EXPECT_EQ(readName, name);
     EXPECT_EQ(readItems, items);
@@ -238,10 +241,10 @@ TEST(LaunchFile, missingFileChangesNothingAndDamagedFileGivesEmpty)
 {
     QTemporaryDir dir;
     QString name = "keep";
-    QStringList items{"a"};
+    QStringList items { "a" };
     SimDataBase::LoadStorePrevProjectLaunchPara(name, items, dir.path(), false);
     EXPECT_EQ(name, "keep");
-    EXPECT_EQ(items, QStringList{"a"});
+    EXPECT_EQ(items, QStringList { "a" });
     // A list count far beyond the data must not make the reader reserve it.
     QByteArray bytes;
     {

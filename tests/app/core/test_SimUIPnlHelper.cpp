@@ -1,5 +1,4 @@
 #include "CoreTestSupport.h"
-
 #include "app/core/ParaDlgData.h"
 #include "app/core/SimUIPnlHelper.h"
 #include "app/core/UiPnlData.h"
@@ -17,9 +16,9 @@ struct PanelTree
     {
         for (int g = 0; g < 2; ++g)
             root->groups.append(new UI_PNL_GROUP_STRUCT);
-        AddWnd(0, "A", 1, {1, 2});
+        AddWnd(0, "A", 1, { 1, 2 });
         AddWnd(0, "B", 1, {});
-        AddWnd(0, "P", 2, {3});
+        AddWnd(0, "P", 2, { 3 });
         AddWnd(1, "A", 1, {});
     }
     ~PanelTree() { SimUIPnlHelper::DeleteData(root); }
@@ -49,10 +48,9 @@ struct PanelTree
 
 TEST(SimUIPnlHelper, blockTypesMapToSubWindowTypes)
 {
-    const std::pair<int, int> table[] = {{51, 1},  {55, 1},  {104, 1}, {105, 1}, {351, 1},
-                                         {359, 1}, {101, 2}, {102, 3}, {106, 4}, {107, 5},
-                                         {103, 6}, {56, 7},  {109, 7}, {110, 8}, {111, 9},
-                                         {108, -1}, {50, -1}, {360, -1}, {0, -1}};
+    const std::pair<int, int> table[] = { { 51, 1 }, { 55, 1 }, { 104, 1 }, { 105, 1 }, { 351, 1 },
+        { 359, 1 }, { 101, 2 }, { 102, 3 }, { 106, 4 }, { 107, 5 }, { 103, 6 }, { 56, 7 },
+        { 109, 7 }, { 110, 8 }, { 111, 9 }, { 108, -1 }, { 50, -1 }, { 360, -1 }, { 0, -1 } };
     for (const auto& [block, wnd] : table)
         EXPECT_EQ(SimUIPnlHelper::GetSubWndTypeFromBlkType(block), wnd) << block;
 }
@@ -60,8 +58,8 @@ TEST(SimUIPnlHelper, blockTypesMapToSubWindowTypes)
 TEST(SimUIPnlHelper, paraDataGroupsEntriesInOrderOfFirstAppearance)
 {
     UI_PNL_OTH_BLK_STRUCT block;
-    block.blk_para_gen = QStringList{"Net%Port%5000%5000", "Cam%Id%front%x", "Net%Host%h%%extra", "bad%three%x",
-                          "%%%"};
+    block.blk_para_gen = QStringList { "Net%Port%5000%5000", "Cam%Id%front%x", "Net%Host%h%%extra",
+        "bad%three%x", "%%%" };
     std::unique_ptr<PARA_DLG_DATA, void (*)(PARA_DLG_DATA*)> data(
         SimUIPnlHelper::GetParaData(&block), &SimUIPnlHelper::DeleteParaData);
     ASSERT_EQ(data->groups.size(), 3);
@@ -78,32 +76,32 @@ TEST(SimUIPnlHelper, paraDataGroupsEntriesInOrderOfFirstAppearance)
 TEST(SimUIPnlHelper, moveToAnExistingSubWindowMovesTheItem)
 {
     PanelTree t;
-    EXPECT_TRUE(SimUIPnlHelper::SetGrpSubwndIndex(t.root, {2, "two"}, 1, "A"));
-    EXPECT_EQ(t.Ids(0, 0), QList<uint32_t>{1});
-    EXPECT_EQ(t.Ids(1, 0), QList<uint32_t>{2});
+    EXPECT_TRUE(SimUIPnlHelper::SetGrpSubwndIndex(t.root, { 2, "two" }, 1, "A"));
+    EXPECT_EQ(t.Ids(0, 0), QList<uint32_t> { 1 });
+    EXPECT_EQ(t.Ids(1, 0), QList<uint32_t> { 2 });
     EXPECT_EQ(t.root->groups[1]->sub_wnds[0]->items[0]->sub_wnd, t.root->groups[1]->sub_wnds[0]);
 }
 
 TEST(SimUIPnlHelper, moveToAMissingTargetKeepsTheItem)
 {
     PanelTree t;
-    EXPECT_FALSE(SimUIPnlHelper::SetGrpSubwndIndex(t.root, {2, ""}, 0, "Nope"));
-    EXPECT_FALSE(SimUIPnlHelper::SetGrpSubwndIndex(t.root, {2, ""}, 5, "A"));
-    EXPECT_EQ(t.Ids(0, 0), (QList<uint32_t>{1, 2}));
+    EXPECT_FALSE(SimUIPnlHelper::SetGrpSubwndIndex(t.root, { 2, "" }, 0, "Nope"));
+    EXPECT_FALSE(SimUIPnlHelper::SetGrpSubwndIndex(t.root, { 2, "" }, 5, "A"));
+    EXPECT_EQ(t.Ids(0, 0), (QList<uint32_t> { 1, 2 }));
 }
 
 TEST(SimUIPnlHelper, selectNameRemovesAndUnknownBlockIsAdded)
 {
     PanelTree t;
-    EXPECT_TRUE(SimUIPnlHelper::SetGrpSubwndIndex(t.root, {1, ""}, 0, "<Select>"));
-    EXPECT_EQ(t.Ids(0, 0), QList<uint32_t>{2});
-    EXPECT_TRUE(SimUIPnlHelper::SetGrpSubwndIndex(t.root, {9, "nine"}, 0, "B"));
-    ASSERT_EQ(t.Ids(0, 1), QList<uint32_t>{9});
+    EXPECT_TRUE(SimUIPnlHelper::SetGrpSubwndIndex(t.root, { 1, "" }, 0, "<Select>"));
+    EXPECT_EQ(t.Ids(0, 0), QList<uint32_t> { 2 });
+    EXPECT_TRUE(SimUIPnlHelper::SetGrpSubwndIndex(t.root, { 9, "nine" }, 0, "B"));
+    ASSERT_EQ(t.Ids(0, 1), QList<uint32_t> { 9 });
     const UI_PNL_ITEM_STRUCT* added = t.root->groups[0]->sub_wnds[1]->items[0];
     EXPECT_EQ(added->blk_title, "nine");
     EXPECT_FALSE(added->blk_en);
-    EXPECT_TRUE(SimUIPnlHelper::SetGrpSubwndIndex(t.root, {2, ""}, 0, "A")); // already there
-    EXPECT_EQ(t.Ids(0, 0), QList<uint32_t>{2});
+    EXPECT_TRUE(SimUIPnlHelper::SetGrpSubwndIndex(t.root, { 2, "" }, 0, "A")); // already there
+    EXPECT_EQ(t.Ids(0, 0), QList<uint32_t> { 2 });
 }
 
 TEST(SimUIPnlHelper, indexCountsSubWindowsOfTheRequestedType)
@@ -119,7 +117,7 @@ TEST(SimUIPnlHelper, indexCountsSubWindowsOfTheRequestedType)
     QStringList names;
     SimUIPnlHelper::GetSubwndItems(t.root, 0, 54, names);
     SimUIPnlHelper::GetSubwndItems(t.root, 7, 54, names);
-    EXPECT_EQ(names, (QStringList{"A", "B"}));
+    EXPECT_EQ(names, (QStringList { "A", "B" }));
 }
 
 TEST(SimUIPnlHelper, deleteSubwndItemRemovesItFromTheFile)
@@ -138,14 +136,13 @@ TEST(SimUIPnlHelper, deleteSubwndItemRemovesItFromTheFile)
 
 TEST(SimUIPnlHelper, librariesResolveOnlyInsideTheLibraryFolder)
 {
-    const std::pair<const char*, const char*> table[] = {
-        {"libmodel.so", "/lib/folder/libmodel"}, {"a.so.so", "/lib/folder/a"},
-        {"plain", "/lib/folder/plain"},          {"../evil.so", ""},
-        {"/usr/lib/x.so", ""},                   {"sub/x", ""},
-        {"..", ""},                              {"a\\b", ""},
-        {".so", ""},                             {"", ""}};
+    const std::pair<const char*, const char*> table[]
+        = { { "libmodel.so", "/lib/folder/libmodel" }, { "a.so.so", "/lib/folder/a" },
+              { "plain", "/lib/folder/plain" }, { "../evil.so", "" }, { "/usr/lib/x.so", "" },
+              { "sub/x", "" }, { "..", "" }, { "a\\b", "" }, { ".so", "" }, { "", "" } };
     for (const auto& [entry, path] : table)
-        EXPECT_EQ(SimUIPnlHelper::ResolvePanelLibrary("/lib/folder", entry), QString(path)) << entry;
+        EXPECT_EQ(SimUIPnlHelper::ResolvePanelLibrary("/lib/folder", entry), QString(path))
+            << entry;
 }
 
 } // namespace
