@@ -12,8 +12,11 @@ using namespace XmlFieldText;
 
 namespace {
 
-// Walks the panel document. Each record is held by a unique_ptr until it is appended at its end
-// element, so an XML error mid-record frees the unfinished record with the tree.
+// An unfinished record and everything already appended below it.
+template <typename T> using Owned = std::unique_ptr<T, void (*)(T*)>;
+
+// Walks the panel document. Each record is owned here until it is appended at its end element,
+// so an XML error mid-record frees the unfinished record, its children included, with the tree.
 class PanelReader : public XmlRecordWalker
 {
 public:
@@ -42,7 +45,7 @@ public:
 private:
     void ReadGroup(UI_PNL_STRUCT& root)
     {
-        auto group = std::make_unique<UI_PNL_GROUP_STRUCT>();
+        Owned<UI_PNL_GROUP_STRUCT> group(new UI_PNL_GROUP_STRUCT, &SimUIPnlHelper::DeleteGroup);
         while (Next()) {
             if (IsEnd("ui_grp")) {
                 root.groups.append(group.release());
@@ -59,7 +62,8 @@ private:
 
     void ReadSubWindow(UI_PNL_GROUP_STRUCT& group)
     {
-        auto wnd = std::make_unique<UI_PNL_SUB_WND_STRUCT>();
+        Owned<UI_PNL_SUB_WND_STRUCT> wnd(
+            new UI_PNL_SUB_WND_STRUCT, &SimUIPnlHelper::DeleteSubWindow);
         while (Next()) {
             if (IsEnd("sub_wnd")) {
                 wnd->group = &group;

@@ -88,15 +88,27 @@ void SimUIPnlHelper::DeleteData(UI_PNL_STRUCT* tree)
 {
     if (!tree)
         return;
-    for (UI_PNL_GROUP_STRUCT* group : tree->groups) {
-        for (UI_PNL_SUB_WND_STRUCT* wnd : group->sub_wnds) {
-            qDeleteAll(wnd->items);
-            delete wnd;
-        }
-        delete group;
-    }
+    for (UI_PNL_GROUP_STRUCT* group : tree->groups)
+        DeleteGroup(group);
     qDeleteAll(tree->oth_blks);
     delete tree;
+}
+
+void SimUIPnlHelper::DeleteGroup(UI_PNL_GROUP_STRUCT* group)
+{
+    if (!group)
+        return;
+    for (UI_PNL_SUB_WND_STRUCT* wnd : group->sub_wnds)
+        DeleteSubWindow(wnd);
+    delete group;
+}
+
+void SimUIPnlHelper::DeleteSubWindow(UI_PNL_SUB_WND_STRUCT* wnd)
+{
+    if (!wnd)
+        return;
+    qDeleteAll(wnd->items);
+    delete wnd;
 }
 
 int SimUIPnlHelper::GetSubWndTypeFromBlkType(int blockType)

@@ -7,8 +7,10 @@
 class ErrorListDlg;
 class QObject;
 struct PARA_DLG_DATA;
+struct UI_PNL_GROUP_STRUCT;
 struct UI_PNL_OTH_BLK_STRUCT;
 struct UI_PNL_STRUCT;
+struct UI_PNL_SUB_WND_STRUCT;
 struct WSP_BLK_ITEM_STRUCT;
 
 // Static operations around the UI-panel tree: load and save "simpnl.cfg" by project folder, free
@@ -21,6 +23,9 @@ public:
     static bool SaveData(
         const QString& dir, const UI_PNL_STRUCT* tree, ErrorListDlg* errors, QObject* parent);
     static void DeleteData(UI_PNL_STRUCT* tree);
+    // Free one group or sub-window with everything below it (null does nothing).
+    static void DeleteGroup(UI_PNL_GROUP_STRUCT* group);
+    static void DeleteSubWindow(UI_PNL_SUB_WND_STRUCT* wnd);
 
     // Sub-window type (1 to 9) that shows the block type, or -1.
     static int GetSubWndTypeFromBlkType(int blockType);
