@@ -19,6 +19,8 @@ import sys
 
 # Symbols every shared object carries, whatever its sources.
 LINKER_SYMBOLS = {"_init", "_fini", "_edata", "_end", "__bss_start"}
+# Markers that a sanitizer build adds beside our own globals.
+SANITIZER_PREFIXES = ("__odr_asan", "__asan", "__tsan", "__ubsan", "__sanitizer")
 
 
 def exported_symbols(library):
@@ -29,7 +31,7 @@ def exported_symbols(library):
         parts = line.split()
         if len(parts) >= 3:
             names.add(parts[2].split("@")[0])
-    return names - LINKER_SYMBOLS
+    return {n for n in names - LINKER_SYMBOLS if not n.startswith(SANITIZER_PREFIXES)}
 
 
 def contained_symbols(library):
