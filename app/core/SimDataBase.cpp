@@ -35,64 +35,32 @@ public:
     qint64 Remaining() const { return m_size - m_pos; }
     qint64 Position() const { return m_pos; }
 
-    bool ReadU64(uint64_t& value)
+    // One big-endian value of T's size: integers as they are, doubles by their bits.
+    template <typename T> bool Read(T& value)
     {
-        if (Remaining() < 8)
+        if (Remaining() < qint64(sizeof(T)))
             return false;
-        value = 0;
-        for (int i = 0; i < 8; ++i)
-            value = (value << 8) | m_data[m_pos++];
-        return true;
-    }
-    bool ReadU32(uint32_t& value)
-    {
-        if (Remaining() < 4)
-            return false;
-        value = 0;
-        for (int i = 0; i < 4; ++i)
-            value = (value << 8) | m_data[m_pos++];
-        return true;
-    }
-    bool ReadI64(int64_t& value)
-    {
         uint64_t raw = 0;
-        const bool ok = ReadU64(raw);
-        value = int64_t(raw);
-        return ok;
-    }
-    bool ReadI32(int32_t& value)
-    {
-        uint32_t raw = 0;
-        const bool ok = ReadU32(raw);
-        value = int32_t(raw);
-        return ok;
-    }
-    bool ReadDouble(double& value)
-    {
-        uint64_t raw = 0;
-        const bool ok = ReadU64(raw);
-        std::memcpy(&value, &raw, sizeof(value));
-        return ok;
-    }
-    bool ReadU8(uint8_t& value)
-    {
-        if (Remaining() < 1)
-            return false;
-        value = m_data[m_pos++];
+        for (size_t i = 0; i < sizeof(T); ++i)
+            raw = (raw << 8) | m_data[m_pos++];
+        if constexpr (std::is_floating_point_v<T>) {
+            std::memcpy(&value, &raw, sizeof(value));
+        } else {
+            value = T(raw);
+        }
         return true;
     }
 
     // A uint32 element count, then the elements; the count must fit in the bytes left.
-    template <typename T, typename Stored, typename ReadFn>
-    bool ReadArray(std::vector<T>& out, qint64 storedBytes, ReadFn read)
+    template <typename T, typename Stored> bool ReadArray(std::vector<T>& out)
     {
         uint32_t count = 0;
-        if (!ReadU32(count) || qint64(count) > Remaining() / storedBytes)
+        if (!Read(count) || qint64(count) > Remaining() / qint64(sizeof(Stored)))
             return false;
         out.resize(count);
         for (uint32_t i = 0; i < count; ++i) {
             Stored v {};
-            if (!(this->*read)(v))
+            if (!Read(v))
                 return false;
             if constexpr (std::is_same_v<T, float>)
                 out[i] = XmlFieldText::ToFloat(v); // beyond float range saturates
@@ -110,13 +78,12 @@ private:
 
 bool ReadRecord(BoundedReader& in, SIM_DATA_BASE_STRUCT& r)
 {
-    return in.ReadI64(r.key1) && in.ReadI64(r.key2) && in.ReadI32(r.type) && in.ReadI32(r.key3)
-        && in.ReadI32(r.count)
-        && in.ReadArray<uint8_t, uint8_t>(r.uint8_data, 1, &BoundedReader::ReadU8)
-        && in.ReadArray<int32_t, int32_t>(r.int32_data, 4, &BoundedReader::ReadI32)
-        && in.ReadArray<int64_t, int64_t>(r.int64_data, 8, &BoundedReader::ReadI64)
-        && in.ReadArray<float, double>(r.float_data, 8, &BoundedReader::ReadDouble)
-        && in.ReadArray<double, double>(r.double_data, 8, &BoundedReader::ReadDouble);
+    return in.Read(r.key1) && in.Read(r.key2) && in.Read(r.type) && in.Read(r.key3)
+        && in.Read(r.count) && in.ReadArray<uint8_t, uint8_t>(r.uint8_data)
+        && in.ReadArray<int32_t, int32_t>(r.int32_data)
+        && in.ReadArray<int64_t, int64_t>(r.int64_data)
+        && in.ReadArray<float, double>(r.float_data) // floats are stored as doubles
+        && in.ReadArray<double, double>(r.double_data);
 }
 
 void Report(const QString& text)
@@ -190,7 +157,7 @@ bool SimDataBase::Parse(
         return true;
     BoundedReader in(bytes);
     int32_t count = 0;
-    if (!in.ReadI32(count) || count < 0 || qint64(count) > in.Remaining() / kMinRecordBytes) {
+    if (!in.Read(count) || count < 0 || qint64(count) > in.Remaining() / kMinRecordBytes) {
         if (reason)
             *reason = QString("record count %1 does not fit the file").arg(count);
         return false;
