@@ -1,5 +1,6 @@
 // RFC 8439 vectors of ChaCha20 and Poly1305, and the 8-byte-nonce ChaCha vectors with 8, 12 and
 // 20 rounds.
+#include "ChaChaRecord.h"
 #include "KatFile.h"
 #include "io/link/crypto/SimChaCha.h"
 #include "io/link/crypto/SimCryptoPoly1305.h"
@@ -135,19 +136,7 @@ TEST(ChaChaEightByteNonce, publishedVectorsFor8And12And20Rounds)
     for (const KatRecord& record : LoadKatFile("chacha_8byte_nonce_kat.txt")) {
         const int rounds = std::stoi(record.Text("Rounds"));
         SCOPED_TRACE(record.Text("Comment") + ", rounds " + std::to_string(rounds));
-        const auto key = record.Bytes("Key");
-        const auto nonce = record.Bytes("Nonce");
-        SimChaCha cipher(static_cast<uint8_t>(rounds));
-        cipher.SetKey(key.data(), key.size());
-        ASSERT_TRUE(cipher.SetIV(nonce.data(), nonce.size()));
-        if (record.Has("Counter")) {
-            const auto counter = record.Bytes("Counter");
-            ASSERT_TRUE(cipher.setCounter(counter.data(), counter.size()));
-        }
-        const auto plain = record.Bytes("PT");
-        std::vector<uint8_t> out(plain.size());
-        cipher.Encrypt(out.data(), plain.data(), plain.size(), 0);
-        EXPECT_EQ(ToHex(out), record.Text("CT"));
+        EXPECT_EQ(ChaChaCiphertextHex(record), record.Text("CT"));
         ++seen[rounds];
     }
     EXPECT_GT(seen[8], 0);
