@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/brivak_global.h"
+
 #include <atomic>
 #include <cstdint>
 #include <pthread.h>
@@ -28,7 +30,7 @@ struct CTHREAD_PARAM
 // One controlling thread calls the operations. The thread is joined (not left running) once
 // it has reported exited, so destroying the object after Exit leaves no code of this library
 // running; the destructor of a started object commands exit and waits for it without limit.
-class CThread
+class BRIVAK_EXPORT CThread
 {
 public:
     enum Command : int32_t {

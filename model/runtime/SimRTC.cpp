@@ -39,16 +39,8 @@ int64_t ClockTime(const volatile SIM_RTC_STRUCT& rtc, int64_t offset, int64_t ti
         uint64_t(offset) + uint64_t(ticks) + uint64_t(rtc.epoch) - uint64_t(rtc.ref_ticks));
 }
 
-} // namespace
-
-void SimRTC::Reset(volatile SIM_RTC_STRUCT& rtc)
-{
-    rtc.epoch = kResetEpoch;
-    rtc.ref_ticks = 0;
-    UpdatePosition(rtc, 0.0f, 0.0f, 0.0f);
-}
-
-int64_t SimRTC::DaysFromCivil(int64_t year, int month, int day)
+// Days from 1970-01-01 to the given date, and back (month 1 to 12).
+int64_t DaysFromCivil(int64_t year, int month, int day)
 {
     // Shift the year to start in March so that the leap day falls at its end.
     year -= month <= 2 ? 1 : 0;
@@ -59,7 +51,7 @@ int64_t SimRTC::DaysFromCivil(int64_t year, int month, int day)
     return era * 146097 + dayOfEra - 719468;
 }
 
-void SimRTC::CivilFromDays(int64_t days, int64_t& year, int& month, int& day)
+void CivilFromDays(int64_t days, int64_t& year, int& month, int& day)
 {
     days += 719468;
     const int64_t era = FloorDiv(days, 146097);
@@ -71,6 +63,15 @@ void SimRTC::CivilFromDays(int64_t days, int64_t& year, int& month, int& day)
     day = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
     month = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
     year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+} // namespace
+
+void SimRTC::Reset(volatile SIM_RTC_STRUCT& rtc)
+{
+    rtc.epoch = kResetEpoch;
+    rtc.ref_ticks = 0;
+    UpdatePosition(rtc, 0.0f, 0.0f, 0.0f);
 }
 
 void SimRTC::UpdateTime(volatile SIM_RTC_STRUCT& rtc, int64_t offset, int64_t ticks, int year,

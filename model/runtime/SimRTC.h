@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/brivak_global.h"
+
 #include <cstdint>
 
 // The simulated calendar clock of a run, kept in the run record: its time for a tick value t
@@ -15,7 +17,7 @@ struct SIM_RTC_STRUCT
 // Stateless helpers over one clock record, for model code. The record lives in the run record,
 // which other threads may read, hence volatile. The calendar is the proleptic Gregorian one in
 // both directions, before 1970 too; negative times break into ordinary fields.
-class SimRTC
+class BRIVAK_EXPORT SimRTC
 {
 public:
     // Epoch of a freshly prepared run: 2024-09-02 07:22:16 UTC.
@@ -38,8 +40,4 @@ public:
     static int GetDateTimeString(
         const volatile SIM_RTC_STRUCT& rtc, int64_t offset, int64_t ticks, char* buffer, int size);
     static void UpdatePosition(volatile SIM_RTC_STRUCT& rtc, float x, float y, float z);
-
-    // Calendar arithmetic shared by both directions (days relative to 1970-01-01).
-    static int64_t DaysFromCivil(int64_t year, int month, int day);
-    static void CivilFromDays(int64_t days, int64_t& year, int& month, int& day);
 };
