@@ -9,7 +9,10 @@ namespace {
 // Ascon-128: key 128 bits, rate 64 bits, 12 and 6 rounds.
 constexpr uint64_t kInitialWord = 0x80400C0600000000ull;
 
-uint64_t rotateRight(uint64_t x, int n) { return (x >> n) | (x << (64 - n)); }
+uint64_t rotateRight(uint64_t x, int n)
+{
+    return (x >> n) | (x << (64 - n));
+}
 
 } // namespace
 

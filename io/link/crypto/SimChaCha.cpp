@@ -7,10 +7,10 @@
 
 namespace {
 
-const uint8_t kSigma[16] = {'e', 'x', 'p', 'a', 'n', 'd', ' ', '3',
-                            '2', '-', 'b', 'y', 't', 'e', ' ', 'k'};
-const uint8_t kTau[16] = {'e', 'x', 'p', 'a', 'n', 'd', ' ', '1',
-                          '6', '-', 'b', 'y', 't', 'e', ' ', 'k'};
+const uint8_t kSigma[16]
+    = { 'e', 'x', 'p', 'a', 'n', 'd', ' ', '3', '2', '-', 'b', 'y', 't', 'e', ' ', 'k' };
+const uint8_t kTau[16]
+    = { 'e', 'x', 'p', 'a', 'n', 'd', ' ', '1', '6', '-', 'b', 'y', 't', 'e', ' ', 'k' };
 
 // out = in XOR key over n bytes, eight at a time where it can; out may equal in.
 void xorBytes(uint8_t* out, const uint8_t* in, const uint8_t* key, size_t n)

@@ -51,7 +51,7 @@ private:
     static uint32_t RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
     void NextBlock();
 
-    uint8_t m_block[64];  // keystream block
+    uint8_t m_block[64]; // keystream block
     uint32_t m_input[16]; // constants, key, counter and nonce
     uint32_t m_snapshot[16];
     uint8_t m_rounds;

@@ -4,25 +4,23 @@
 // message (IV, data, tag); "link" is how the link uses a cipher (restore flag 1, no tag).
 // allocs_per_msg shows that no cipher allocates per message.
 #include "AllocationCounter.h"
-
 #include "io/link/crypto/SimAcorn128.h"
 #include "io/link/crypto/SimAscon128.h"
 #include "io/link/crypto/SimChaCha.h"
 #include "io/link/crypto/SimChaChaPoly.h"
 
 #include <benchmark/benchmark.h>
-#include <openssl/evp.h>
-#include <sodium.h>
-
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <openssl/evp.h>
+#include <sodium.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-const int64_t kSizes[] = {64, 562, 2048, 64 * 1024, 5000000};
+const int64_t kSizes[] = { 64, 562, 2048, 64 * 1024, 5000000 };
 
 struct Buffers
 {
@@ -50,8 +48,7 @@ struct Buffers
 
 // Times one message at a time; the allocations are counted over a warm-up of 16 messages, apart
 // from what the benchmark library itself allocates.
-template <typename Message>
-void run(benchmark::State& state, Message message)
+template <typename Message> void run(benchmark::State& state, Message message)
 {
     const uint64_t before = AllocationCounter::Count();
     for (int i = 0; i < 16; ++i) {
@@ -67,8 +64,7 @@ void run(benchmark::State& state, Message message)
 }
 
 // A standard sealed message with our cipher: SetIV, the data, the tag.
-template <typename Cipher>
-void BM_Seal(benchmark::State& state)
+template <typename Cipher> void BM_Seal(benchmark::State& state)
 {
     Buffers b(size_t(state.range(0)));
     Cipher cipher;
@@ -82,8 +78,7 @@ void BM_Seal(benchmark::State& state)
 }
 
 // The link's use: key and IV once, then every message with the restore flag and no tag.
-template <typename Cipher>
-void BM_Link(benchmark::State& state)
+template <typename Cipher> void BM_Link(benchmark::State& state)
 {
     Buffers b(size_t(state.range(0)));
     Cipher cipher;
@@ -118,8 +113,7 @@ void BM_SodiumSeal(benchmark::State& state)
     run(state, [&] {
         unsigned long long tagLength = 0;
         crypto_aead_chacha20poly1305_ietf_encrypt_detached(b.out.data(), b.tag, &tagLength,
-                                                           b.in.data(), b.in.size(), nullptr, 0,
-                                                           nullptr, b.nonce, b.key);
+            b.in.data(), b.in.size(), nullptr, 0, nullptr, b.nonce, b.key);
         benchmark::DoNotOptimize(b.tag);
     });
 }
@@ -179,8 +173,8 @@ public:
             if (run.run_type == Run::RT_Iteration && found != run.counters.end()) {
                 const std::string name = run.benchmark_name();
                 const size_t slash = name.rfind('/');
-                m_mbps[name.substr(0, slash)][std::stoll(name.substr(slash + 1))] =
-                    found->second.value / 1e6;
+                m_mbps[name.substr(0, slash)][std::stoll(name.substr(slash + 1))]
+                    = found->second.value / 1e6;
             }
         }
     }
@@ -205,8 +199,8 @@ public:
                 }
                 char cell[64];
                 std::snprintf(cell, sizeof(cell), "%.1f (%.2f/%.2f)", at->second,
-                              at->second / Reference("OpenSSL", size),
-                              at->second / Reference("libsodium", size));
+                    at->second / Reference("OpenSSL", size),
+                    at->second / Reference("libsodium", size));
                 std::printf("%23s", cell);
             }
             std::printf("\n");

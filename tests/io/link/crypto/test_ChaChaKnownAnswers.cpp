@@ -6,7 +6,6 @@
 #include "io/link/crypto/SimCryptoPoly1305.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace {
@@ -42,8 +41,8 @@ void keyedAt(const KatRecord& record, SimChaCha& cipher)
     EXPECT_TRUE(cipher.SetKey(key.data(), key.size()));
     EXPECT_TRUE(cipher.SetIV(nonce.data(), nonce.size()));
     const uint32_t counter = static_cast<uint32_t>(std::stoul(record.Text("Counter")));
-    const uint8_t bytes[4] = {uint8_t(counter), uint8_t(counter >> 8), uint8_t(counter >> 16),
-                              uint8_t(counter >> 24)};
+    const uint8_t bytes[4] = { uint8_t(counter), uint8_t(counter >> 8), uint8_t(counter >> 16),
+        uint8_t(counter >> 24) };
     EXPECT_TRUE(cipher.setCounter(bytes, 4));
 }
 
@@ -96,7 +95,7 @@ TEST(ChaChaRfc8439, poly1305Tags)
         SCOPED_TRACE(record.Text("Section"));
         const auto key = record.Bytes("Key");
         const auto message = record.Bytes("Msg");
-        for (size_t piece : {message.size() + 1, size_t(1), size_t(7), size_t(16), size_t(33)}) {
+        for (size_t piece : { message.size() + 1, size_t(1), size_t(7), size_t(16), size_t(33) }) {
             SimCryptoPoly1305 poly;
             poly.Reset(key.data());
             for (size_t at = 0; at < message.size(); at += piece) {

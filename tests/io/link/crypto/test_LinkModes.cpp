@@ -8,9 +8,8 @@
 #include "io/link/crypto/SimAscon128.h"
 #include "io/link/crypto/SimChaChaPoly.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -121,7 +120,7 @@ TEST(LinkModes, chaChaShortKeysAndCountersThatCarryIntoTheNextWord)
         const auto key = record.Bytes("Key");
         const auto nonce = record.Bytes("Nonce");
         SCOPED_TRACE("key of " + std::to_string(key.size()) + " bytes, nonce of "
-                     + std::to_string(nonce.size()));
+            + std::to_string(nonce.size()));
         EXPECT_EQ(ChaChaCiphertextHex(record), record.Text("CT"));
     }
 }

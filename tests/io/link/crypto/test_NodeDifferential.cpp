@@ -5,9 +5,8 @@
 #include "io/link/crypto/SimChaCha.h"
 #include "io/link/crypto/SimChaChaPoly.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace {
@@ -36,8 +35,8 @@ protected:
             return;
         }
         std::string output;
-        const std::string script =
-            std::string(QORV_SOURCE_DIR) + "/tests/io/link/crypto/node_chacha_reference.js";
+        const std::string script
+            = std::string(QORV_SOURCE_DIR) + "/tests/io/link/crypto/node_chacha_reference.js";
         ASSERT_TRUE(runs("node " + script + " 8439 150", output)) << "the Node.js peer failed";
         s_records = new std::vector<KatRecord>(ParseKatText(output));
     }
@@ -68,8 +67,7 @@ protected:
     }
 
     // Cuts a length into random pieces (some empty) and calls step(at, n) for each.
-    template <typename Step>
-    void InPieces(size_t length, Step step)
+    template <typename Step> void InPieces(size_t length, Step step)
     {
         size_t at = 0;
         while (at < length) {
@@ -80,7 +78,7 @@ protected:
         }
     }
 
-    std::mt19937 m_random {8439};
+    std::mt19937 m_random { 8439 };
     static std::vector<KatRecord>* s_records;
 };
 
@@ -108,7 +106,7 @@ TEST_F(NodeDifferential, aeadSealsAndOpensLikeNode)
         InPieces(ad.size(), [&](size_t at, size_t n) { sealer.AddAuthData(ad.data() + at, n); });
         std::vector<uint8_t> out(plain.size());
         InPieces(plain.size(),
-                 [&](size_t at, size_t n) { sealer.Encrypt(&out[0] + at, &plain[0] + at, n, 0); });
+            [&](size_t at, size_t n) { sealer.Encrypt(&out[0] + at, &plain[0] + at, n, 0); });
         std::vector<uint8_t> ourTag(16);
         sealer.ComputeTag(ourTag.data(), ourTag.size());
         ASSERT_EQ(ToHex(out), ToHex(sealed));
@@ -119,7 +117,7 @@ TEST_F(NodeDifferential, aeadSealsAndOpensLikeNode)
         opener.AddAuthData(ad.data(), ad.size());
         std::vector<uint8_t> back = sealed; // in place
         InPieces(back.size(),
-                 [&](size_t at, size_t n) { opener.Decrypt(&back[0] + at, &back[0] + at, n, 0); });
+            [&](size_t at, size_t n) { opener.Decrypt(&back[0] + at, &back[0] + at, n, 0); });
         ASSERT_EQ(back, plain);
         tag[std::uniform_int_distribution<size_t>(0, 15)(m_random)] ^= 0x01;
         ASSERT_FALSE(opener.CheckTag(tag.data(), tag.size()));
@@ -147,7 +145,7 @@ TEST_F(NodeDifferential, linkStreamModeIsNodesChaCha20FromCounterZero)
         SimChaCha stream(20);
         keyed(stream, record);
         InPieces(plain.size(),
-                 [&](size_t at, size_t n) { stream.Encrypt(&out[0] + at, &plain[0] + at, n, 0); });
+            [&](size_t at, size_t n) { stream.Encrypt(&out[0] + at, &plain[0] + at, n, 0); });
         ASSERT_EQ(ToHex(out), expected);
     }
 }
