@@ -13,8 +13,7 @@
 
 bool Tavrel::LoadGPIOConfiguration()
 {
-    const QString baseFolder = QORVSettings::Inst() ? QORVSettings::Inst()->m_baseFolder : QString();
-    ConfigIOFileIO reader(baseFolder, nullptr, true);
+    ConfigIOFileIO reader(ConfigIOFileIO::kFileName, nullptr, true);
     m_hwConfig = reader.Load(m_projectFolder + "/" + ConfigIOFileIO::kFileName, "QORV");
     const bool loaded = m_hwConfig != nullptr;
     if (!loaded) {
