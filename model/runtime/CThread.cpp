@@ -77,7 +77,11 @@ bool CThread::IsAlive() const
 void CThread::CommandUntil(int32_t command, int32_t state)
 {
     m_command.store(command, std::memory_order_release);
-    while (State() != state) {
+    for (int32_t now = State(); now != state; now = State()) {
+        // A run that ends on its own (the model's stop byte) never reaches paused: the thread
+        // waits for run or exit, so waiting on would never end.
+        if (command == kCommandPause && now != kStateRunning)
+            return;
         int32_t current = m_command.load(std::memory_order_acquire);
         // A pause the body asked for itself comes only after a step, so run was taken; writing
         // run over it would lose the model's pause request.

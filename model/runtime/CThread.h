@@ -25,7 +25,8 @@ struct CTHREAD_PARAM
 // controlling thread, and the state word, written by the thread body. Both sides wait by
 // spinning; a command is given again on each spin until the state matches, so a command the
 // body overwrote meanwhile (its reset after a stop) is not lost. Run stops insisting once the
-// body has asked for a pause of its own, which it can only do while running.
+// body has asked for a pause of its own, which it can only do while running, and Pause gives up
+// when the run ends by itself.
 //
 // One controlling thread calls the operations. The thread is joined (not left running) once
 // it has reported exited, so destroying the object after Exit leaves no code of this library

@@ -227,6 +227,31 @@ TEST_F(ModelThreadTest, modelStopByte_endsTheRunLikeAStop)
     EXPECT_EQ(m_harness->m_postSimCalls.load(), 1);
 }
 
+std::atomic<bool> g_pauseIssued { false };
+
+// Model code ending the run while the GUI side is already waiting for its pause.
+void StopOnceThePauseIsIssued()
+{
+    if (!g_pauseIssued.load())
+        return;
+    std::this_thread::sleep_for(20ms);
+    g_run_para.stop = 1;
+}
+
+TEST_F(ModelThreadTest, runEndedByTheModelDuringAPause_releasesThePauseCall)
+{
+    g_pauseIssued = false;
+    StartModel(1.0);
+    m_harness->m_stepStartAction = &StopOnceThePauseIsIssued;
+    Sim_Run();
+    g_pauseIssued = true;
+    Sim_Pause();
+    ASSERT_TRUE(WaitUntil([this] { return m_harness->m_preSimCalls.load() == 2; }));
+    EXPECT_TRUE(Sim_IsStopped());
+    EXPECT_EQ(m_harness->m_postSimCalls.load(), 1);
+    m_harness->m_stepStartAction = nullptr;
+}
+
 TEST_F(ModelThreadTest, exitWhileStopped_runsPostRunOnceAndEndsTheThread)
 {
     StartModel(1.0);
