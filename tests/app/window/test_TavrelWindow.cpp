@@ -5,6 +5,8 @@
 #include "app/StatusBar.h"
 #include "app/core/DataSingleton.h"
 #include "app/core/PlotData.h"
+#include "app/core/SimUIPnlHelper.h"
+#include "app/core/UiPnlData.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -197,6 +199,26 @@ TEST_F(TavrelWindow, windowFrame_hasActionsStatusBarAndOnTopSwitch)
     EXPECT_TRUE(window.OnTopAction()->isChecked());
     window.WndOnTopAct(false);
     EXPECT_FALSE(window.windowFlags() & (Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TavrelWindow, panelLibraryOutsideProjectLibFolder_isRefusedWithWarning)
+{
+    CopyExample();
+    UI_PNL_STRUCT* tree = SimUIPnlHelper::LoadData(m_folder.path(), nullptr, nullptr);
+    ASSERT_NE(tree, nullptr);
+    tree->dlls = QStringList({"../../tmp/evil.so", "libmissing.so"});
+    ASSERT_TRUE(SimUIPnlHelper::SaveData(m_folder.path(), tree, nullptr, nullptr));
+    SimUIPnlHelper::DeleteData(tree);
+
+    Tavrel& window = Open();
+    EXPECT_TRUE(window.IsPanelLoaded());
+    const QString messages = MessageText();
+    EXPECT_TRUE(messages.contains("../../tmp/evil.so")) << messages.toStdString();
+    EXPECT_FALSE(messages.contains("libmissing")); // a library that is just absent is skipped
 }
 
 } // namespace
