@@ -1,0 +1,171 @@
+#include "io/link/crypto/SimChaCha.h"
+
+#include "io/link/crypto/CipherBytes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const uint8_t kSigma[16] = {'e', 'x', 'p', 'a', 'n', 'd', ' ', '3',
+                            '2', '-', 'b', 'y', 't', 'e', ' ', 'k'};
+const uint8_t kTau[16] = {'e', 'x', 'p', 'a', 'n', 'd', ' ', '1',
+                          '6', '-', 'b', 'y', 't', 'e', ' ', 'k'};
+
+uint32_t rotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+} // namespace
+
+SimChaCha::SimChaCha(uint8_t rounds)
+    : m_block {}
+    , m_input {}
+    , m_snapshot {}
+    , m_rounds(rounds)
+    , m_position(64)
+    , m_snapshotPosition(64)
+{
+}
+
+SimChaCha::~SimChaCha()
+{
+    Clear();
+}
+
+void SimChaCha::QuarterRound(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d)
+{
+    a += b;
+    d = rotateLeft(d ^ a, 16);
+    c += d;
+    b = rotateLeft(b ^ c, 12);
+    a += b;
+    d = rotateLeft(d ^ a, 8);
+    c += d;
+    b = rotateLeft(b ^ c, 7);
+}
+
+void SimChaCha::HashCore(uint32_t output[16], const uint32_t input[16], uint8_t rounds)
+{
+    uint32_t* x = output;
+    std::copy(input, input + 16, x);
+    for (int i = 0; i < rounds / 2; ++i) {
+        QuarterRound(x[0], x[4], x[8], x[12]);
+        QuarterRound(x[1], x[5], x[9], x[13]);
+        QuarterRound(x[2], x[6], x[10], x[14]);
+        QuarterRound(x[3], x[7], x[11], x[15]);
+        QuarterRound(x[0], x[5], x[10], x[15]);
+        QuarterRound(x[1], x[6], x[11], x[12]);
+        QuarterRound(x[2], x[7], x[8], x[13]);
+        QuarterRound(x[3], x[4], x[9], x[14]);
+    }
+    for (int i = 0; i < 16; ++i) {
+        x[i] += input[i];
+    }
+}
+
+bool SimChaCha::SetKey(const uint8_t* key, size_t length)
+{
+    uint8_t padded[32] = {};
+    const bool longKey = length > 16;
+    const size_t used = key == nullptr ? 0 : std::min(length, size_t(longKey ? 32 : 16));
+    std::copy(key, key + used, padded);
+    if (!longKey) {
+        std::copy(padded, padded + 16, padded + 16); // a 16-byte key fills both halves
+    }
+    const uint8_t* constants = longKey ? kSigma : kTau;
+    for (int i = 0; i < 4; ++i) {
+        m_input[i] = CipherBytes::LoadLE32(constants + 4 * i);
+    }
+    for (int i = 0; i < 8; ++i) {
+        m_input[4 + i] = CipherBytes::LoadLE32(padded + 4 * i);
+    }
+    CleanSecure(padded, sizeof(padded));
+    m_position = 64;
+    return true;
+}
+
+bool SimChaCha::SetIV(const uint8_t* iv, size_t length)
+{
+    bool accepted = iv != nullptr && (length == 12 || length == 8);
+    if (accepted) {
+        const int firstNonceWord = length == 12 ? 13 : 14;
+        for (int word = 12; word < firstNonceWord; ++word) {
+            m_input[word] = 0;
+        }
+        for (int word = firstNonceWord; word < 16; ++word) {
+            m_input[word] = CipherBytes::LoadLE32(iv + 4 * (word - firstNonceWord));
+        }
+        m_position = 64;
+    }
+    std::copy(m_input, m_input + 16, m_snapshot);
+    m_snapshotPosition = m_position;
+    return accepted;
+}
+
+bool SimChaCha::setCounter(const uint8_t* counter, size_t length)
+{
+    if (counter == nullptr || (length != 4 && length != 8)) {
+        return false;
+    }
+    for (size_t word = 0; word < length / 4; ++word) {
+        m_input[12 + word] = CipherBytes::LoadLE32(counter + 4 * word);
+    }
+    m_position = 64;
+    return true;
+}
+
+void SimChaCha::KeystreamBlock(uint32_t output[16])
+{
+    HashCore(output, m_input, m_rounds);
+    m_position = 64;
+    m_input[12] = 1;
+}
+
+void SimChaCha::NextBlock()
+{
+    uint32_t words[16];
+    HashCore(words, m_input, m_rounds);
+    for (int i = 0; i < 16; ++i) {
+        CipherBytes::StoreLE32(m_block + 4 * i, words[i]);
+    }
+    CleanSecure(words, sizeof(words));
+    if (++m_input[12] == 0) {
+        ++m_input[13]; // words 12 and 13 are one 64-bit counter
+    }
+    m_position = 0;
+}
+
+void SimChaCha::Encrypt(uint8_t* output, const uint8_t* input, size_t length, uint8_t restore)
+{
+    if (restore != 0) {
+        std::copy(m_snapshot, m_snapshot + 16, m_input);
+        m_position = m_snapshotPosition;
+    }
+    while (length > 0) {
+        if (m_position == 64) {
+            NextBlock();
+        }
+        const size_t n = std::min(length, size_t(64 - m_position));
+        const uint8_t* key = m_block + m_position;
+        for (size_t i = 0; i < n; ++i) {
+            output[i] = input[i] ^ key[i];
+        }
+        m_position = static_cast<uint8_t>(m_position + n);
+        output += n;
+        input += n;
+        length -= n;
+    }
+}
+
+void SimChaCha::Decrypt(uint8_t* output, const uint8_t* input, size_t length, uint8_t restore)
+{
+    Encrypt(output, input, length, restore);
+}
+
+void SimChaCha::Clear()
+{
+    CleanSecure(m_input, sizeof(m_input));
+    CleanSecure(m_block, sizeof(m_block));
+    CleanSecure(m_snapshot, sizeof(m_snapshot)); // holds the key as well
+    m_position = 64;
+    m_snapshotPosition = 64;
+}

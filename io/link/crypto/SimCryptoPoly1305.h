@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The Poly1305 authenticator of RFC 8439 over 26-bit limbs. The caller keeps s (the last 16
+// key bytes) and hands it to Finalize. Owned by value by SimChaChaPoly; one thread at a time.
+class SimCryptoPoly1305
+{
+public:
+    SimCryptoPoly1305();
+    ~SimCryptoPoly1305();
+
+    SimCryptoPoly1305(const SimCryptoPoly1305&) = delete;
+    SimCryptoPoly1305& operator=(const SimCryptoPoly1305&) = delete;
+
+    // r from the first 16 of the 32 key bytes, clamped; clears the accumulator and the chunk.
+    void Reset(const uint8_t key[32]);
+    // Gathers bytes into 16-byte chunks; each full chunk is processed with the 2^128 bit.
+    void Update(const uint8_t* data, size_t length);
+    // Zero-fills a partly filled chunk and processes it as a full one (AEAD padding).
+    void Pad();
+    // Processes a partly filled chunk the Poly1305 way, adds s and writes min(length, 16) bytes.
+    void Finalize(const uint8_t s[16], uint8_t* output, size_t length);
+    void Clean();
+
+private:
+    // h = (h + chunk) * r mod 2^130 - 5, partly reduced.
+    void Process(const uint8_t chunk[16], uint32_t highBit);
+
+    uint32_t m_h[5];
+    uint32_t m_r[5];
+    uint8_t m_chunk[16];
+    uint8_t m_chunkLength;
+};
