@@ -1,39 +1,14 @@
 #include "io/link/QorvNet.h"
 
+#include "app/core/common/NetworkHelpers.h"
 #include "app/core/common/RealTimer.h"
 #include "io/link/SimTcpComm.h"
 #include "io/link/SimUdpComm.h"
-// TEMP-MERGE: until the ciphers and the network helpers land on main.
-#if __has_include("io/link/crypto/SimChaChaPoly.h")
 #include "io/link/crypto/LinkCipherDefaults.h"
 #include "io/link/crypto/SimAcorn128.h"
 #include "io/link/crypto/SimAscon128.h"
 #include "io/link/crypto/SimChaChaPoly.h"
 #include "io/link/crypto/SimCrypto.h"
-#define QORV_TEMP_HAVE_CIPHERS 1
-#else
-class SimCrypto
-{
-public:
-    virtual ~SimCrypto() = default;
-    static constexpr size_t kBuiltInIVSize = 16;
-    virtual size_t KeySize() const = 0;
-    virtual bool SetKey(const uint8_t*, size_t) = 0;
-    virtual void Encrypt(uint8_t*, const uint8_t*, size_t, uint8_t) = 0;
-    virtual void Decrypt(uint8_t*, const uint8_t*, size_t, uint8_t) = 0;
-    virtual bool SetIV(const uint8_t*, size_t) = 0;
-    virtual void AddAuthData(const uint8_t*, size_t) = 0;
-    const uint8_t* BuiltInIV() const { return nullptr; }
-    static void FormKey(const uint8_t*, int, uint8_t*, int, uint8_t) {}
-    static void CleanSecure(void*, size_t) {}
-};
-namespace LinkCipherDefaults {
-inline constexpr uint8_t kKeyFillByte = 0;
-inline constexpr uint8_t kChaChaNonce[12] = {};
-}
-#endif
-#include <QHostAddress>
-static bool IsValidIP6(const QString& t, bool) { return QHostAddress(t).protocol() == QAbstractSocket::IPv6Protocol; }
 
 #include <QByteArray>
 #include <QDateTime>
@@ -56,10 +31,6 @@ constexpr int kMaxReadsPerStep = 256;
 
 std::unique_ptr<SimCrypto> CreateCipher(int cipherType)
 {
-#ifndef QORV_TEMP_HAVE_CIPHERS
-    (void)cipherType;
-    return nullptr;
-#else
     switch (cipherType) {
     case 1:
         return std::make_unique<SimAcorn128>();
@@ -70,7 +41,6 @@ std::unique_ptr<SimCrypto> CreateCipher(int cipherType)
     default:
         return nullptr;
     }
-#endif
 }
 
 void WriteHeader(uint8_t* frame, uint8_t type, int64_t length)
@@ -112,10 +82,8 @@ void QorvNet::SetUpCipher(int cipherType, const QString& key)
                        kFormedKeySize, LinkCipherDefaults::kKeyFillByte);
     m_cipher->SetKey(formed, m_cipher->KeySize());
     m_cipher->AddAuthData(nullptr, 0);
-    if (cipherType == 3)
-        m_cipher->SetIV(LinkCipherDefaults::kChaChaNonce, sizeof LinkCipherDefaults::kChaChaNonce);
-    else
-        m_cipher->SetIV(m_cipher->BuiltInIV(), SimCrypto::kBuiltInIVSize);
+    // ChaCha20-Poly1305 refuses the 16-byte IV and keeps its preset nonce (docs/link-ciphers.md).
+    m_cipher->SetIV(m_cipher->BuiltInIV(), SimCrypto::kBuiltInIVSize);
     m_cipher->SetKey(reinterpret_cast<const uint8_t*>(text.constData()), size_t(textLength));
     SimCrypto::CleanSecure(formed, sizeof formed);
     SimCrypto::CleanSecure(text.data(), size_t(text.size()));

@@ -374,4 +374,70 @@ TEST(QorvNet, chunkLimitBelowTheHeader_failsTheFirstEchoWait)
     EXPECT_EQ(receiver.get(), 0); // the receiver never saw a complete message
 }
 
+// Two links of this thread over TCP (single-chunk messages need no second thread).
+struct LinkPair {
+    LinkPair(int cipher, const QString& serverKey, const QString& clientKey)
+        : server(cipher, serverKey, true, 0)
+        , client(cipher, clientKey, true, 0)
+    {
+        const quint16 port = FreeTcpPort();
+        server.InitServer("127.0.0.1", port, 10);
+        client.InitClient(0, "127.0.0.1", port, 1000);
+        PollUntil([&] { return server.IsConnected() && client.IsConnected(); });
+    }
+    QorvNet server;
+    QorvNet client;
+};
+
+class CipheredLink : public ::testing::TestWithParam<int> {};
+
+TEST_P(CipheredLink, samePlaintextTwice_givesTheSameCiphertextTwice)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(kLoopback, 0));
+    QorvNet link(GetParam(), "key text", true, 0);
+    link.InitClient(0, "127.0.0.1", listener.serverPort(), 1000);
+    ASSERT_TRUE(listener.waitForNewConnection(1000));
+    std::unique_ptr<QTcpSocket> raw(listener.nextPendingConnection());
+    const QByteArray message = Pattern(64); // a multiple of 8 keeps Ascon at rate byte 0
+    Put(link, message);
+    ASSERT_EQ(link.SendData(2, 64, 0), 64);
+    Put(link, message);
+    ASSERT_EQ(link.SendData(2, 64, 0), 64);
+    QByteArray wire;
+    PollUntil([&] {
+        raw->waitForReadyRead(1);
+        wire += raw->readAll();
+        return wire.size() >= 2 * 84;
+    });
+    ASSERT_EQ(wire.size(), 2 * 84);
+    const QByteArray first = wire.left(84);
+    EXPECT_EQ(first, wire.mid(84));
+    EXPECT_EQ(first.left(12), Header(2, 64)); // header and trailer travel in the clear
+    EXPECT_EQ(first.right(8), Int64Le(64));
+    EXPECT_NE(first.mid(12, 64), message);
+}
+
+TEST_P(CipheredLink, keyTextBeyond32Characters_formsTheKeyOfItsFirst32)
+{
+    const QString longKey = QStringLiteral("0123456789abcdefghijklmnopqrstuvWXYZ-and-more");
+    LinkPair pair(GetParam(), longKey.left(32), longKey);
+    Put(pair.client, "read by the shorter key");
+    ASSERT_EQ(pair.client.SendData(3, 23, 0), 23);
+    EXPECT_EQ(Receive(pair.server), QByteArray("read by the shorter key"));
+}
+
+TEST_P(CipheredLink, differentKeys_doNotReadEachOther)
+{
+    LinkPair pair(GetParam(), "one key", "another key");
+    Put(pair.client, "secret words");
+    ASSERT_EQ(pair.client.SendData(3, 12, 0), 12);
+    const QByteArray got = Receive(pair.server);
+    EXPECT_EQ(got.size(), 12);
+    EXPECT_NE(got, QByteArray("secret words"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, CipheredLink, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "cipher" + std::to_string(info.param); });
+
 } // namespace
