@@ -84,7 +84,12 @@ function(qorv_add_test)
   if(A_XVFB)
     # One test process under one X server; the test cases run in that process.
     add_test(NAME ${A_NAME} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${A_NAME}>)
-    set_tests_properties(${A_NAME} PROPERTIES ${props})
+    # Each list-valued property is passed whole: a flattened list breaks set_tests_properties.
+    set_tests_properties(${A_NAME} PROPERTIES LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT}
+                         ENVIRONMENT "${env}")
+    if(A_SERIAL)
+      set_tests_properties(${A_NAME} PROPERTIES RESOURCE_LOCK qorv_serial)
+    endif()
   else()
     include(GoogleTest)
     gtest_discover_tests(${A_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})

@@ -33,13 +33,13 @@ QStringList ListNames(const QString& folder, QDir::Filters kind, const QStringLi
 // every destination folder created so far.
 struct CopyGuard
 {
-    QSet<QString> sourceBranch;
-    QSet<QString> destinations;
+    QSet<QString> m_sourceBranch;
+    QSet<QString> m_destinations;
 
     bool Skips(const QString& canonical) const
     {
-        return canonical.isEmpty() || sourceBranch.contains(canonical)
-            || destinations.contains(canonical);
+        return canonical.isEmpty() || m_sourceBranch.contains(canonical)
+            || m_destinations.contains(canonical);
     }
 };
 
@@ -48,8 +48,8 @@ void CopyFolderTree(const QString& source, const QString& destination, CopyGuard
     if (!QDir().mkpath(destination))
         return;
     const QString canonicalSource = QFileInfo(source).canonicalFilePath();
-    guard.sourceBranch.insert(canonicalSource);
-    guard.destinations.insert(QFileInfo(destination).canonicalFilePath());
+    guard.m_sourceBranch.insert(canonicalSource);
+    guard.m_destinations.insert(QFileInfo(destination).canonicalFilePath());
 
     const QDir dir(source);
     const QFileInfoList subFolders
@@ -61,7 +61,7 @@ void CopyFolderTree(const QString& source, const QString& destination, CopyGuard
     for (const QFileInfo& file : dir.entryInfoList(QDir::Files | kListed, kByName))
         QFile::copy(file.filePath(), destination + '/' + file.fileName()); // keeps existing files
 
-    guard.sourceBranch.remove(canonicalSource);
+    guard.m_sourceBranch.remove(canonicalSource);
 }
 
 } // namespace

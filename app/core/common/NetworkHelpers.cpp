@@ -6,6 +6,7 @@
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QUdpSocket>
+#include <algorithm>
 
 namespace {
 
@@ -40,24 +41,8 @@ bool MatchesDeviceAddress(const QHostAddress& address, quint32 ipv4Mask)
 
 bool IsAllDigits(const QString& text)
 {
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
-
-bool IsHexWord(const QString& word)
-{
-    for (const QChar c : word) {
-        const ushort u = c.unicode();
-        const bool hex = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
-        if (!hex)
-            return false;
-    }
-    return true;
+    return !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
 }
 
 bool IsValidOctet(const QString& part)
@@ -159,7 +144,7 @@ bool IsValidIP6(QString text, bool withPort)
     if (words.size() < 2 || words.size() > 8)
         return false;
     for (const QString& word : words) {
-        if (!IsHexWord(word))
+        if (!word.isEmpty() && !IsStringHexNumber(word))
             return false;
     }
     return true;

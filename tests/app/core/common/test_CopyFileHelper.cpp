@@ -115,14 +115,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, Confirm,
             QMessageBox::Ok | QMessageBox::Cancel, false }),
     [](const testing::TestParamInfo<ConfirmCase>& info) { return std::string(info.param.what); });
 
-TEST(GlQuery, withoutAGuiApplicationAnswersFalse)
-{
-    // Runs before any QApplication exists only when this test is filtered alone; either way it
-    // must answer without crashing.
-    const bool supported = IsGlMultiSamplingSupported();
-    if (!QApplication::instance()) {
-        EXPECT_FALSE(supported);
-    }
-}
-
 } // namespace

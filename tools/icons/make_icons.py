@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Draws the tool-bar icons and the logo of the panel as PNG files.
+
+Plain Python (no imaging library): shapes are filled on a 4x supersampled grid and averaged
+down, so the edges are smooth. Run it to regenerate app/resources/icons/:
+    /usr/bin/python3 tools/icons/make_icons.py app/resources/icons
+"""
+import math
+import pathlib
+import struct
+import sys
+import zlib
+
+SUPER = 4
+
+
+class Canvas:
+    def __init__(self, size):
+        self.size = size
+        n = size * SUPER
+        self.n = n
+        self.px = [[(0, 0, 0, 0)] * n for _ in range(n)]
+
+    def _fill(self, inside, colour):
+        n = self.n
+        for y in range(n):
+            fy = (y + 0.5) / SUPER
+            row = self.px[y]
+            for x in range(n):
+                if inside((x + 0.5) / SUPER, fy):
+                    row[x] = colour
+
+    def polygon(self, points, colour):
+        def inside(x, y):
+            hit = False
+            j = len(points) - 1
+            for i in range(len(points)):
+                xi, yi = points[i]
+                xj, yj = points[j]
+                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                    hit = not hit
+                j = i
+            return hit
+        self._fill(inside, colour)
+
+    def rect(self, x0, y0, x1, y1, colour, radius=0.0):
+        def inside(x, y):
+            if not (x0 <= x <= x1 and y0 <= y <= y1):
+                return False
+            if radius <= 0:
+                return True
+            cx = min(max(x, x0 + radius), x1 - radius)
+            cy = min(max(y, y0 + radius), y1 - radius)
+            return (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
+        self._fill(inside, colour)
+
+    def circle(self, cx, cy, r, colour, inner=0.0):
+        def inside(x, y):
+            d = (x - cx) ** 2 + (y - cy) ** 2
+            return inner ** 2 <= d <= r ** 2
+        self._fill(inside, colour)
+
+    def stroke(self, points, width, colour):
+        half = width / 2.0
+
+        def inside(x, y):
+            for (ax, ay), (bx, by) in zip(points, points[1:]):
+                dx, dy = bx - ax, by - ay
+                length2 = dx * dx + dy * dy or 1e-9
+                t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / length2))
+                px, py = ax + t * dx - x, ay + t * dy - y
+                if px * px + py * py <= half * half:
+                    return True
+            return False
+        self._fill(inside, colour)
+
+    def png(self):
+        out = bytearray()
+        for y in range(self.size):
+            out.append(0)
+            for x in range(self.size):
+                acc = [0, 0, 0, 0]
+                for sy in range(SUPER):
+                    for sx in range(SUPER):
+                        r, g, b, a = self.px[y * SUPER + sy][x * SUPER + sx]
+                        acc[0] += r * a
+                        acc[1] += g * a
+                        acc[2] += b * a
+                        acc[3] += a
+                alpha = acc[3]
+                if alpha:
+                    out += bytes((acc[0] // alpha, acc[1] // alpha, acc[2] // alpha,
+                                  alpha // (SUPER * SUPER)))
+                else:
+                    out += b"\0\0\0\0"
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+        header = struct.pack(">IIBBBBB", self.size, self.size, 8, 6, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                + chunk(b"IDAT", zlib.compress(bytes(out), 9)) + chunk(b"IEND", b""))
+
+
+GREEN = (46, 160, 67, 255)
+AMBER = (230, 150, 20, 255)
+RED = (200, 40, 40, 255)
+BLUE = (40, 100, 190, 255)
+GREY = (70, 75, 85, 255)
+WHITE = (255, 255, 255, 255)
+
+
+def icon_run(c):
+    c.polygon([(24, 14), (24, 70), (70, 42)], GREEN)
+
+
+def icon_pause(c):
+    c.rect(20, 16, 36, 68, AMBER, 3)
+    c.rect(48, 16, 64, 68, AMBER, 3)
+
+
+def icon_stop(c):
+    c.rect(18, 18, 66, 66, RED, 5)
+
+
+def icon_kb_ctrl(c):
+    c.rect(8, 24, 76, 62, GREY, 6)
+    for row, y in enumerate((30, 40)):
+        for k in range(6):
+            x = 13 + k * 10 + row * 3
+            c.rect(x, y, x + 7, y + 7, WHITE, 1.5)
+    c.rect(22, 50, 62, 56, WHITE, 1.5)
+
+
+def icon_ontop(c):
+    c.rect(10, 34, 54, 72, GREY, 4)
+    c.rect(30, 14, 74, 52, BLUE, 4)
+    c.polygon([(52, 20), (42, 32), (48, 32), (48, 44), (56, 44), (56, 32), (62, 32)], WHITE)
+
+
+def icon_about(c):
+    c.circle(42, 42, 32, BLUE)
+    c.circle(42, 24, 5, WHITE)
+    c.rect(37, 34, 47, 62, WHITE, 2)
+
+
+def icon_exit(c):
+    c.rect(14, 12, 48, 72, GREY, 4)
+    c.rect(19, 17, 43, 67, WHITE, 2)
+    c.stroke([(34, 42), (70, 42)], 8, RED)
+    c.polygon([(58, 28), (76, 42), (58, 56)], RED)
+
+
+def icon_logo(c):
+    c.circle(32, 32, 29, BLUE, inner=21)
+    c.stroke([(44, 44), (58, 58)], 8, BLUE)
+    wave = [(14 + i, 32 - 9 * math.sin((i / 36.0) * 2 * math.pi)) for i in range(0, 37, 2)]
+    c.stroke(wave, 4, GREEN)
+
+
+ICONS = {
+    "run.png": (84, icon_run),
+    "pause.png": (84, icon_pause),
+    "stop.png": (84, icon_stop),
+    "kb-ctrl.png": (84, icon_kb_ctrl),
+    "ontop.png": (84, icon_ontop),
+    "about.png": (84, icon_about),
+    "exit.png": (84, icon_exit),
+    "logo64.png": (64, icon_logo),
+}
+
+
+def main():
+    folder = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "app/resources/icons")
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, (size, draw) in ICONS.items():
+        canvas = Canvas(size)
+        draw(canvas)
+        (folder / name).write_bytes(canvas.png())
+        print(folder / name)
+
+
+if __name__ == "__main__":
+    main()
