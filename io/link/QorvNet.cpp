@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int64_t kHeaderSize = 12;
-constexpr int64_t kTrailerSize = 8;
-constexpr int64_t kBufferHeadroom = 1024;
+constexpr int64_t kHeaderSize = QorvNetReceiver::kHeaderSize;
+constexpr int64_t kTrailerSize = QorvNetReceiver::kTrailerSize;
+constexpr int64_t kBufferHeadroom = QorvNetReceiver::kHeadroom;
 constexpr int64_t kUdpChunkLimit = 60000;
 constexpr int kEchoWaitMs = 1000;
 constexpr int kFormedKeySize = 32;
@@ -45,9 +45,7 @@ std::unique_ptr<SimCrypto> CreateCipher(int cipherType)
 
 void WriteHeader(uint8_t* frame, uint8_t type, int64_t length)
 {
-    frame[0] = 0xAA;
-    frame[1] = 0xCA;
-    frame[2] = 0x59;
+    std::memcpy(frame, QorvNetReceiver::kMagic, sizeof QorvNetReceiver::kMagic);
     frame[3] = type;
     std::memcpy(frame + 4, &length, sizeof length); // little-endian on every target
 }

@@ -24,7 +24,7 @@ class SimUdpComm;
 class QorvNet
 {
 public:
-    static constexpr int64_t kDefaultMaxPayloadLength = int64_t(256) * 1024 * 1024;
+    static constexpr int64_t kDefaultMaxPayloadLength = QorvNetReceiver::kDefaultMaxPayloadLength;
 
     // Cipher type 1 ACORN-128, 2 Ascon-128, 3 ChaCha20-Poly1305, any other value none. The UDP
     // receive-buffer size (0 or less: the system default) is handed to the UDP transport.

@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr uint8_t kMagic[3] = {0xAA, 0xCA, 0x59};
-// Payload lengths above this are refused unless the owner allows more.
-constexpr int64_t kDefaultMaxPayload = int64_t(256) * 1024 * 1024;
 // A frame is judged once it holds its header and the 8 bytes that follow: the shortest first
 // chunk (the header alone) with its trailer.
 constexpr int64_t kHeaderCheckBytes = 20;
@@ -23,7 +20,7 @@ int64_t ReadInt64(const uint8_t* bytes)
 QorvNetReceiver::QorvNetReceiver(bool datagrams)
     : m_buffer(15)
     , m_datagrams(datagrams)
-    , m_maxPayload(kDefaultMaxPayload)
+    , m_maxPayload(kDefaultMaxPayloadLength)
 {
 }
 

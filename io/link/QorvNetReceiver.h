@@ -25,9 +25,12 @@
 class QorvNetReceiver
 {
 public:
+    static constexpr uint8_t kMagic[3] = {0xAA, 0xCA, 0x59};
     static constexpr int64_t kHeaderSize = 12;
     static constexpr int64_t kTrailerSize = 8;
     static constexpr int64_t kHeadroom = 1024;
+    // Payload lengths above this are refused unless the owner allows more.
+    static constexpr int64_t kDefaultMaxPayloadLength = int64_t(256) * 1024 * 1024;
 
     explicit QorvNetReceiver(bool datagrams);
 

@@ -50,13 +50,14 @@ TEST(QueltEncodeDecode, offsetZero_isExactlyTheQCompressForm)
 
 TEST(QueltEncodeDecode, callerBuffers)
 {
-    const auto* source = reinterpret_cast<const uint8_t*>(Sample().constData());
-    const int full = QueltEncodeDecode(source, Sample().size(), nullptr, 5, 1, 3);
+    const QByteArray sample = Sample();
+    const auto* source = reinterpret_cast<const uint8_t*>(sample.constData());
+    const int full = QueltEncodeDecode(source, sample.size(), nullptr, 5, 1, 3);
     EXPECT_GT(full, 5); // no destination: the full length, nothing written
     std::vector<uint8_t> small(5, 0xEE);
-    EXPECT_EQ(QueltEncodeDecode(source, Sample().size(), small.data(), 5, 1, 3), 5);
-    EXPECT_EQ(QueltEncodeDecode(source, Sample().size(), small.data(), -4, 1, 3), 0);
-    EXPECT_EQ(QueltEncodeDecode(source, Sample().size(), small.data(), 0, 1, 3), full);
+    EXPECT_EQ(QueltEncodeDecode(source, sample.size(), small.data(), 5, 1, 3), 5);
+    EXPECT_EQ(QueltEncodeDecode(source, sample.size(), small.data(), -4, 1, 3), 0);
+    EXPECT_EQ(QueltEncodeDecode(source, sample.size(), small.data(), 0, 1, 3), full);
     EXPECT_EQ(QueltEncodeDecode(nullptr, 10, small.data(), 5, 1, 3), 0);
 }
 
