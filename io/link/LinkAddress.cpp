@@ -42,6 +42,13 @@ bool NamesOnePeer(const QHostAddress& address)
         && address != QHostAddress(QHostAddress::Any);
 }
 
+QString WithPort(const QHostAddress& address, uint32_t port)
+{
+    if (address.protocol() == QAbstractSocket::IPv6Protocol)
+        return QStringLiteral("[%1]:%2").arg(address.toString()).arg(port);
+    return QStringLiteral("%1:%2").arg(address.toString()).arg(port);
+}
+
 bool SameHost(const QHostAddress& a, const QHostAddress& b)
 {
     return a.isEqual(b, QHostAddress::TolerantConversion);

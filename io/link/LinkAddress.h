@@ -23,6 +23,9 @@ QHostAddress Parse(const QString& text);
 // True when the address names one peer: neither null nor a wildcard (0.0.0.0, ::).
 bool NamesOnePeer(const QHostAddress& address);
 
+// "[address]:port" for IPv6, else "address:port".
+QString WithPort(const QHostAddress& address, uint32_t port);
+
 // Equality with tolerant IPv4/IPv6 conversion (an IPv4-mapped IPv6 address equals its IPv4 form).
 bool SameHost(const QHostAddress& a, const QHostAddress& b);
 

@@ -109,10 +109,7 @@ QString SimTcpCommBase::GetLocalAddress() const
 {
     if (!m_socket)
         return QStringLiteral("null:%1").arg(m_localPort);
-    const QHostAddress local = m_socket->localAddress();
-    if (local.protocol() == QAbstractSocket::IPv6Protocol)
-        return QStringLiteral("[%1]:%2").arg(local.toString()).arg(m_localPort);
-    return QStringLiteral("%1:%2").arg(local.toString()).arg(m_localPort);
+    return LinkAddress::WithPort(m_socket->localAddress(), m_localPort);
 }
 
 QString SimTcpCommBase::GetLocalIP() const
@@ -156,7 +153,19 @@ void SimTcpCommBase::StampClose()
     m_lastCloseNs = MonotonicNs();
 }
 
-void SimTcpCommBase::TakeArrivedBytes(QTcpSocket* socket)
+int SimTcpCommBase::SocketState(bool flush)
 {
-    socket->waitForReadyRead(0);
+    switch (m_socket->state()) {
+    case QAbstractSocket::HostLookupState:
+    case QAbstractSocket::ConnectingState:
+        return 0;
+    case QAbstractSocket::ConnectedState:
+        // Even when taking in the bytes finds the connection closed, what arrived stays
+        // readable; the next poll sees the closed state.
+        if (flush)
+            m_socket->waitForReadyRead(0);
+        return 1;
+    default:
+        return -1;
+    }
 }

@@ -49,12 +49,14 @@ public:
     int TimeoutMs() const { return m_timeoutMs; }
 
 protected:
+    // 0 while the connection socket is connecting, 1 once connected (taking in what has
+    // arrived when flushing), -1 in any other state.
+    int SocketState(bool flush);
     // Whole milliseconds since the last close (or Initialize) exceed the reconnect back-off.
     bool BackoffElapsed() const;
     void CloseSocket();
     void DeleteSocket();
     void StampClose();
-    static void TakeArrivedBytes(QTcpSocket* socket);
 
     QHostAddress m_localAddress;
     QHostAddress m_remoteAddress;

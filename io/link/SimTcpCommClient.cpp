@@ -24,21 +24,12 @@ int SimTcpCommClient::IsPortOpen(bool flush)
         CreateSocket();
         return -1;
     }
-    switch (m_socket->state()) {
-    case QAbstractSocket::HostLookupState:
-    case QAbstractSocket::ConnectingState:
-        return 0;
-    case QAbstractSocket::ConnectedState:
-        if (flush)
-            TakeArrivedBytes(m_socket);
-        // Even when taking in the bytes found the connection closed, what arrived stays
-        // readable; the next poll sees the closed state and reconnects.
-        return 1;
-    default:
-        if (BackoffElapsed())
-            Connect();
-        return -1; // a connection made now is reported by the next poll
-    }
+    const int state = SocketState(flush);
+    if (state >= 0)
+        return state;
+    if (BackoffElapsed())
+        Connect();
+    return -1; // a connection made now is reported by the next poll
 }
 
 void SimTcpCommClient::CreateSocket()

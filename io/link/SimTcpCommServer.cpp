@@ -33,18 +33,11 @@ void SimTcpCommServer::Initialize(const char* localAddress, uint16_t localPort,
 int SimTcpCommServer::IsPortOpen(bool flush)
 {
     if (m_socket) {
-        switch (m_socket->state()) {
-        case QAbstractSocket::HostLookupState:
-        case QAbstractSocket::ConnectingState:
-            return 0;
-        case QAbstractSocket::ConnectedState:
-            if (flush)
-                TakeArrivedBytes(m_socket);
-            return 1;
-        default:
-            DeleteSocket();
-            m_backoffMs = 0;
-        }
+        const int state = SocketState(flush);
+        if (state >= 0)
+            return state;
+        DeleteSocket(); // the client has gone: listen again
+        m_backoffMs = 0;
     }
     if (!Listen())
         return -1;

@@ -141,9 +141,7 @@ QString SimUdpComm::GetLocalAddress() const
 {
     if (m_localAddress.isNull())
         return QStringLiteral("null:%1").arg(m_localPort);
-    if (m_localAddress.protocol() == QAbstractSocket::IPv6Protocol)
-        return QStringLiteral("[%1]:%2").arg(m_localAddress.toString()).arg(m_localPort);
-    return QStringLiteral("%1:%2").arg(m_localAddress.toString()).arg(m_localPort);
+    return LinkAddress::WithPort(m_localAddress, m_localPort);
 }
 
 QString SimUdpComm::GetLocalIP() const

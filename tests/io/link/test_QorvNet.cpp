@@ -244,25 +244,10 @@ std::vector<int> RunUdpChunkPeer(QUdpSocket& socket, const QByteArray& ownMessag
     return sizes;
 }
 
-TEST(QorvNet, chunkLimit100_sendsFourPiecesAndWaitsForThreeEchoes)
-{
-    const quint16 port = FreeUdpPort();
-    std::promise<void> bound;
-    auto sizes = std::async(std::launch::async, [&] {
-        QUdpSocket socket;
-        socket.bind(kLoopback, port);
-        bound.set_value();
-        return RunUdpChunkPeer(socket, QByteArray());
-    });
-    bound.get_future().wait();
-    QorvNet link(0, QString(), false, 0);
-    link.InitClient(0, "127.0.0.1", port, 100);
-    Put(link, Pattern(300));
-    EXPECT_EQ(link.SendData(1, 300, 100), 300);
-    EXPECT_EQ(sizes.get(), (std::vector<int>{108, 108, 108, 20}));
-}
-
-TEST(QorvNet, udpMessageOf100000Bytes_goesOutIn60000ByteChunks)
+// Sends one message from `link` to a plain UDP peer on its own thread (RunUdpChunkPeer) and
+// answers the sizes of the datagrams the peer saw.
+std::vector<int> SendToUdpChunkPeer(QorvNet& link, const QByteArray& payload, int chunkLimit,
+                                    const QByteArray& ownMessage = QByteArray())
 {
     const quint16 port = FreeUdpPort();
     std::promise<void> bound;
@@ -271,32 +256,31 @@ TEST(QorvNet, udpMessageOf100000Bytes_goesOutIn60000ByteChunks)
         socket.bind(kLoopback, port);
         socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1 << 20);
         bound.set_value();
-        return RunUdpChunkPeer(socket, QByteArray());
+        return RunUdpChunkPeer(socket, ownMessage);
     });
     bound.get_future().wait();
-    QorvNet link(0, QString(), false, 0);
     link.InitClient(0, "127.0.0.1", port, 100);
-    Put(link, Pattern(100000));
-    EXPECT_EQ(link.SendData(1, 100000, 0), 100000);
-    EXPECT_EQ(sizes.get(), (std::vector<int>{60008, 40020}));
+    Put(link, payload);
+    EXPECT_EQ(link.SendData(1, payload.size(), chunkLimit), payload.size());
+    return sizes.get();
+}
+
+TEST(QorvNet, chunkLimit100_sendsFourPiecesAndWaitsForThreeEchoes)
+{
+    QorvNet link(0, QString(), false, 0);
+    EXPECT_EQ(SendToUdpChunkPeer(link, Pattern(300), 100), (std::vector<int>{108, 108, 108, 20}));
+}
+
+TEST(QorvNet, udpMessageOf100000Bytes_goesOutIn60000ByteChunks)
+{
+    QorvNet link(0, QString(), false, 0);
+    EXPECT_EQ(SendToUdpChunkPeer(link, Pattern(100000), 0), (std::vector<int>{60008, 40020}));
 }
 
 TEST(QorvNet, peersMessageDuringTheEchoWait_isKeptForRecvData)
 {
-    const quint16 port = FreeUdpPort();
-    std::promise<void> bound;
-    auto sizes = std::async(std::launch::async, [&] {
-        QUdpSocket socket;
-        socket.bind(kLoopback, port);
-        bound.set_value();
-        return RunUdpChunkPeer(socket, Wire(5, "meanwhile"));
-    });
-    bound.get_future().wait();
     QorvNet link(0, QString(), false, 0);
-    link.InitClient(0, "127.0.0.1", port, 100);
-    Put(link, Pattern(300));
-    EXPECT_EQ(link.SendData(1, 300, 100), 300);
-    sizes.get();
+    SendToUdpChunkPeer(link, Pattern(300), 100, Wire(5, "meanwhile"));
     uint8_t type = 0;
     EXPECT_EQ(Receive(link, &type), QByteArray("meanwhile"));
     EXPECT_EQ(type, 5);
