@@ -92,6 +92,8 @@ void QorvNet::SetUpCipher(int cipherType, const QString& key)
 uint8_t* QorvNet::SendBuf(int64_t payloadSize)
 {
     payloadSize = std::max<int64_t>(payloadSize, 0);
+    if (payloadSize > QorvNetReceiver::kLargestBuffer)
+        return nullptr;
     if (!m_sendBuffer.Ensure(payloadSize + kHeaderSize, payloadSize + kHeaderSize + kBufferHeadroom))
         return nullptr;
     return SendBuf();

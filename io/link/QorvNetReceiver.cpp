@@ -26,6 +26,8 @@ QorvNetReceiver::QorvNetReceiver(bool datagrams)
 
 bool QorvNetReceiver::Reserve(int64_t payloadSize)
 {
+    if (payloadSize > kLargestBuffer)
+        return false;
     const int64_t needed = payloadSize + kHeaderSize;
     return m_buffer.Ensure(needed, needed + kHeadroom, m_held);
 }

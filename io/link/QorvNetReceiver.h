@@ -2,6 +2,7 @@
 
 #include "io/link/LinkBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // Reassembles the framed link's incoming frames from what its transport delivers, without
@@ -29,12 +30,14 @@ public:
     static constexpr int64_t kHeaderSize = 12;
     static constexpr int64_t kTrailerSize = 8;
     static constexpr int64_t kHeadroom = 1024;
+    static constexpr int64_t kLargestBuffer = int64_t(1) << 48;
     // Payload lengths above this are refused unless the owner allows more.
     static constexpr int64_t kDefaultMaxPayloadLength = int64_t(256) * 1024 * 1024;
 
     explicit QorvNetReceiver(bool datagrams);
 
-    void SetMaxPayloadLength(int64_t maxLength) { m_maxPayload = maxLength; }
+    // Bounded far below the int64 range, so no frame size sum can overflow.
+    void SetMaxPayloadLength(int64_t maxLength) { m_maxPayload = std::min(maxLength, kLargestBuffer); }
     int64_t MaxPayloadLength() const { return m_maxPayload; }
 
     // The whole buffer: the frame's header at byte 0, its payload from byte 12.

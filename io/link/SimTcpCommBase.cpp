@@ -52,7 +52,7 @@ int SimTcpCommBase::Send(const uint8_t* data, int length)
         return 0;
     if (length < 0) {
         CloseSocket();
-        m_backoffMs = 1 - length;
+        m_backoffMs = int32_t(std::min<int64_t>(1 - int64_t(length), INT32_MAX));
         return 0;
     }
     if (IsPortOpen(true) < 1)

@@ -153,6 +153,9 @@ TEST(QorvNet, buffersGrowWithHeadroomAndOnlyGrow)
     EXPECT_EQ(link.SendBufSize(), 5000 + 1024);
     ASSERT_NE(link.RecvBuf(2048), nullptr);
     EXPECT_EQ(link.RecvBufSize(), 2048 + 1024);
+    EXPECT_EQ(link.SendBuf(INT64_MAX), nullptr); // refused, the old buffer stays
+    EXPECT_EQ(link.RecvBuf(INT64_MAX), nullptr);
+    EXPECT_EQ(link.SendBufSize(), 5000 + 1024);
     EXPECT_EQ(QorvNet::HeaderSize(), 12);
 }
 
