@@ -160,12 +160,12 @@ int SimTcpCommBase::SocketState(bool flush)
     case QAbstractSocket::ConnectingState:
         return 0;
     case QAbstractSocket::ConnectedState:
-        // Even when taking in the bytes finds the connection closed, what arrived stays
-        // readable; the next poll sees the closed state.
         if (flush)
             m_socket->waitForReadyRead(0);
         return 1;
     default:
-        return -1;
+        // What a peer sent right before closing stays readable until it has been read; only
+        // then is the socket replaced (which would drop it).
+        return m_socket->bytesAvailable() > 0 ? 1 : -1;
     }
 }

@@ -50,7 +50,7 @@ public:
 
 protected:
     // 0 while the connection socket is connecting, 1 once connected (taking in what has
-    // arrived when flushing), -1 in any other state.
+    // arrived when flushing) or while a closed one still holds unread bytes, else -1.
     int SocketState(bool flush);
     // Whole milliseconds since the last close (or Initialize) exceed the reconnect back-off.
     bool BackoffElapsed() const;

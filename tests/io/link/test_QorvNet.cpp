@@ -4,6 +4,7 @@
 #include "io/link/QorvNet.h"
 
 #include <QTcpServer>
+#include <QThread>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
@@ -168,6 +169,17 @@ TEST(QorvNet, twoMessagesInOneWrite_areBothReceived)
     EXPECT_EQ(type, 1);
     EXPECT_EQ(Receive(tcp.link, &type), Pattern(3000));
     EXPECT_EQ(type, 2);
+}
+
+TEST(QorvNet, messagesSentRightBeforeTheClose_areAllReceived)
+{
+    TcpPair tcp;
+    tcp.Write(Wire(1, Pattern(5000, 1)) + Wire(2, Pattern(7000, 2)));
+    tcp.raw->disconnectFromHost();
+    tcp.raw.reset();
+    QThread::msleep(50); // the close has surely arrived before the first read
+    EXPECT_EQ(Receive(tcp.link), Pattern(5000, 1));
+    EXPECT_EQ(Receive(tcp.link), Pattern(7000, 2));
 }
 
 // Bad frames over either transport: reception stays blocked, whatever follows, until flushed.
