@@ -307,10 +307,13 @@ int64_t QorvNet::PullInbound()
 {
     int64_t answer = 0;
     for (int reads = 0; reads < kMaxReadsPerStep; ++reads) {
+        // Asked before the size: a datagram pending then is the one whose size is read, so a
+        // size of 0 means an empty datagram, which would stall the queue, not "none yet".
+        const bool datagramPending = m_udp && m_udp->HasPendingDatagram();
         answer = Available();
-        if (answer == 0 && m_udp && m_udp->HasPendingDatagram()) {
+        if (answer == 0 && datagramPending) {
             uint8_t empty[1];
-            ReadTransport(empty, sizeof empty); // an empty datagram would stall the queue
+            ReadTransport(empty, sizeof empty);
             continue;
         }
         if (answer < 1 || !ReadOnce(int(answer)))
