@@ -369,6 +369,7 @@ TEST(QorvNet, chunkLimitBelowTheHeader_failsTheFirstEchoWait)
     ASSERT_EQ(link.WaitForConnection(5000), 1);
     Put(link, Pattern(50));
     EXPECT_EQ(link.SendData(1, 50, 8), 0);
+    EXPECT_EQ(link.SendPrevData(), 0); // the failed message is not remembered
     stop = true;
     EXPECT_EQ(receiver.get(), 0); // the receiver never saw a complete message
 }
