@@ -32,7 +32,7 @@ public:
     void* m_modelData = nullptr;
     int32_t m_modelValue0 = 0;
     int32_t m_modelValue1 = 0;
-    HelperTask m_helperTasks[kHelperTaskCount] = {nullptr, nullptr};
-    uint32_t m_constructorValue = 0;   // value1 of the constructor record
-    uint8_t m_preRunCount = 0;         // 1, 2, 3 in the three pre-run passes
+    HelperTask m_helperTasks[kHelperTaskCount] = { nullptr, nullptr };
+    uint32_t m_constructorValue = 0; // value1 of the constructor record
+    uint8_t m_preRunCount = 0; // 1, 2, 3 in the three pre-run passes
 };

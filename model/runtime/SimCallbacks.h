@@ -16,16 +16,14 @@
 // then.
 
 using SimHookFunc = void (*)();
-using SimUpdatePlotFunc = void (*)(uint64_t time, int kind, char* target, uint32_t dataSetId,
-                                   void* data);
-using SimGetImgDataFunc = bool (*)(const char* fileName, unsigned char* pixels, int width,
-                                   int height, int format);
+using SimUpdatePlotFunc
+    = void (*)(uint64_t time, int kind, char* target, uint32_t dataSetId, void* data);
+using SimGetImgDataFunc
+    = bool (*)(const char* fileName, unsigned char* pixels, int width, int height, int format);
 using SimLoadFromElementDbFunc = int (*)(int64_t key1, int64_t key2, int key3, int32_t** int32Out,
-                                         int64_t** int64Out, float** floatOut,
-                                         double** doubleOut);
+    int64_t** int64Out, float** floatOut, double** doubleOut);
 using SimLoadFromArrayDbFunc = int (*)(int64_t key1, int64_t key2, int key3, uint8_t* uint8Dest,
-                                       int32_t* int32Dest, int64_t* int64Dest, float* floatDest,
-                                       double* doubleDest);
+    int32_t* int32Dest, int64_t* int64Dest, float* floatDest, double* doubleDest);
 // The application's run clock in nanoseconds (see Sim_SetGetElapsedTimeCallBack).
 using SimGetElapsedTimeFunc = uint64_t (*)(bool restart, bool sync);
 using SimExprEvalToIntFunc = int (*)(const char* expression);
@@ -35,26 +33,24 @@ using SimAudioDataFunc = int (*)(unsigned char* buffer, int size);
 using SimAVFileControlFunc = void (*)(uint32_t mediaBlockId);
 using SimAVFileDataFunc = int (*)(uint32_t mediaBlockId, unsigned char* buffer, int size);
 using SimChildProcInitFunc = void* (*)(const char* program, const char* workDir, char separator,
-                                       const char* arguments, const char* extraPaths,
-                                       bool useAsGiven);
+    const char* arguments, const char* extraPaths, bool useAsGiven);
 using SimChildProcStartFunc = bool (*)(void* handle, int timeoutMs, bool detached);
 using SimChildProcStateFunc = int (*)(void* handle);
 using SimChildProcReadFunc = int (*)(void* handle, char* buffer, int size);
 using SimChildProcDeleteFunc = void (*)(void* handle);
 using SimGetSensorDataFunc = void (*)(int sensor, float* out3);
 // Scene id, then five groups of (float, int, int) arrays, then float, uint8, int, uint8, uint8.
-using SimSetScene2DDataFunc = void (*)(uint32_t sceneId, float*, int*, int*, float*, int*, int*,
-                                       float*, int*, int*, float*, int*, int*, float*, int*,
-                                       int*, float*, uint8_t*, int*, uint8_t*, uint8_t*);
-using SimSetTTSDataFunc = void (*)(uint32_t speechBlockId, int, int, int, char* text,
-                                   int* status);
-using SimGetLocalIPsFunc = int (*)(char* buffer, int size, bool noIPv4, bool noIPv6,
-                                   bool noLoopback);
-using SimProcessSmsFunc = void (*)(unsigned char* sendBuffer, int sendSize,
-                                   unsigned char* recvBuffer, int recvSize);
+using SimSetScene2DDataFunc
+    = void (*)(uint32_t sceneId, float*, int*, int*, float*, int*, int*, float*, int*, int*, float*,
+        int*, int*, float*, int*, int*, float*, uint8_t*, int*, uint8_t*, uint8_t*);
+using SimSetTTSDataFunc = void (*)(uint32_t speechBlockId, int, int, int, char* text, int* status);
+using SimGetLocalIPsFunc
+    = int (*)(char* buffer, int size, bool noIPv4, bool noIPv6, bool noLoopback);
+using SimProcessSmsFunc
+    = void (*)(unsigned char* sendBuffer, int sendSize, unsigned char* recvBuffer, int recvSize);
 using SimProcessSerialFunc = int (*)(unsigned char* buffer, int size, bool flag, int port);
-using SimProcessBleFunc = void (*)(unsigned char*, int, unsigned char*, int, unsigned char*, int,
-                                   int command);
+using SimProcessBleFunc
+    = void (*)(unsigned char*, int, unsigned char*, int, unsigned char*, int, int command);
 
 extern "C" {
 

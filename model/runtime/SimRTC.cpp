@@ -35,20 +35,12 @@ int64_t FloorMod(int64_t a, int64_t b)
 
 int64_t ClockTime(const volatile SIM_RTC_STRUCT& rtc, int64_t offset, int64_t ticks)
 {
-    return int64_t(uint64_t(offset) + uint64_t(ticks) + uint64_t(rtc.epoch)
-                   - uint64_t(rtc.ref_ticks));
+    return int64_t(
+        uint64_t(offset) + uint64_t(ticks) + uint64_t(rtc.epoch) - uint64_t(rtc.ref_ticks));
 }
 
-} // namespace
-
-void SimRTC::Reset(volatile SIM_RTC_STRUCT& rtc)
-{
-    rtc.epoch = kResetEpoch;
-    rtc.ref_ticks = 0;
-    UpdatePosition(rtc, 0.0f, 0.0f, 0.0f);
-}
-
-int64_t SimRTC::DaysFromCivil(int64_t year, int month, int day)
+// Days from 1970-01-01 to the given date, and back (month 1 to 12).
+int64_t DaysFromCivil(int64_t year, int month, int day)
 {
     // Shift the year to start in March so that the leap day falls at its end.
     year -= month <= 2 ? 1 : 0;
@@ -59,7 +51,7 @@ int64_t SimRTC::DaysFromCivil(int64_t year, int month, int day)
     return era * 146097 + dayOfEra - 719468;
 }
 
-void SimRTC::CivilFromDays(int64_t days, int64_t& year, int& month, int& day)
+void CivilFromDays(int64_t days, int64_t& year, int& month, int& day)
 {
     days += 719468;
     const int64_t era = FloorDiv(days, 146097);
@@ -73,8 +65,17 @@ void SimRTC::CivilFromDays(int64_t days, int64_t& year, int& month, int& day)
     year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
 }
 
+} // namespace
+
+void SimRTC::Reset(volatile SIM_RTC_STRUCT& rtc)
+{
+    rtc.epoch = kResetEpoch;
+    rtc.ref_ticks = 0;
+    UpdatePosition(rtc, 0.0f, 0.0f, 0.0f);
+}
+
 void SimRTC::UpdateTime(volatile SIM_RTC_STRUCT& rtc, int64_t offset, int64_t ticks, int year,
-                        int month, int day, int hour, int minute, int second, int micro)
+    int month, int day, int hour, int minute, int second, int micro)
 {
     int64_t fullYear = (year >= -99 && year <= 99) ? 2000 + year : year;
     int64_t monthIndex = month < 1 ? 0 : int64_t(month) - 1;
@@ -88,22 +89,20 @@ void SimRTC::UpdateTime(volatile SIM_RTC_STRUCT& rtc, int64_t offset, int64_t ti
     rtc.ref_ticks = ticks;
 }
 
-void SimRTC::UpdateTime(volatile SIM_RTC_STRUCT& rtc, int64_t offset, int64_t ticks,
-                        int64_t epochValue)
+void SimRTC::UpdateTime(
+    volatile SIM_RTC_STRUCT& rtc, int64_t offset, int64_t ticks, int64_t epochValue)
 {
     rtc.epoch = WrappingSum(offset, epochValue);
     rtc.ref_ticks = ticks;
 }
 
-int64_t SimRTC::GetTimeSinceEpoch(const volatile SIM_RTC_STRUCT& rtc, int64_t offset,
-                                  int64_t ticks)
+int64_t SimRTC::GetTimeSinceEpoch(const volatile SIM_RTC_STRUCT& rtc, int64_t offset, int64_t ticks)
 {
     return ClockTime(rtc, offset, ticks);
 }
 
-void SimRTC::GetTime(const volatile SIM_RTC_STRUCT& rtc, int64_t offset, int64_t ticks,
-                     int& year, int& month, int& day, int& hour, int& minute, int& second,
-                     int& micro)
+void SimRTC::GetTime(const volatile SIM_RTC_STRUCT& rtc, int64_t offset, int64_t ticks, int& year,
+    int& month, int& day, int& hour, int& minute, int& second, int& micro)
 {
     const int64_t time = ClockTime(rtc, offset, ticks);
     micro = int(FloorMod(time, kMicrosPerSecond));
@@ -117,8 +116,8 @@ void SimRTC::GetTime(const volatile SIM_RTC_STRUCT& rtc, int64_t offset, int64_t
     year = int(fullYear);
 }
 
-int SimRTC::GetDateTimeString(const volatile SIM_RTC_STRUCT& rtc, int64_t offset, int64_t ticks,
-                              char* buffer, int size)
+int SimRTC::GetDateTimeString(
+    const volatile SIM_RTC_STRUCT& rtc, int64_t offset, int64_t ticks, char* buffer, int size)
 {
     if (!buffer || size < 1)
         return 0;
@@ -129,7 +128,7 @@ int SimRTC::GetDateTimeString(const volatile SIM_RTC_STRUCT& rtc, int64_t offset
     int year, month, day, hour, minute, second, micro;
     GetTime(rtc, offset, ticks, year, month, day, hour, minute, second, micro);
     return std::snprintf(buffer, size_t(size), "%d-%d-%dT%d:%d:%d.%d", year, month, day, hour,
-                         minute, second, micro / 1000);
+        minute, second, micro / 1000);
 }
 
 void SimRTC::UpdatePosition(volatile SIM_RTC_STRUCT& rtc, float x, float y, float z)

@@ -6,15 +6,20 @@ namespace {
 
 constexpr uint32_t kAllOnes = 0xFFFFFFFFu;
 
-uint64_t majority(uint64_t x, uint64_t y, uint64_t z) { return (x & y) ^ (x & z) ^ (y & z); }
-uint64_t choose(uint64_t x, uint64_t y, uint64_t z) { return (x & y) ^ (~x & z); }
+uint64_t majority(uint64_t x, uint64_t y, uint64_t z)
+{
+    return (x & y) ^ (x & z) ^ (y & z);
+}
+uint64_t choose(uint64_t x, uint64_t y, uint64_t z)
+{
+    return (x & y) ^ (~x & z);
+}
 
 // N state-update steps at once. Within 32 steps no tap reads a bit that an earlier step of the
 // same batch has written, so every tap is a slice of the registers as they stand; "post" values
 // are state positions 61, 107, 154, 193 and 230 after the step's linear updates, which are also
 // the bits entering the register below.
-template <int N>
-uint64_t acornSteps(Acorn128State& state, uint64_t input, uint64_t ca, uint64_t cb)
+template <int N> uint64_t acornSteps(Acorn128State& state, uint64_t input, uint64_t ca, uint64_t cb)
 {
     static_assert(N == 8 || N == 32);
     constexpr uint64_t mask = (uint64_t(1) << N) - 1;
@@ -30,10 +35,10 @@ uint64_t acornSteps(Acorn128State& state, uint64_t input, uint64_t ca, uint64_t 
     const uint64_t post193 = at(r[4], 0) ^ s160 ^ at(r[3], 0);
     const uint64_t post230 = at(r[5], 0) ^ s196 ^ at(r[4], 0);
 
-    const uint64_t ks = s12 ^ post154 ^ majority(s235, post61, post193)
-        ^ choose(post230, s111, s66);
-    const uint64_t feedback = s0 ^ (~post107 & mask) ^ majority(s244, s23, s160) ^ (ca & s196)
-        ^ (cb & ks);
+    const uint64_t ks
+        = s12 ^ post154 ^ majority(s235, post61, post193) ^ choose(post230, s111, s66);
+    const uint64_t feedback
+        = s0 ^ (~post107 & mask) ^ majority(s244, s23, s160) ^ (ca & s196) ^ (cb & ks);
     const uint64_t entering = (feedback ^ input) & mask; // into state position 292, step by step
     // Position 289 sees the 4-bit register first, then the bits that entered at 292.
     const uint64_t s289 = (r[6] | (entering << 4)) & mask;
@@ -155,7 +160,8 @@ void SimAcorn128::Process(uint8_t* output, const uint8_t* input, size_t length, 
     const uint32_t cb = decipher ? kAllOnes : 0;
     size_t i = 0;
     for (; i + 4 <= length; i += 4) {
-        const uint32_t word = acornEncrypt32(m_state, CipherBytes::LoadLE32(input + i), kAllOnes, cb);
+        const uint32_t word
+            = acornEncrypt32(m_state, CipherBytes::LoadLE32(input + i), kAllOnes, cb);
         CipherBytes::StoreLE32(output + i, word);
     }
     for (; i < length; ++i) {

@@ -9,36 +9,45 @@ namespace {
 // Ascon-128: key 128 bits, rate 64 bits, 12 and 6 rounds.
 constexpr uint64_t kInitialWord = 0x80400C0600000000ull;
 
-uint64_t rotateRight(uint64_t x, int n) { return (x >> n) | (x << (64 - n)); }
+uint64_t rotateRight(uint64_t x, int n)
+{
+    return (x >> n) | (x << (64 - n));
+}
 
 } // namespace
 
 void asconPermute(uint64_t s[5], int rounds)
 {
+    // Local words, so the rounds run in registers.
+    uint64_t x0 = s[0], x1 = s[1], x2 = s[2], x3 = s[3], x4 = s[4];
     for (int round = 12 - rounds; round < 12; ++round) {
-        s[2] ^= uint64_t(0xF0 - round * 0x0F);
+        x2 ^= uint64_t(0xF0 - round * 0x0F);
         // substitution layer
-        s[0] ^= s[4];
-        s[4] ^= s[3];
-        s[2] ^= s[1];
-        const uint64_t t0 = ~s[0] & s[1], t1 = ~s[1] & s[2], t2 = ~s[2] & s[3];
-        const uint64_t t3 = ~s[3] & s[4], t4 = ~s[4] & s[0];
-        s[0] ^= t1;
-        s[1] ^= t2;
-        s[2] ^= t3;
-        s[3] ^= t4;
-        s[4] ^= t0;
-        s[1] ^= s[0];
-        s[0] ^= s[4];
-        s[3] ^= s[2];
-        s[2] = ~s[2];
+        x0 ^= x4;
+        x4 ^= x3;
+        x2 ^= x1;
+        const uint64_t t0 = ~x0 & x1, t1 = ~x1 & x2, t2 = ~x2 & x3, t3 = ~x3 & x4, t4 = ~x4 & x0;
+        x0 ^= t1;
+        x1 ^= t2;
+        x2 ^= t3;
+        x3 ^= t4;
+        x4 ^= t0;
+        x1 ^= x0;
+        x0 ^= x4;
+        x3 ^= x2;
+        x2 = ~x2;
         // linear diffusion layer
-        s[0] ^= rotateRight(s[0], 19) ^ rotateRight(s[0], 28);
-        s[1] ^= rotateRight(s[1], 61) ^ rotateRight(s[1], 39);
-        s[2] ^= rotateRight(s[2], 1) ^ rotateRight(s[2], 6);
-        s[3] ^= rotateRight(s[3], 10) ^ rotateRight(s[3], 17);
-        s[4] ^= rotateRight(s[4], 7) ^ rotateRight(s[4], 41);
+        x0 ^= rotateRight(x0, 19) ^ rotateRight(x0, 28);
+        x1 ^= rotateRight(x1, 61) ^ rotateRight(x1, 39);
+        x2 ^= rotateRight(x2, 1) ^ rotateRight(x2, 6);
+        x3 ^= rotateRight(x3, 10) ^ rotateRight(x3, 17);
+        x4 ^= rotateRight(x4, 7) ^ rotateRight(x4, 41);
     }
+    s[0] = x0;
+    s[1] = x1;
+    s[2] = x2;
+    s[3] = x3;
+    s[4] = x4;
 }
 
 SimAscon128::SimAscon128()

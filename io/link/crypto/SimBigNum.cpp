@@ -69,8 +69,8 @@ uint32_t SimBigNum::sub(uint32_t* result, const uint32_t* x, const uint32_t* y, 
     return static_cast<uint32_t>(borrow);
 }
 
-void SimBigNum::mul(uint32_t* result, const uint32_t* x, size_t xCount, const uint32_t* y,
-                    size_t yCount)
+void SimBigNum::mul(
+    uint32_t* result, const uint32_t* x, size_t xCount, const uint32_t* y, size_t yCount)
 {
     clearLimbs(result, xCount + yCount);
     for (size_t i = 0; i < xCount; ++i) {

@@ -16,7 +16,8 @@ public:
     // Bytes as a big-endian number: limb 0 from the last four bytes; leading bytes that do not
     // fit into count limbs are ignored.
     static void unpackBE(uint32_t* limbs, size_t count, const uint8_t* bytes, size_t length);
-    // Writes the number little-endian; extra output bytes are 0, a short output keeps the low bytes.
+    // Writes the number little-endian; extra output bytes are 0, a short output keeps the low
+    // bytes.
     static void packLE(uint8_t* bytes, size_t length, const uint32_t* limbs, size_t count);
     // Writes the number big-endian, right-aligned; extra output bytes are leading zeros.
     static void packBE(uint8_t* bytes, size_t length, const uint32_t* limbs, size_t count);
@@ -26,8 +27,8 @@ public:
     // result = x - y; returns the borrow out (0 or 1).
     static uint32_t sub(uint32_t* result, const uint32_t* x, const uint32_t* y, size_t count);
     // result (xCount + yCount limbs) = x * y, schoolbook. result must not overlap x or y.
-    static void mul(uint32_t* result, const uint32_t* x, size_t xCount, const uint32_t* y,
-                    size_t yCount);
+    static void mul(
+        uint32_t* result, const uint32_t* x, size_t xCount, const uint32_t* y, size_t yCount);
     // result = x - q, or x when that subtraction borrows (reduces x < 2q); both passes always run.
     static void reduceQ(uint32_t* result, const uint32_t* x, const uint32_t* q, size_t count);
     // True when every limb is 0 (and for count 0).

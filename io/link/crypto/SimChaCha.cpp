@@ -7,12 +7,27 @@
 
 namespace {
 
-const uint8_t kSigma[16] = {'e', 'x', 'p', 'a', 'n', 'd', ' ', '3',
-                            '2', '-', 'b', 'y', 't', 'e', ' ', 'k'};
-const uint8_t kTau[16] = {'e', 'x', 'p', 'a', 'n', 'd', ' ', '1',
-                          '6', '-', 'b', 'y', 't', 'e', ' ', 'k'};
+const uint8_t kSigma[16]
+    = { 'e', 'x', 'p', 'a', 'n', 'd', ' ', '3', '2', '-', 'b', 'y', 't', 'e', ' ', 'k' };
+const uint8_t kTau[16]
+    = { 'e', 'x', 'p', 'a', 'n', 'd', ' ', '1', '6', '-', 'b', 'y', 't', 'e', ' ', 'k' };
 
-uint32_t rotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+// out = in XOR key over n bytes, eight at a time where it can; out may equal in.
+void xorBytes(uint8_t* out, const uint8_t* in, const uint8_t* key, size_t n)
+{
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t a;
+        uint64_t b;
+        std::memcpy(&a, in + i, 8);
+        std::memcpy(&b, key + i, 8);
+        a ^= b;
+        std::memcpy(out + i, &a, 8);
+    }
+    for (; i < n; ++i) {
+        out[i] = in[i] ^ key[i];
+    }
+}
 
 } // namespace
 
@@ -31,21 +46,10 @@ SimChaCha::~SimChaCha()
     Clear();
 }
 
-void SimChaCha::QuarterRound(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d)
-{
-    a += b;
-    d = rotateLeft(d ^ a, 16);
-    c += d;
-    b = rotateLeft(b ^ c, 12);
-    a += b;
-    d = rotateLeft(d ^ a, 8);
-    c += d;
-    b = rotateLeft(b ^ c, 7);
-}
-
 void SimChaCha::HashCore(uint32_t output[16], const uint32_t input[16], uint8_t rounds)
 {
-    uint32_t* x = output;
+    // A local copy, so the rounds run in registers whatever output and input point to.
+    uint32_t x[16];
     std::copy(input, input + 16, x);
     for (int i = 0; i < rounds / 2; ++i) {
         QuarterRound(x[0], x[4], x[8], x[12]);
@@ -58,8 +62,9 @@ void SimChaCha::HashCore(uint32_t output[16], const uint32_t input[16], uint8_t 
         QuarterRound(x[3], x[4], x[9], x[14]);
     }
     for (int i = 0; i < 16; ++i) {
-        x[i] += input[i];
+        output[i] = x[i] + input[i];
     }
+    CleanSecure(x, sizeof(x));
 }
 
 bool SimChaCha::SetKey(const uint8_t* key, size_t length)
@@ -145,10 +150,7 @@ void SimChaCha::Encrypt(uint8_t* output, const uint8_t* input, size_t length, ui
             NextBlock();
         }
         const size_t n = std::min(length, size_t(64 - m_position));
-        const uint8_t* key = m_block + m_position;
-        for (size_t i = 0; i < n; ++i) {
-            output[i] = input[i] ^ key[i];
-        }
+        xorBytes(output, input, m_block + m_position, n);
         m_position = static_cast<uint8_t>(m_position + n);
         output += n;
         input += n;

@@ -35,12 +35,23 @@ public:
 
     // The ChaCha block function: rounds / 2 double rounds on a copy of input, then input added.
     static void HashCore(uint32_t output[16], const uint32_t input[16], uint8_t rounds);
-    static void QuarterRound(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d);
+    static void QuarterRound(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d)
+    {
+        a += b;
+        d = RotateLeft(d ^ a, 16);
+        c += d;
+        b = RotateLeft(b ^ c, 12);
+        a += b;
+        d = RotateLeft(d ^ a, 8);
+        c += d;
+        b = RotateLeft(b ^ c, 7);
+    }
 
 private:
+    static uint32_t RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
     void NextBlock();
 
-    uint8_t m_block[64];  // keystream block
+    uint8_t m_block[64]; // keystream block
     uint32_t m_input[16]; // constants, key, counter and nonce
     uint32_t m_snapshot[16];
     uint8_t m_rounds;

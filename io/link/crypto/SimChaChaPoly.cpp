@@ -48,7 +48,7 @@ bool SimChaChaPoly::SetIV(const uint8_t* iv, size_t length)
     }
     m_poly.Reset(block);
     std::copy(block + 16, block + 32, m_s);
-    const uint8_t one[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+    const uint8_t one[8] = { 1, 0, 0, 0, 0, 0, 0, 0 };
     m_chacha.setCounter(one, length == 12 ? 4 : 8); // the message starts at block 1
     SimCrypto::CleanSecure(words, sizeof(words));
     SimCrypto::CleanSecure(block, sizeof(block));

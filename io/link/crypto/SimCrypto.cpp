@@ -26,8 +26,8 @@ bool SimCrypto::MemCompareSecure(const void* a, const void* b, size_t n)
     return ((256u - difference) >> 8) == 1;
 }
 
-void SimCrypto::FormKey(const uint8_t* text, int textLength, uint8_t* key, int keyLength,
-                        uint8_t fill)
+void SimCrypto::FormKey(
+    const uint8_t* text, int textLength, uint8_t* key, int keyLength, uint8_t fill)
 {
     if (key == nullptr || keyLength < 1) {
         return;

@@ -51,8 +51,8 @@ public:
     static void CleanSecure(void* buffer, size_t n);
     // Fills the key with the fill byte, then copies the first min(textLength, keyLength) text
     // bytes over its start. Writes nothing for a key length below 1.
-    static void FormKey(const uint8_t* text, int textLength, uint8_t* key, int keyLength,
-                        uint8_t fill);
+    static void FormKey(
+        const uint8_t* text, int textLength, uint8_t* key, int keyLength, uint8_t fill);
 
 protected:
     // CheckTag of the authenticated ciphers: recomputes the tag with ComputeTag and compares.

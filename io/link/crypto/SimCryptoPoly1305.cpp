@@ -112,17 +112,34 @@ void SimCryptoPoly1305::Finalize(const uint8_t s[16], uint8_t* output, size_t le
     }
     uint32_t h0 = m_h[0], h1 = m_h[1], h2 = m_h[2], h3 = m_h[3], h4 = m_h[4];
     // Full carry, then subtract p = 2^130 - 5 when h >= p, without a branch on h.
-    uint32_t c = h1 >> 26; h1 &= kLimb;
-    h2 += c; c = h2 >> 26; h2 &= kLimb;
-    h3 += c; c = h3 >> 26; h3 &= kLimb;
-    h4 += c; c = h4 >> 26; h4 &= kLimb;
-    h0 += c * 5; c = h0 >> 26; h0 &= kLimb;
+    uint32_t c = h1 >> 26;
+    h1 &= kLimb;
+    h2 += c;
+    c = h2 >> 26;
+    h2 &= kLimb;
+    h3 += c;
+    c = h3 >> 26;
+    h3 &= kLimb;
+    h4 += c;
+    c = h4 >> 26;
+    h4 &= kLimb;
+    h0 += c * 5;
+    c = h0 >> 26;
+    h0 &= kLimb;
     h1 += c;
 
-    uint32_t g0 = h0 + 5; c = g0 >> 26; g0 &= kLimb;
-    uint32_t g1 = h1 + c; c = g1 >> 26; g1 &= kLimb;
-    uint32_t g2 = h2 + c; c = g2 >> 26; g2 &= kLimb;
-    uint32_t g3 = h3 + c; c = g3 >> 26; g3 &= kLimb;
+    uint32_t g0 = h0 + 5;
+    c = g0 >> 26;
+    g0 &= kLimb;
+    uint32_t g1 = h1 + c;
+    c = g1 >> 26;
+    g1 &= kLimb;
+    uint32_t g2 = h2 + c;
+    c = g2 >> 26;
+    g2 &= kLimb;
+    uint32_t g3 = h3 + c;
+    c = g3 >> 26;
+    g3 &= kLimb;
     const uint32_t g4 = h4 + c - (1u << 26);
     const uint32_t useG = (g4 >> 31) - 1; // all ones when h + 5 reached 2^130, i.e. h >= p
     h0 = (h0 & ~useG) | (g0 & useG);
@@ -132,8 +149,8 @@ void SimCryptoPoly1305::Finalize(const uint8_t s[16], uint8_t* output, size_t le
     h4 = (h4 & ~useG) | (g4 & useG);
 
     // h mod 2^128 as four 32-bit words, plus s.
-    const uint32_t w[4] = {h0 | (h1 << 26), (h1 >> 6) | (h2 << 20), (h2 >> 12) | (h3 << 14),
-                           (h3 >> 18) | (h4 << 8)};
+    const uint32_t w[4] = { h0 | (h1 << 26), (h1 >> 6) | (h2 << 20), (h2 >> 12) | (h3 << 14),
+        (h3 >> 18) | (h4 << 8) };
     uint8_t tag[16];
     uint64_t sum = 0;
     for (int i = 0; i < 4; ++i) {

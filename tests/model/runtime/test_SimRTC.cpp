@@ -1,10 +1,10 @@
 #include "model/runtime/SimRTC.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,7 +27,7 @@ std::vector<CalendarRow> LoadCalendarTable()
         if (text.empty() || text[0] == '#')
             continue;
         std::istringstream in(text);
-        CalendarRow r{};
+        CalendarRow r {};
         in >> r.epoch >> r.year >> r.month >> r.day >> r.hour >> r.minute >> r.second >> r.micro;
         rows.push_back(r);
     }
@@ -36,7 +36,7 @@ std::vector<CalendarRow> LoadCalendarTable()
 
 SIM_RTC_STRUCT ResetClock()
 {
-    SIM_RTC_STRUCT rtc{};
+    SIM_RTC_STRUCT rtc {};
     SimRTC::Reset(rtc);
     return rtc;
 }
@@ -47,8 +47,7 @@ TEST(SimRTC, calendarFieldsGiveThePythonEpoch)
     ASSERT_GT(rows.size(), 600u);
     SIM_RTC_STRUCT rtc = ResetClock();
     for (const CalendarRow& r : rows) {
-        SimRTC::UpdateTime(rtc, 0, 0, r.year, r.month, r.day, r.hour, r.minute, r.second,
-                           r.micro);
+        SimRTC::UpdateTime(rtc, 0, 0, r.year, r.month, r.day, r.hour, r.minute, r.second, r.micro);
         EXPECT_EQ(SimRTC::GetTimeSinceEpoch(rtc, 0, 0), r.epoch)
             << r.year << "-" << r.month << "-" << r.day;
     }
@@ -61,23 +60,23 @@ TEST(SimRTC, epochBreaksIntoThePythonFields)
         SimRTC::UpdateTime(rtc, 0, 0, r.epoch);
         int y, mo, d, h, mi, s, us;
         SimRTC::GetTime(rtc, 0, 0, y, mo, d, h, mi, s, us);
-        EXPECT_EQ((std::vector<int>{y, mo, d, h, mi, s, us}),
-                  (std::vector<int>{r.year, r.month, r.day, r.hour, r.minute, r.second, r.micro}))
+        EXPECT_EQ((std::vector<int> { y, mo, d, h, mi, s, us }),
+            (std::vector<int> { r.year, r.month, r.day, r.hour, r.minute, r.second, r.micro }))
             << "epoch " << r.epoch;
     }
 }
 
 TEST(SimRTC, resetReadsTheFixedInstant)
 {
-    SIM_RTC_STRUCT rtc{};
+    SIM_RTC_STRUCT rtc {};
     rtc.position[1] = 4.0f;
     rtc.ref_ticks = 99;
     SimRTC::Reset(rtc);
     EXPECT_EQ(SimRTC::GetTimeSinceEpoch(rtc, 0, 0), 1725261736000000);
     int y, mo, d, h, mi, s, us;
     SimRTC::GetTime(rtc, 0, 0, y, mo, d, h, mi, s, us);
-    EXPECT_EQ((std::vector<int>{y, mo, d, h, mi, s, us}),
-              (std::vector<int>{2024, 9, 2, 7, 22, 16, 0}));
+    EXPECT_EQ((std::vector<int> { y, mo, d, h, mi, s, us }),
+        (std::vector<int> { 2024, 9, 2, 7, 22, 16, 0 }));
     EXPECT_EQ(rtc.position[1], 0.0f);
     char text[40];
     SimRTC::GetDateTimeString(rtc, 0, 0, text, sizeof text);
@@ -101,13 +100,13 @@ TEST(SimRTC, twoDigitYearsMeanThisCenturyAndLeapDayIsFollowedByMarch)
     SIM_RTC_STRUCT fullYear = ResetClock();
     SimRTC::UpdateTime(shortYear, 0, 0, 24, 2, 29, 0, 0, 0, 0);
     SimRTC::UpdateTime(fullYear, 0, 0, 2024, 2, 29, 0, 0, 0, 0);
-    EXPECT_EQ(SimRTC::GetTimeSinceEpoch(shortYear, 0, 0),
-              SimRTC::GetTimeSinceEpoch(fullYear, 0, 0));
+    EXPECT_EQ(
+        SimRTC::GetTimeSinceEpoch(shortYear, 0, 0), SimRTC::GetTimeSinceEpoch(fullYear, 0, 0));
     int y, mo, d, h, mi, s, us;
     SimRTC::GetTime(fullYear, 0, 0, y, mo, d, h, mi, s, us);
-    EXPECT_EQ((std::vector<int>{y, mo, d}), (std::vector<int>{2024, 2, 29}));
+    EXPECT_EQ((std::vector<int> { y, mo, d }), (std::vector<int> { 2024, 2, 29 }));
     SimRTC::GetTime(fullYear, 86400000000, 0, y, mo, d, h, mi, s, us);
-    EXPECT_EQ((std::vector<int>{y, mo, d}), (std::vector<int>{2024, 3, 1}));
+    EXPECT_EQ((std::vector<int> { y, mo, d }), (std::vector<int> { 2024, 3, 1 }));
 }
 
 TEST(SimRTC, outOfRangeFieldsAddUp)
@@ -126,14 +125,14 @@ TEST(SimRTC, outOfRangeFieldsAddUp)
 TEST(SimRTC, extremeValuesNeitherHangNorBreakIntoNegativeFields)
 {
     SIM_RTC_STRUCT rtc = ResetClock();
-    SimRTC::UpdateTime(rtc, INT64_MAX, INT64_MIN, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX,
-                       INT_MAX, INT_MAX);
-    for (int64_t epoch : {INT64_MIN, int64_t(-1), INT64_MAX}) {
+    SimRTC::UpdateTime(
+        rtc, INT64_MAX, INT64_MIN, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX);
+    for (int64_t epoch : { INT64_MIN, int64_t(-1), INT64_MAX }) {
         SimRTC::UpdateTime(rtc, 0, 0, epoch);
         int y, mo, d, h, mi, s, us;
         SimRTC::GetTime(rtc, 0, 0, y, mo, d, h, mi, s, us);
         EXPECT_TRUE(mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h < 24 && mi >= 0
-                    && mi < 60 && s >= 0 && s < 60 && us >= 0 && us < 1000000)
+            && mi < 60 && s >= 0 && s < 60 && us >= 0 && us < 1000000)
             << epoch;
         char text[40];
         EXPECT_GT(SimRTC::GetDateTimeString(rtc, 0, 0, text, sizeof text), 0);
@@ -147,6 +146,11 @@ struct StringCase
     int expectedResult;
     const char* expectedText;
 };
+
+std::ostream& operator<<(std::ostream& out, const StringCase& c)
+{
+    return out << "size" << c.size;
+}
 
 class SimRTCString : public ::testing::TestWithParam<StringCase>
 {
@@ -167,9 +171,9 @@ TEST_P(SimRTCString, writesOnlyWithinTheGivenSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SimRTCString,
-                         ::testing::Values(StringCase{-1, 0, nullptr}, StringCase{0, 0, nullptr},
-                                           StringCase{1, 0, ""}, StringCase{27, 0, ""},
-                                           StringCase{28, 18, "2024-9-2T7:22:16.0"}));
+    ::testing::Values(StringCase { -1, 0, nullptr }, StringCase { 0, 0, nullptr },
+        StringCase { 1, 0, "" }, StringCase { 27, 0, "" },
+        StringCase { 28, 18, "2024-9-2T7:22:16.0" }));
 
 TEST(SimRTC, positionKeepsTheLastValues)
 {

@@ -5,9 +5,8 @@
 #include "io/link/crypto/SimAscon128.h"
 #include "io/link/crypto/SimChaChaPoly.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -19,7 +18,10 @@ struct AeadKatCase
     std::function<std::unique_ptr<SimCrypto>()> make;
 };
 
-std::ostream& operator<<(std::ostream& out, const AeadKatCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const AeadKatCase& c)
+{
+    return out << c.name;
+}
 
 // The AEAD records of a file (files of mixed vectors mark them with Kind = aead).
 std::vector<KatRecord> aeadRecords(const char* file)
@@ -121,7 +123,7 @@ TEST_P(AeadKnownAnswers, checkTagRefusesLengthsZeroAndAbove16)
     std::copy(sealed.begin() + n, sealed.end(), tag.begin());
     std::vector<uint8_t> out(n + 1);
 
-    for (size_t length : {size_t(0), size_t(17)}) {
+    for (size_t length : { size_t(0), size_t(17) }) {
         auto cipher = Started(record);
         cipher->Decrypt(out.data(), sealed.data(), n, 0);
         EXPECT_FALSE(cipher->CheckTag(tag.data(), length)) << "length " << length;
@@ -131,14 +133,13 @@ TEST_P(AeadKnownAnswers, checkTagRefusesLengthsZeroAndAbove16)
     EXPECT_TRUE(cipher->CheckTag(tag.data(), 4)); // a shortened tag compares its first bytes
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ciphers, AeadKnownAnswers,
-    testing::Values(AeadKatCase{"Acorn128", "acorn128v3_kat.txt",
-                                [] { return std::make_unique<SimAcorn128>(); }},
-                    AeadKatCase{"Ascon128", "ascon128v12_kat.txt",
-                                [] { return std::make_unique<SimAscon128>(); }},
-                    AeadKatCase{"ChaChaPoly", "rfc8439_vectors.txt",
-                                [] { return std::make_unique<SimChaChaPoly>(); }}),
+INSTANTIATE_TEST_SUITE_P(Ciphers, AeadKnownAnswers,
+    testing::Values(AeadKatCase { "Acorn128", "acorn128v3_kat.txt",
+                        [] { return std::make_unique<SimAcorn128>(); } },
+        AeadKatCase {
+            "Ascon128", "ascon128v12_kat.txt", [] { return std::make_unique<SimAscon128>(); } },
+        AeadKatCase { "ChaChaPoly", "rfc8439_vectors.txt",
+            [] { return std::make_unique<SimChaChaPoly>(); } }),
     [](const testing::TestParamInfo<AeadKatCase>& info) { return info.param.name; });
 
 } // namespace

@@ -1,11 +1,11 @@
 // RFC 8439 vectors of ChaCha20 and Poly1305, and the 8-byte-nonce ChaCha vectors with 8, 12 and
 // 20 rounds.
+#include "ChaChaRecord.h"
 #include "KatFile.h"
 #include "io/link/crypto/SimChaCha.h"
 #include "io/link/crypto/SimCryptoPoly1305.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace {
@@ -41,8 +41,8 @@ void keyedAt(const KatRecord& record, SimChaCha& cipher)
     EXPECT_TRUE(cipher.SetKey(key.data(), key.size()));
     EXPECT_TRUE(cipher.SetIV(nonce.data(), nonce.size()));
     const uint32_t counter = static_cast<uint32_t>(std::stoul(record.Text("Counter")));
-    const uint8_t bytes[4] = {uint8_t(counter), uint8_t(counter >> 8), uint8_t(counter >> 16),
-                              uint8_t(counter >> 24)};
+    const uint8_t bytes[4] = { uint8_t(counter), uint8_t(counter >> 8), uint8_t(counter >> 16),
+        uint8_t(counter >> 24) };
     EXPECT_TRUE(cipher.setCounter(bytes, 4));
 }
 
@@ -95,7 +95,7 @@ TEST(ChaChaRfc8439, poly1305Tags)
         SCOPED_TRACE(record.Text("Section"));
         const auto key = record.Bytes("Key");
         const auto message = record.Bytes("Msg");
-        for (size_t piece : {message.size() + 1, size_t(1), size_t(7), size_t(16), size_t(33)}) {
+        for (size_t piece : { message.size() + 1, size_t(1), size_t(7), size_t(16), size_t(33) }) {
             SimCryptoPoly1305 poly;
             poly.Reset(key.data());
             for (size_t at = 0; at < message.size(); at += piece) {
@@ -135,19 +135,7 @@ TEST(ChaChaEightByteNonce, publishedVectorsFor8And12And20Rounds)
     for (const KatRecord& record : LoadKatFile("chacha_8byte_nonce_kat.txt")) {
         const int rounds = std::stoi(record.Text("Rounds"));
         SCOPED_TRACE(record.Text("Comment") + ", rounds " + std::to_string(rounds));
-        const auto key = record.Bytes("Key");
-        const auto nonce = record.Bytes("Nonce");
-        SimChaCha cipher(static_cast<uint8_t>(rounds));
-        cipher.SetKey(key.data(), key.size());
-        ASSERT_TRUE(cipher.SetIV(nonce.data(), nonce.size()));
-        if (record.Has("Counter")) {
-            const auto counter = record.Bytes("Counter");
-            ASSERT_TRUE(cipher.setCounter(counter.data(), counter.size()));
-        }
-        const auto plain = record.Bytes("PT");
-        std::vector<uint8_t> out(plain.size());
-        cipher.Encrypt(out.data(), plain.data(), plain.size(), 0);
-        EXPECT_EQ(ToHex(out), record.Text("CT"));
+        EXPECT_EQ(ChaChaCiphertextHex(record), record.Text("CT"));
         ++seen[rounds];
     }
     EXPECT_GT(seen[8], 0);

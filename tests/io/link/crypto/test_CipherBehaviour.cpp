@@ -6,10 +6,9 @@
 #include "io/link/crypto/SimChaCha.h"
 #include "io/link/crypto/SimChaChaPoly.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <new>
 #include <numeric>
@@ -31,13 +30,15 @@ struct CipherKind
     size_t ivLength;
 };
 
-template <typename T>
-CipherKind kind(const char* name, size_t ivLength)
+template <typename T> CipherKind kind(const char* name, size_t ivLength)
 {
-    return {name, [](void* at) -> SimCrypto* { return new (at) T; }, sizeof(T), ivLength};
+    return { name, [](void* at) -> SimCrypto* { return new (at) T; }, sizeof(T), ivLength };
 }
 
-std::ostream& operator<<(std::ostream& out, const CipherKind& k) { return out << k.name; }
+std::ostream& operator<<(std::ostream& out, const CipherKind& k)
+{
+    return out << k.name;
+}
 
 // Ends the life of a cipher placed into fixture storage without freeing the storage, so the
 // test can look at what the destructor left behind.
@@ -101,19 +102,17 @@ TEST_P(EveryCipher, destructorWipesTheKey)
     for (size_t half = 0; half < 16; half += 8) {
         std::vector<uint8_t> word(key.begin() + half, key.begin() + half + 8);
         std::vector<uint8_t> reversed(word.rbegin(), word.rend());
-        for (const auto& pattern : {word, reversed}) {
+        for (const auto& pattern : { word, reversed }) {
             EXPECT_EQ(std::search(raw, raw + GetParam().size, pattern.begin(), pattern.end()),
-                      raw + GetParam().size);
+                raw + GetParam().size);
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ciphers, EveryCipher,
-                         testing::Values(kind<SimAcorn128>("Acorn128", 16),
-                                         kind<SimAscon128>("Ascon128", 16),
-                                         kind<SimChaCha>("ChaCha20", 12),
-                                         kind<SimChaChaPoly>("ChaChaPoly", 12)),
-                         [](const auto& info) { return std::string(info.param.name); });
+    testing::Values(kind<SimAcorn128>("Acorn128", 16), kind<SimAscon128>("Ascon128", 16),
+        kind<SimChaCha>("ChaCha20", 12), kind<SimChaChaPoly>("ChaChaPoly", 12)),
+    [](const auto& info) { return std::string(info.param.name); });
 
 template <typename Cipher>
 std::vector<uint8_t> encipherOnce(Cipher& cipher, const std::vector<uint8_t>& message)
@@ -153,14 +152,14 @@ TEST(SimAscon128, theNextMessageStartsAtTheRateByteWhereTheLastEnded)
     const auto three = counting(3, 0xA0);
     const auto five = counting(5, 0xB0);
     const auto before = encipherOnce(cipher, three); // rate bytes 0 to 2
-    encipherOnce(cipher, five);                      // rate bytes 3 to 7, then the permutation
-    EXPECT_EQ(encipherOnce(cipher, three), before);  // back at rate byte 0 of the initial state
+    encipherOnce(cipher, five); // rate bytes 3 to 7, then the permutation
+    EXPECT_EQ(encipherOnce(cipher, three), before); // back at rate byte 0 of the initial state
 
     SimAscon128 shifted;
     shifted.SetKey(key.data(), 16);
     shifted.SetIV(iv.data(), 16);
-    encipherOnce(shifted, five);                         // rate bytes 0 to 4
-    EXPECT_NE(encipherOnce(shifted, three), before);     // rate bytes 5 to 7
+    encipherOnce(shifted, five); // rate bytes 0 to 4
+    EXPECT_NE(encipherOnce(shifted, three), before); // rate bytes 5 to 7
 }
 
 TEST(SimChaCha, refusesA16ByteIVAndHasNoTag)

@@ -1,16 +1,15 @@
 // The modes in which the link departs from the published algorithms (the restore flag, Ascon's
 // associated data of length 0, short ChaCha keys, the 64-bit ChaCha counter, the link's set-up
 // of each cipher type), checked against an independent reference run (cipher_reference.py).
+#include "ChaChaRecord.h"
 #include "KatFile.h"
 #include "io/link/crypto/LinkCipherDefaults.h"
 #include "io/link/crypto/SimAcorn128.h"
 #include "io/link/crypto/SimAscon128.h"
-#include "io/link/crypto/SimChaCha.h"
 #include "io/link/crypto/SimChaChaPoly.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -121,18 +120,8 @@ TEST(LinkModes, chaChaShortKeysAndCountersThatCarryIntoTheNextWord)
         const auto key = record.Bytes("Key");
         const auto nonce = record.Bytes("Nonce");
         SCOPED_TRACE("key of " + std::to_string(key.size()) + " bytes, nonce of "
-                     + std::to_string(nonce.size()));
-        SimChaCha cipher(static_cast<uint8_t>(std::stoi(record.Text("Rounds"))));
-        ASSERT_TRUE(cipher.SetKey(key.data(), key.size()));
-        ASSERT_TRUE(cipher.SetIV(nonce.data(), nonce.size()));
-        if (record.Has("Counter")) {
-            const auto counter = record.Bytes("Counter");
-            ASSERT_TRUE(cipher.setCounter(counter.data(), counter.size()));
-        }
-        const auto plain = record.Bytes("PT");
-        std::vector<uint8_t> out(plain.size());
-        cipher.Encrypt(out.data(), plain.data(), plain.size(), 0);
-        EXPECT_EQ(ToHex(out), record.Text("CT"));
+            + std::to_string(nonce.size()));
+        EXPECT_EQ(ChaChaCiphertextHex(record), record.Text("CT"));
     }
 }
 

@@ -1,7 +1,6 @@
 #include "io/link/crypto/SimBigNum.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <vector>
 
@@ -21,29 +20,29 @@ u128 toWide(const uint32_t* limbs, size_t count)
 TEST(SimBigNum, packBE_rightAlignsWithLeadingZeros)
 {
     const uint32_t limb = 0x01020304;
-    uint8_t out[6] = {9, 9, 9, 9, 9, 9};
+    uint8_t out[6] = { 9, 9, 9, 9, 9, 9 };
     SimBigNum::packBE(out, 6, &limb, 1);
-    EXPECT_EQ(std::vector<uint8_t>(out, out + 6), (std::vector<uint8_t>{0, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(std::vector<uint8_t>(out, out + 6), (std::vector<uint8_t> { 0, 0, 1, 2, 3, 4 }));
     uint8_t shortOut[2];
     SimBigNum::packBE(shortOut, 2, &limb, 1);
-    EXPECT_EQ(std::vector<uint8_t>(shortOut, shortOut + 2), (std::vector<uint8_t>{3, 4}));
+    EXPECT_EQ(std::vector<uint8_t>(shortOut, shortOut + 2), (std::vector<uint8_t> { 3, 4 }));
 }
 
 TEST(SimBigNum, packLE_padsAndCutsAtTheTop)
 {
-    const uint32_t limbs[2] = {0x04030201, 0x08070605};
+    const uint32_t limbs[2] = { 0x04030201, 0x08070605 };
     uint8_t out[10];
     SimBigNum::packLE(out, 10, limbs, 2);
     EXPECT_EQ(std::vector<uint8_t>(out, out + 10),
-              (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 0, 0}));
+        (std::vector<uint8_t> { 1, 2, 3, 4, 5, 6, 7, 8, 0, 0 }));
     SimBigNum::packLE(out, 3, limbs, 2);
-    EXPECT_EQ(std::vector<uint8_t>(out, out + 3), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(std::vector<uint8_t>(out, out + 3), (std::vector<uint8_t> { 1, 2, 3 }));
 }
 
 TEST(SimBigNum, unpackBE_leftoverLeadingBytesFormTheNextLimb)
 {
-    const uint8_t bytes[6] = {0xAA, 0xBB, 0x01, 0x02, 0x03, 0x04};
-    uint32_t limbs[3] = {7, 7, 7};
+    const uint8_t bytes[6] = { 0xAA, 0xBB, 0x01, 0x02, 0x03, 0x04 };
+    uint32_t limbs[3] = { 7, 7, 7 };
     SimBigNum::unpackBE(limbs, 3, bytes, 6);
     EXPECT_EQ(limbs[0], 0x01020304u);
     EXPECT_EQ(limbs[1], 0x0000AABBu);
@@ -52,11 +51,11 @@ TEST(SimBigNum, unpackBE_leftoverLeadingBytesFormTheNextLimb)
 
 TEST(SimBigNum, unpackLE_ignoresBytesBeyondTheLimbs)
 {
-    const uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
+    const uint8_t bytes[6] = { 1, 2, 3, 4, 5, 6 };
     uint32_t limbs[1];
     SimBigNum::unpackLE(limbs, 1, bytes, 6);
     EXPECT_EQ(limbs[0], 0x04030201u);
-    uint32_t wide[3] = {7, 7, 7};
+    uint32_t wide[3] = { 7, 7, 7 };
     SimBigNum::unpackLE(wide, 3, bytes, 6);
     EXPECT_EQ(wide[1], 0x0605u);
     EXPECT_EQ(wide[2], 0u);
@@ -64,15 +63,15 @@ TEST(SimBigNum, unpackLE_ignoresBytesBeyondTheLimbs)
 
 TEST(SimBigNum, reduceQ_ofQIsZero_ofQMinusOneIsUnchanged)
 {
-    const uint32_t q[2] = {0xFFFFFFFB, 0x3};
+    const uint32_t q[2] = { 0xFFFFFFFB, 0x3 };
     uint32_t result[2];
     SimBigNum::reduceQ(result, q, q, 2);
     EXPECT_TRUE(SimBigNum::isZero(result, 2));
-    const uint32_t below[2] = {0xFFFFFFFA, 0x3};
+    const uint32_t below[2] = { 0xFFFFFFFA, 0x3 };
     SimBigNum::reduceQ(result, below, q, 2);
     EXPECT_EQ(result[0], below[0]);
     EXPECT_EQ(result[1], below[1]);
-    uint32_t inPlace[2] = {0xFFFFFFFD, 0x4}; // q + 0x1_00000002
+    uint32_t inPlace[2] = { 0xFFFFFFFD, 0x4 }; // q + 0x1_00000002
     SimBigNum::reduceQ(inPlace, inPlace, q, 2);
     EXPECT_EQ(inPlace[0], 2u);
     EXPECT_EQ(inPlace[1], 1u);
@@ -80,7 +79,7 @@ TEST(SimBigNum, reduceQ_ofQIsZero_ofQMinusOneIsUnchanged)
 
 TEST(SimBigNum, isZero_looksAtEveryLimb)
 {
-    const uint32_t limbs[3] = {0, 0, 1};
+    const uint32_t limbs[3] = { 0, 0, 1 };
     EXPECT_FALSE(SimBigNum::isZero(limbs, 3));
     EXPECT_TRUE(SimBigNum::isZero(limbs, 2));
     EXPECT_TRUE(SimBigNum::isZero(limbs, 0));
@@ -91,8 +90,8 @@ TEST(SimBigNum, addSubMul_agreeWithWideArithmetic)
 {
     std::mt19937 random(1234);
     for (int round = 0; round < 2000; ++round) {
-        uint32_t x[2] = {static_cast<uint32_t>(random()), static_cast<uint32_t>(random())};
-        uint32_t y[2] = {static_cast<uint32_t>(random()), static_cast<uint32_t>(random())};
+        uint32_t x[2] = { static_cast<uint32_t>(random()), static_cast<uint32_t>(random()) };
+        uint32_t y[2] = { static_cast<uint32_t>(random()), static_cast<uint32_t>(random()) };
         if (round % 7 == 0) {
             x[0] = x[1] = 0xFFFFFFFF; // carries through every limb
         }

@@ -1,9 +1,8 @@
 #include "io/link/crypto/LinkCipherDefaults.h"
 #include "io/link/crypto/SimCrypto.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <new>
 #include <string>
 #include <vector>
@@ -44,7 +43,7 @@ TEST_P(FormKeyTest, copiesTheTextAndFillsTheRest)
     const uint8_t fill = LinkCipherDefaults::kKeyFillByte;
     std::vector<uint8_t> key(48, 0x11); // guard bytes show what lies beyond the key
     SimCrypto::FormKey(reinterpret_cast<const uint8_t*>(c.text.data()), c.textLength, key.data(),
-                       c.keyLength, fill);
+        c.keyLength, fill);
     for (size_t i = 0; i < key.size(); ++i) {
         const uint8_t want = i < c.expected.size()
             ? (c.expected[i] == '#' ? fill : static_cast<uint8_t>(c.expected[i]))
@@ -53,17 +52,14 @@ TEST_P(FormKeyTest, copiesTheTextAndFillsTheRest)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, FormKeyTest,
-    testing::Values(
-        FormKeyCase{"hello", 5, 32, "hello" + std::string(27, '#')},
-        FormKeyCase{"0123456789abcdefghijklmnopqrstuvwxyzABCD", 40, 32,
-                    "0123456789abcdefghijklmnopqrstuv"},
-        FormKeyCase{"0123456789abcdef", 16, 16, "0123456789abcdef"},
-        FormKeyCase{"", 0, 32, std::string(32, '#')},
-        FormKeyCase{"hello", -3, 8, std::string(8, '#')},
-        FormKeyCase{"hello", 5, 0, ""},
-        FormKeyCase{"hello", 5, -1, ""}));
+INSTANTIATE_TEST_SUITE_P(Texts, FormKeyTest,
+    testing::Values(FormKeyCase { "hello", 5, 32, "hello" + std::string(27, '#') },
+        FormKeyCase { "0123456789abcdefghijklmnopqrstuvwxyzABCD", 40, 32,
+            "0123456789abcdefghijklmnopqrstuv" },
+        FormKeyCase { "0123456789abcdef", 16, 16, "0123456789abcdef" },
+        FormKeyCase { "", 0, 32, std::string(32, '#') },
+        FormKeyCase { "hello", -3, 8, std::string(8, '#') }, FormKeyCase { "hello", 5, 0, "" },
+        FormKeyCase { "hello", 5, -1, "" }));
 
 TEST(SimCrypto, formKey_textsAgreeingInTheirFirst32CharactersFormTheSameKey)
 {

@@ -1,0 +1,137 @@
+#include "app/core/DataSingleton.h"
+
+#include "app/core/LogWnd.h"
+#include "app/core/MainWindowAccess.h"
+#include "app/core/common/RealTimer.h"
+#include "platform/Permissions.h"
+#include "platform/Toast.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+DataSingleton* DataSingleton::m_pInstance = nullptr;
+
+DataSingleton::DataSingleton(MainWindowAccess* mainWindow)
+    : m_mainWindow(mainWindow)
+    , m_startTime(GetElapsedTime())
+{
+}
+
+void DataSingleton::Initialize(MainWindowAccess* mainWindow)
+{
+    if (!m_pInstance)
+        m_pInstance = new DataSingleton(mainWindow);
+}
+
+int64_t DataSingleton::Tick()
+{
+    return m_pInstance ? GetElapsedTime() - m_pInstance->m_startTime : 0;
+}
+
+MainWindowAccess* DataSingleton::MainWindow()
+{
+    return m_pInstance ? m_pInstance->m_mainWindow : nullptr;
+}
+
+QString DataSingleton::ProjectPath()
+{
+    MainWindowAccess* window = MainWindow();
+    return window ? window->ProjectFolder() : QString();
+}
+
+QString DataSingleton::ProjectBinPath()
+{
+    MainWindowAccess* window = MainWindow();
+    return window ? window->ProjectBinFolder() : QString();
+}
+
+Sensors* DataSingleton::GetSensorPtr()
+{
+    MainWindowAccess* window = MainWindow();
+    return window ? window->SensorsObject() : nullptr;
+}
+
+void DataSingleton::AddToMsgWnd(
+    int32_t level, const QString& text, uint64_t time, uint8_t suppressRepeat)
+{
+    LogMessage message { level, text, time, GetElapsedTime() };
+    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
+    if (suppressRepeat != 0 && text == m_lastMessage)
+        return;
+    m_lastMessage = text;
+    // Queued under the same lock that guards the window pointer, so a window that is going away
+    // is never reached.
+    if (m_logWnd) {
+        m_logWnd->AppendPendingLocked(std::move(message));
+        return;
+    }
+    if (m_earlyMessages.size() >= kMaxEarlyMessages)
+        m_earlyMessages.removeFirst();
+    m_earlyMessages.append(std::move(message));
+}
+
+void DataSingleton::SetLogWnd(LogWnd* logWnd)
+{
+    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
+    m_logWnd = logWnd;
+    if (!logWnd)
+        return;
+    // Under the same lock, so later messages cannot overtake the kept ones.
+    for (LogMessage& message : m_earlyMessages)
+        logWnd->AppendPendingLocked(std::move(message));
+    m_earlyMessages.clear();
+}
+
+void DataSingleton::ForgetLogWnd(LogWnd* logWnd)
+{
+    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
+    if (m_logWnd == logWnd)
+        m_logWnd = nullptr;
+}
+
+LogWnd* DataSingleton::GetLogWnd() const
+{
+    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
+    return m_logWnd;
+}
+
+bool DataSingleton::GetAndroidPermissions(const QString& permission)
+{
+    if (QorvPlatform::CheckPermission(permission))
+        return true;
+    // Bounded: a request that is never answered must not hang the GUI thread.
+    QorvPlatform::RequestPermission(permission, kPermissionTimeoutMs);
+    return QorvPlatform::CheckPermission(permission);
+}
+
+void DataSingleton::ShowAndroidToast(const QString& text, int32_t duration)
+{
+    if (text.isEmpty())
+        return;
+    QByteArray bytes(text.size(), '\0');
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort unit = text.at(i).unicode();
+        bytes[i] = char(unit < 256 ? unit : 0);
+    }
+    QorvPlatform::ShowToast(bytes, duration);
+}
+
+void DataSingleton::Sleep(int32_t ms, bool processEvents)
+{
+    if (ms <= 0)
+        return;
+    RealTimer timer(ms);
+    while (!timer.IsTimeout()) {
+        if (processEvents)
+            QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+int64_t DataSingleton::GetElapsedTime()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}

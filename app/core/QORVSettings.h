@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The process-wide settings read from "QORV.cfg": block, include and library folders, the
+// OpenGL-plot and HTML-help switches and two tool paths, with the deployment's base folder and
+// the application folder. Created once by Initialize on the GUI thread during start-up and never
+// destroyed; read afterwards (the base folder also from device code), changed by nobody.
+class QORVSettings
+{
+public:
+    static constexpr const char* kFileName = "QORV.cfg";
+
+    static void Initialize(
+        QWidget* mainWindow, const QString& baseFolder, const QString& appFolder);
+    static QORVSettings* Inst() { return m_pInstance; }
+
+    void Load();
+    void Save();
+    // The project's "blocks" folder (or the project folder) followed by the block folders.
+    QStringList& GetBlkDirs(const QString& projectFolder);
+    void SetPrevFileDlgPath(const QString& path);
+    QString PrevFileDlgPath() const { return m_prevFileDlgPath; }
+
+    QStringList m_dirs; // block folders, absolute after loading
+    QStringList m_pyincDirs; // include folders, as written
+    QStringList m_pylibDirs; // library folders, as written
+    QString m_baseFolder; // deployment base folder, '/' separators
+    QString m_thwPath; // tool path, absolute after loading
+    QString m_appFolder; // folder of the application, '/' separators
+    QString m_qtcPath; // IDE installation folder, empty when absent
+    bool m_accel2d = false; // time plots may draw through an OpenGL viewport
+    bool m_htmlHelp = true;
+    QWidget* m_mainWindow = nullptr; // not owned
+
+private:
+    QORVSettings() = default;
+
+    static QORVSettings* m_pInstance;
+
+    QString m_lastBlkDirFolder;
+    QStringList m_blkDirCache;
+    QString m_prevFileDlgPath;
+};

@@ -1,0 +1,318 @@
+#include "app/core/SimDataBase.h"
+
+#include "app/core/AtomicFileWrite.h"
+#include "app/core/CriticalBox.h"
+#include "app/core/DataSingleton.h"
+#include "app/core/EncodeDecodeData.h"
+#include "app/core/MainWindowAccess.h"
+#include "app/core/SimDataBaseRecord.h"
+#include "app/core/XmlFieldText.h"
+#include "platform/Assets.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+constexpr const char* kTitle = "QORV";
+// key 1, key 2, type, key 3, count and five array counts: the smallest record.
+constexpr qint64 kMinRecordBytes = 8 + 8 + 4 + 4 + 4 + 5 * 4;
+
+// Reads big-endian values from a byte buffer; every read is checked against the bytes left, so a
+// damaged count cannot make it read or reserve beyond the file.
+class BoundedReader
+{
+public:
+    explicit BoundedReader(const QByteArray& bytes)
+        : m_data(reinterpret_cast<const uint8_t*>(bytes.constData()))
+        , m_size(bytes.size())
+    {
+    }
+    qint64 Remaining() const { return m_size - m_pos; }
+    qint64 Position() const { return m_pos; }
+
+    // One big-endian value of T's size: integers as they are, doubles by their bits.
+    template <typename T> bool Read(T& value)
+    {
+        if (Remaining() < qint64(sizeof(T)))
+            return false;
+        uint64_t raw = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            raw = (raw << 8) | m_data[m_pos++];
+        if constexpr (std::is_floating_point_v<T>) {
+            std::memcpy(&value, &raw, sizeof(value));
+        } else {
+            value = T(raw);
+        }
+        return true;
+    }
+
+    // A uint32 element count, then the elements; the count must fit in the bytes left.
+    template <typename T, typename Stored> bool ReadArray(std::vector<T>& out)
+    {
+        uint32_t count = 0;
+        if (!Read(count) || qint64(count) > Remaining() / qint64(sizeof(Stored)))
+            return false;
+        out.resize(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            Stored v {};
+            if (!Read(v))
+                return false;
+            if constexpr (std::is_same_v<T, float>)
+                out[i] = XmlFieldText::ToFloat(v); // beyond float range saturates
+            else
+                out[i] = T(v);
+        }
+        return true;
+    }
+
+private:
+    const uint8_t* m_data;
+    qint64 m_size;
+    qint64 m_pos = 0;
+};
+
+bool ReadRecord(BoundedReader& in, SIM_DATA_BASE_STRUCT& r)
+{
+    return in.Read(r.key1) && in.Read(r.key2) && in.Read(r.type) && in.Read(r.key3)
+        && in.Read(r.count) && in.ReadArray<uint8_t, uint8_t>(r.uint8_data)
+        && in.ReadArray<int32_t, int32_t>(r.int32_data)
+        && in.ReadArray<int64_t, int64_t>(r.int64_data)
+        && in.ReadArray<float, double>(r.float_data) // floats are stored as doubles
+        && in.ReadArray<double, double>(r.double_data);
+}
+
+void Report(const QString& text)
+{
+    if (DataSingleton* data = DataSingleton::Inst())
+        data->AddToMsgWnd(3, text, 0, 0);
+}
+
+// A list of strings whose count must fit in the bytes left (each string takes at least 4).
+bool ReadStringList(QDataStream& in, QStringList& list)
+{
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || qint64(count) > in.device()->bytesAvailable() / 4)
+        return false;
+    list.clear();
+    for (quint32 i = 0; i < count; ++i) {
+        QString s;
+        in >> s;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        list.append(s);
+    }
+    return true;
+}
+
+QList<SIM_DATA_BASE_STRUCT*>* CallbackRecords()
+{
+    MainWindowAccess* window = DataSingleton::MainWindow();
+    return window ? &window->DataBaseRecords() : nullptr;
+}
+
+SIM_DATA_BASE_STRUCT* FindRecord(int64_t key1, int64_t key2, int32_t key3)
+{
+    QList<SIM_DATA_BASE_STRUCT*>* records = CallbackRecords();
+    if (!records)
+        return nullptr;
+    for (SIM_DATA_BASE_STRUCT* r : *records) {
+        if (r->key1 == key1 && r->key2 == key2 && r->key3 == key3)
+            return r;
+    }
+    return nullptr;
+}
+
+template <typename T>
+void CopyElements(T* dest, const std::vector<T>& source, const SIM_DATA_BASE_STRUCT& r)
+{
+    if (!dest || r.count <= 0)
+        return;
+    // The caller's buffer holds the count it was told; the record may hold fewer elements.
+    const size_t n = std::min(size_t(r.count), source.size());
+    if (source.size() != size_t(r.count))
+        DataSingleton::Inst()->AddToMsgWnd(2,
+            QString("Database record %1/%2/%3: count %4 but %5 stored elements; copied %6")
+                .arg(r.key1)
+                .arg(r.key2)
+                .arg(r.key3)
+                .arg(r.count)
+                .arg(source.size())
+                .arg(n),
+            0, 1);
+    std::copy(source.begin(), source.begin() + n, dest);
+}
+
+} // namespace
+
+bool SimDataBase::Parse(
+    const QByteArray& bytes, QList<SIM_DATA_BASE_STRUCT*>& records, QString* reason)
+{
+    if (bytes.isEmpty())
+        return true;
+    BoundedReader in(bytes);
+    int32_t count = 0;
+    if (!in.Read(count) || count < 0 || qint64(count) > in.Remaining() / kMinRecordBytes) {
+        if (reason)
+            *reason = QString("record count %1 does not fit the file").arg(count);
+        return false;
+    }
+    QList<SIM_DATA_BASE_STRUCT*> parsed;
+    for (int32_t i = 0; i < count; ++i) {
+        auto record = std::make_unique<SIM_DATA_BASE_STRUCT>();
+        if (!ReadRecord(in, *record)) {
+            if (reason)
+                *reason = QString("record %1 of %2 is truncated or damaged at byte %3")
+                              .arg(i + 1)
+                              .arg(count)
+                              .arg(in.Position());
+            qDeleteAll(parsed);
+            return false;
+        }
+        parsed.append(record.release());
+    }
+    records.append(parsed);
+    return true;
+}
+
+bool SimDataBase::Load(
+    QList<SIM_DATA_BASE_STRUCT*>& records, const QString& projectPath, QWidget* parent)
+{
+    QFile file(QorvPlatform::ResolveAssetsPath(projectPath + "/" + kDataBaseFile));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowCriticalBox(parent, kTitle, "Cannot load simulation database file.");
+        return false;
+    }
+    QString reason;
+    if (!Parse(file.readAll(), records, &reason)) {
+        Report(QString(kDataBaseFile) + ": " + reason);
+        ShowCriticalBox(parent, kTitle, "Cannot load simulation database file.");
+        return false;
+    }
+    return true;
+}
+
+QByteArray SimDataBase::Serialize(const QList<SIM_DATA_BASE_STRUCT*>& records)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::BigEndian);
+    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    out << qint32(records.size());
+    for (const SIM_DATA_BASE_STRUCT* r : records) {
+        out << qint64(r->key1) << qint64(r->key2) << qint32(r->type) << qint32(r->key3)
+            << qint32(r->count);
+        out << quint32(r->uint8_data.size());
+        for (uint8_t v : r->uint8_data)
+            out << quint8(v);
+        out << quint32(r->int32_data.size());
+        for (int32_t v : r->int32_data)
+            out << qint32(v);
+        out << quint32(r->int64_data.size());
+        for (int64_t v : r->int64_data)
+            out << qint64(v);
+        out << quint32(r->float_data.size());
+        for (float v : r->float_data)
+            out << double(v);
+        out << quint32(r->double_data.size());
+        for (double v : r->double_data)
+            out << v;
+    }
+    return bytes;
+}
+
+bool SimDataBase::Store(const QList<SIM_DATA_BASE_STRUCT*>& records, const QString& path)
+{
+    return WriteFileAtomically(QorvPlatform::ResolveAssetsPath(path), Serialize(records));
+}
+
+bool SimDataBase::ReadLaunchFile(const QString& path, QString& projectName, QStringList& items)
+{
+    QFile file(QorvPlatform::ResolveAssetsPath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    EncodeDecodeData(bytes, false, kLaunchScrambleKind);
+    QDataStream in(bytes);
+    QString name;
+    QStringList list;
+    in >> name;
+    const bool ok = in.status() == QDataStream::Ok && ReadStringList(in, list);
+    projectName = ok ? name : QString();
+    items = ok ? list : QStringList();
+    return ok;
+}
+
+bool SimDataBase::WriteLaunchFile(
+    const QString& path, const QString& projectName, const QStringList& items)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << projectName << items;
+    }
+    EncodeDecodeData(bytes, true, kLaunchScrambleKind);
+    return WriteFileAtomically(QorvPlatform::ResolveAssetsPath(path), bytes);
+}
+
+void SimDataBase::LoadStorePrevProjectLaunchPara(
+    QString& projectName, QStringList& items, const QString& folder, bool store)
+{
+    const QString path = folder + "/" + kLaunchFile;
+    if (store)
+        WriteLaunchFile(path, projectName, items);
+    else
+        ReadLaunchFile(path, projectName, items);
+}
+
+int SimSetLoadFromElementDbCallBack(int64_t key1, int64_t key2, int32_t key3, int32_t** ints,
+    int64_t** longs, float** floats, double** doubles)
+{
+    SIM_DATA_BASE_STRUCT* r = FindRecord(key1, key2, key3);
+    if (!r)
+        return 0;
+    if (r->type >= 6 && r->type <= 8) {
+        if (ints)
+            *ints = r->int32_data.data();
+        if (longs)
+            *longs = r->int64_data.data();
+        if (floats)
+            *floats = r->float_data.data();
+        if (doubles)
+            *doubles = r->double_data.data();
+    }
+    return r->count;
+}
+
+int SimSetLoadFromArrayDbCallBack(int64_t key1, int64_t key2, int32_t key3, uint8_t* bytes,
+    int32_t* ints, int64_t* longs, float* floats, double* doubles)
+{
+    SIM_DATA_BASE_STRUCT* r = FindRecord(key1, key2, key3);
+    if (!r)
+        return 0;
+    switch (r->type) {
+    case 0:
+        CopyElements(bytes, r->uint8_data, *r);
+        break;
+    case 2:
+        CopyElements(floats, r->float_data, *r);
+        break;
+    case 3:
+        CopyElements(doubles, r->double_data, *r);
+        break;
+    case 4:
+        CopyElements(ints, r->int32_data, *r);
+        break;
+    case 5:
+        CopyElements(longs, r->int64_data, *r);
+        break;
+    default:
+        break;
+    }
+    return r->count;
+}

@@ -1,0 +1,216 @@
+#include "model/runtime/MainThread.h"
+
+#include "model/runtime/SimBlkThread.h"
+#include "model/runtime/SimCallbacks.h"
+#include "model/runtime/SimRtClock.h"
+#include "model/runtime/SpinWait.h"
+
+// Definition order is destruction order reversed: the model thread object is destroyed first,
+// so unloading the library ends the model thread (which runs its end of run on the root and
+// exits the helper threads) while the root and the helper thread objects still exist.
+RootSignalClass g_rootsig_obj;
+CThread g_helper_threads[kHelperThreadCount];
+CThread g_main_thread;
+
+namespace {
+
+constexpr uint64_t kStepUnits = 100; // 1 ms of model time in 10-microsecond units
+constexpr uint64_t kPlotThreshold = 100; // units accumulated before a plot step
+constexpr double kPacingOff = 1e-8;
+
+// One model thread's run cycle. Lives on the model thread's stack; only that thread uses it.
+class ModelLoop
+{
+public:
+    ModelLoop(CTHREAD_PARAM* param)
+        : m_state(*param->state)
+        , m_command(*param->command)
+        , m_factor(static_cast<MAIN_THREAD_PARAM_STRUCT*>(param->user)->rt_factor)
+    {
+        const auto* setup = static_cast<MAIN_THREAD_PARAM_STRUCT*>(param->user);
+        g_run_para.end_time = setup->end_time;
+        g_run_para.time_step = setup->time_step;
+        g_run_para.plot_step = setup->plot_step;
+        g_run_para.plot_points = setup->plot_points;
+    }
+
+    int Execute()
+    {
+        for (;;) {
+            Prepare();
+            WaitForRunOrExit();
+            StartRun();
+            RunUntilStopped();
+            if (EndRun())
+                return 0;
+        }
+    }
+
+private:
+    CThread& Helper() { return g_helper_threads[0]; }
+    int32_t Command() const { return m_command.load(std::memory_order_acquire); }
+    void SetState(int32_t state) { m_state.store(state, std::memory_order_release); }
+
+    void Prepare()
+    {
+        SimRTC::Reset(g_run_para.rtc);
+        g_run_para.rt_ticks = 0;
+        g_run_para.model_time = 0;
+        g_run_para.prev_model_time = 0;
+        g_run_para.plot_accum = g_run_para.plot_step + 1;
+        g_run_para.pause_req = 0;
+        g_run_para.stop = 0;
+        g_run_para.paused = 0;
+        g_run_para.prep_word = 1;
+
+        const BLOCK_CONSTRUCTOR_PARAM_STRUCT constructor {};
+        g_rootsig_obj.Initialize(&constructor);
+        for (int pass = 0; pass < 3; ++pass)
+            g_rootsig_obj.PreRun(&g_run_para);
+        Sim_PreSimFunc();
+
+        HELPER_THREAD_PARAM_STRUCT& helper = g_helper_thread_params[0];
+        helper.task_index = -1;
+        helper.reserved_index = -1;
+        helper.reserved_value = 0;
+        helper.run = &g_run_para;
+        helper.root = &g_rootsig_obj;
+        helper.job.store(0, std::memory_order_release);
+
+        SetState(CThread::kStateStopped);
+    }
+
+    void WaitForRunOrExit()
+    {
+        for (int32_t c = Command(); c != CThread::kCommandRun && c != CThread::kCommandExit;
+             c = Command())
+            SpinPause();
+    }
+
+    void StartRun()
+    {
+        Sim_BlkThread_Init();
+        Sim_RtClkTicksReset();
+        g_run_para.rt_ticks = Sim_RtClkTicks(g_run_para.rt_ticks, false);
+        m_resync = true;
+        m_firstPause = true;
+        m_helperPolled = false;
+    }
+
+    void RunUntilStopped()
+    {
+        while (g_run_para.stop == 0) {
+            const int32_t command = Command();
+            if (command == CThread::kCommandPause) {
+                g_run_para.paused = 1;
+            } else if (command == CThread::kCommandRun) {
+                g_run_para.paused = 0;
+            } else if (command == CThread::kCommandStop || command == CThread::kCommandExit) {
+                g_run_para.stop = 1;
+                break;
+            }
+            if (g_run_para.paused) {
+                PausedPass();
+                continue;
+            }
+            RunningPass();
+            if (HoldBack())
+                continue;
+            Step();
+            if (g_run_para.pause_req) {
+                m_command.store(CThread::kCommandPause, std::memory_order_release);
+                g_run_para.pause_req = 0;
+            }
+        }
+    }
+
+    void PausedPass()
+    {
+        if (Helper().IsRunning())
+            Helper().Pause();
+        SetState(CThread::kStatePaused);
+        Sim_GetElapsedTime(true, m_firstPause);
+        g_run_para.rt_ticks = Sim_RtClkTicks(g_run_para.rt_ticks, true);
+        m_resync = true;
+        m_firstPause = false;
+        m_helperPolled = false;
+    }
+
+    void RunningPass()
+    {
+        if (m_resync)
+            Sim_GetElapsedTime(true, false);
+        if (!m_helperPolled && !Helper().IsRunning())
+            Helper().Run();
+        SetState(CThread::kStateRunning);
+        g_run_para.rt_ticks = Sim_RtClkTicks(g_run_para.rt_ticks, false);
+    }
+
+    // True while model time is more than 1 microsecond ahead of the factor times the run clock.
+    bool HoldBack()
+    {
+        if (m_factor > -kPacingOff && m_factor < kPacingOff)
+            return false;
+        const double modelNs = double(g_run_para.model_time * 10000);
+        const double aheadMicros
+            = (modelNs - m_factor * double(Sim_GetElapsedTime(false, false))) / 1000.0;
+        if (aheadMicros <= 1.0)
+            return false;
+        MarkStepped();
+        return true;
+    }
+
+    void Step()
+    {
+        Sim_TimeStepStartFunc();
+        g_rootsig_obj.Run(&g_run_para);
+        Sim_TimeStepEndFunc();
+        if (g_run_para.plot_accum >= kPlotThreshold) {
+            g_rootsig_obj.RunPlotStep(&g_run_para);
+            Sim_PlotStepFunc();
+            g_run_para.plot_accum = 0;
+        }
+        g_run_para.prev_model_time = g_run_para.model_time;
+        g_run_para.model_time += kStepUnits;
+        g_run_para.plot_accum += kStepUnits;
+        MarkStepped();
+    }
+
+    void MarkStepped()
+    {
+        m_resync = false;
+        m_firstPause = true;
+        m_helperPolled = true;
+    }
+
+    // Ends the run; true when the thread is to end (exit was commanded).
+    bool EndRun()
+    {
+        SetState(CThread::kStateStopped);
+        Helper().Exit();
+        g_rootsig_obj.PostRun(&g_run_para);
+        Sim_PostSimFunc();
+        Sim_BlkThread_Clear();
+        if (Command() == CThread::kCommandExit) {
+            SetState(CThread::kStateExited);
+            return true;
+        }
+        m_command.store(CThread::kCommandNone, std::memory_order_release);
+        return false;
+    }
+
+    std::atomic<int32_t>& m_state;
+    std::atomic<int32_t>& m_command;
+    const double m_factor;
+    bool m_resync = true;
+    bool m_firstPause = true;
+    bool m_helperPolled = false;
+};
+
+} // namespace
+
+int MainThreadFunction(CTHREAD_PARAM* param)
+{
+    ModelLoop loop(param);
+    return loop.Execute();
+}

@@ -1,0 +1,123 @@
+#include "CoreTestSupport.h"
+#include "app/core/CriticalBox.h"
+#include "app/core/QORVSettings.h"
+#include "app/core/QorvSettingsFileIO.h"
+
+#include <QDir>
+
+using namespace CoreTest;
+
+namespace {
+
+// The singleton is made once per process; each test points its folders at fresh ones and
+// reloads, which is what Initialize does the first time.
+class Settings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetCriticalBoxHandler([this](const QString&, const QString& text) { m_boxes << text; });
+        QORVSettings::Initialize(nullptr, m_base.path(), m_app.path());
+        m_boxes.clear();
+        S().m_baseFolder = m_base.path();
+        S().m_appFolder = m_app.path();
+        S().m_dirs.clear();
+        S().m_thwPath.clear();
+        S().m_accel2d = false;
+        S().m_htmlHelp = true;
+    }
+    void TearDown() override { UseLoggingBoxes(); }
+    static QORVSettings& S() { return *QORVSettings::Inst(); }
+    static QByteArray Doc(const QByteArray& body)
+    {
+        return "<?xml version=\"1.0\"?>\n<qorv_settings_data>" + body + "</qorv_settings_data>\n";
+    }
+
+    QTemporaryDir m_base;
+    QTemporaryDir m_app;
+    QStringList m_boxes;
+};
+
+TEST_F(Settings, fileInTheApplicationFolderIsReadWhenTheBaseHasNone)
+{
+    WriteFile(m_app.filePath("QORV.cfg"), Doc("<accel_2d>2</accel_2d><html_help>x</html_help>"));
+    S().Load();
+    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_TRUE(S().m_accel2d);
+    EXPECT_FALSE(S().m_htmlHelp);
+    EXPECT_EQ(QorvSettingsFileIO::LoadPath(S()), m_app.filePath("QORV.cfg"));
+    S().Save();
+    EXPECT_TRUE(QFile::exists(m_base.filePath("QORV.cfg")));
+    EXPECT_EQ(QorvSettingsFileIO::LoadPath(S()), m_base.filePath("QORV.cfg"));
+}
+
+TEST_F(Settings, relativeFoldersBecomeAbsoluteAndAMissingToolPathTheBase)
+{
+    QDir(m_base.path()).mkpath("blocks/std");
+    QDir(m_base.path()).mkpath("tools");
+    WriteFile(m_base.filePath("QORV.cfg"),
+        Doc("<dirs>blocks/std||/abs/x|nowhere</dirs><thw_path>tools</thw_path>"
+            "<qtc_path>/no/ide</qtc_path><pyinc_dirs>i|j</pyinc_dirs>"));
+    S().Load();
+    EXPECT_EQ(S().m_dirs, (QStringList { m_base.filePath("blocks/std"), "/abs/x", "nowhere" }));
+    EXPECT_EQ(S().m_thwPath, m_base.filePath("tools"));
+    EXPECT_TRUE(S().m_qtcPath.isEmpty());
+    EXPECT_EQ(S().m_pyincDirs, (QStringList { "i", "j" }));
+    WriteFile(m_base.filePath("QORV.cfg"), Doc("<thw_path>missing</thw_path>"));
+    S().Load();
+    EXPECT_EQ(S().m_thwPath, m_base.path());
+}
+
+TEST_F(Settings, savedSettingsStoreFoldersRelativeToTheBase)
+{
+    S().m_dirs = QStringList { m_base.filePath("blocks"), "/elsewhere" };
+    S().m_thwPath = m_base.filePath("tools");
+    S().Save();
+    const QString xml = QString::fromUtf8(ReadFile(m_base.filePath("QORV.cfg")));
+    EXPECT_TRUE(xml.contains("<dirs>blocks|/elsewhere</dirs>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<thw_path>tools</thw_path>"));
+    EXPECT_TRUE(xml.contains("<accel_2d>0</accel_2d>"));
+}
+
+TEST_F(Settings, missingFileReportsTheApplicationFolderPath)
+{
+    S().Load();
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes[0],
+        "Cannot open file: " + m_app.filePath("QORV.cfg") + " No such file or directory");
+}
+
+TEST_F(Settings, malformedFileKeepsWhatWasReadAndReports)
+{
+    WriteFile(m_base.filePath("QORV.cfg"),
+        "<qorv_settings_data><accel_2d>1</accel_2d><html_help>0</html");
+    S().Load();
+    EXPECT_TRUE(S().m_accel2d);
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_TRUE(m_boxes[0].startsWith("QORV.cfg: File Loading Error: "));
+}
+
+TEST_F(Settings, secondInitializeKeepsTheFolders)
+{
+    QORVSettings::Initialize(nullptr, "/other/base", "/other/app");
+    EXPECT_EQ(S().m_baseFolder, m_base.path());
+    EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+TEST_F(Settings, blockFoldersPutTheProjectsBlocksFirst)
+{
+    S().m_dirs = QStringList { "/d1" };
+    QTemporaryDir project;
+    EXPECT_EQ(S().GetBlkDirs(project.path()), (QStringList { project.path(), "/d1" }));
+    QDir(project.path()).mkdir("blocks");
+    EXPECT_EQ(S().GetBlkDirs(project.path()), (QStringList { project.path(), "/d1" })); // cached
+    EXPECT_EQ(S().GetBlkDirs(""), QStringList { "/d1" });
+    EXPECT_EQ(S().GetBlkDirs(project.path()), (QStringList { project.path() + "/blocks", "/d1" }));
+    WriteFile(project.filePath("f.txt"), "x");
+    S().SetPrevFileDlgPath(project.filePath("f.txt"));
+    EXPECT_EQ(S().PrevFileDlgPath(), project.path());
+    S().SetPrevFileDlgPath("/not/there");
+    EXPECT_EQ(S().PrevFileDlgPath(), "/not/there");
+}
+
+} // namespace
