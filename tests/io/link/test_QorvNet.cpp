@@ -185,6 +185,18 @@ TEST(QorvNet, messagesSentRightBeforeTheClose_areAllReceived)
 // Bad frames over either transport: reception stays blocked, whatever follows, until flushed.
 class BlockingFrames : public ::testing::TestWithParam<bool> {};
 
+template <typename Check>
+void OverEitherTransport(bool tcp, const Check& check)
+{
+    if (tcp) {
+        TcpPair pair;
+        check(pair);
+    } else {
+        UdpPair pair;
+        check(pair);
+    }
+}
+
 TEST_P(BlockingFrames, badHeader_blocksReceptionUntilFlush)
 {
     QByteArray garbage = Wire(1, "garbage here");
@@ -201,13 +213,7 @@ TEST_P(BlockingFrames, badHeader_blocksReceptionUntilFlush)
         EXPECT_EQ(Receive(pair.link, &type), QByteArray("after the flush"));
         EXPECT_EQ(type, 3);
     };
-    if (GetParam()) {
-        TcpPair tcp;
-        check(tcp);
-    } else {
-        UdpPair udp;
-        check(udp);
-    }
+    OverEitherTransport(GetParam(), check);
 }
 
 TEST_P(BlockingFrames, tooLargeAnnouncedLength_isRefusedWithoutAllocating)
@@ -220,13 +226,7 @@ TEST_P(BlockingFrames, tooLargeAnnouncedLength_isRefusedWithoutAllocating)
         EXPECT_TRUE(pair.link.IsReceptionBlocked());
         EXPECT_LT(pair.link.RecvBufSize(), before + 64 * 1024);
     };
-    if (GetParam()) {
-        TcpPair tcp;
-        check(tcp);
-    } else {
-        UdpPair udp;
-        check(udp);
-    }
+    OverEitherTransport(GetParam(), check);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, BlockingFrames, ::testing::Values(true, false),
