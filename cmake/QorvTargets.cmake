@@ -77,7 +77,12 @@ function(qorv_add_test)
     set(A_TIMEOUT 300)
   endif()
   set(env QT_QPA_PLATFORM=offscreen QORV_RT_PRIORITY=0 ${A_ENV})
-  set(props LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}")
+  # Discovered tests take their properties as one flat list, which cannot carry a list-valued
+  # ENVIRONMENT; the environment goes in front of the test command instead (the executor runs
+  # discovery and every test case).
+  set_target_properties(${A_NAME} PROPERTIES
+    CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
+  set(props LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT})
   if(A_SERIAL)
     list(APPEND props RESOURCE_LOCK qorv_serial)
   endif()

@@ -1,0 +1,104 @@
+#include "app/ModelBridge.h"
+
+#include "app/BridgeCallbacks.h"
+#include "app/Tavrel.h"
+#include "app/core/PlotData.h"
+#include "app/core/QORVSettings.h"
+#include "app/core/SimDataBase.h"
+#include "io/QueltMessages.h"
+#include "media/OlmoMessages.h"
+#include "model/runtime/SimCallbacks.h"
+#include "model/runtime/SimInterface.h"
+
+Tavrel* g_tavrel = nullptr;
+
+namespace {
+
+// Plot kind of a time-plot channel target.
+constexpr int kTimePlotKind = 2;
+
+uint64_t InModelUnits(uint64_t ns, uint32_t divisor)
+{
+    return divisor == 0 ? 0 : ns / divisor;
+}
+
+} // namespace
+
+void RegisterBrivakCallbacks()
+{
+    Sim_SetPreSimFuncCallBack(SimPreSimFunc);
+    Sim_SetPostSimFuncCallBack(SimPostSimFunc);
+    Sim_SetTimeStepStartFuncCallBack(SimTimeStepStartFunc);
+    Sim_SetTimeStepEndFuncCallBack(SimTimeStepEndFunc);
+    Sim_SetPlotStepFuncCallBack(SimPlotStepFunc);
+    Sim_SetUpdatePlotFunctionCallBack(BrivakPlotCallBack);
+    Sim_SetGetImgDataFunctionCallBack(BrivakGetImgData);
+    Sim_SetGetElapsedTimeCallBack(SimGetElapsedTime);
+    Sim_SetLoadFromElementDbCallBack(SimSetLoadFromElementDbCallBack);
+    Sim_SetLoadFromArrayDbCallBack(SimSetLoadFromArrayDbCallBack);
+    Sim_SetSimDisplayMsgCallBack(SimDisplayMsg);
+    Sim_SetSimExprEvalToIntCallBack(SimExprEvalToInt);
+    Sim_SetSimExprEvalToFloatCallBack(SimExprEvalToFloat);
+    Sim_SetSimGetCamDataCallBack(SimGetCamData);
+    Sim_SetSimGetAudSrcDataCallBack(SimGetAudSrcData);
+    Sim_SetSimSetAudSinkDataCallBack(SimSetAudSinkData);
+    Sim_SetSimGetAVFileStartCallBack(SimStartAVFile);
+    Sim_SetSimGetAVFileStopCallBack(SimStopAVFile);
+    Sim_SetSimGetAVFileVideoCallBack(SimGetAVFileImg);
+    Sim_SetSimGetAVFileAudioCallBack(SimGetAVFileAudio);
+    Sim_SetSimChildProcInitCallBack(SimChildProcInit);
+    Sim_SetSimChildProcStartCallBack(SimChildProcStart);
+    Sim_SetSimChildProcStateCallBack(SimChildProcState);
+    Sim_SetSimChildProcReadStdoutCallBack(SimChildProcReadStdout);
+    Sim_SetSimChildProcReadStderrCallBack(SimChildProcReadStderr);
+    Sim_SetSimChildProcDeleteCallBack(SimChildProcDelete);
+    Sim_SetSimGetSensorDataCallBack(SimGetSensorData);
+    Sim_SetSimSetScene2DDataCallBack(SimSetScene2DData);
+    Sim_SetSimSetTTSDataCallBack(SimSetTTSData);
+    Sim_SetSimGetLocalIPsCallBack(SimGetLocalIPs);
+    Sim_SetSimProcessSmsCallBack(SimProcessSms);
+    Sim_SetSimProcessSerialCallBack(SimProcessSerial);
+    Sim_SetSimProcessBleCallBack(SimProcessBle);
+}
+
+void BrivakInitialize(SIM_PANEL_PARAM& run, Tavrel* window)
+{
+    g_tavrel = window;
+    RegisterBrivakCallbacks();
+
+    const uint32_t divisor = run.time_divisor;
+    const QByteArray baseFolder
+        = QORVSettings::Inst() ? QORVSettings::Inst()->m_baseFolder.toLatin1() : QByteArray();
+    const QByteArray projectFolder = window->ProjectFolder().toLatin1();
+    Sim_Initialize(InModelUnits(run.time_step, divisor), InModelUnits(run.plot_step, divisor),
+                   InModelUnits(run.end_time, divisor), run.plot_points, window,
+                   baseFolder.constData(), projectFolder.constData(), run.real_time_factor);
+
+    Quelt_SetSimDisplayMsgCallBack(SimDisplayMsg);
+    SimOLMO_SetSimDisplayMsgCallBack(SimDisplayMsg);
+}
+
+void SimUpdateControlPlotValues()
+{
+    if (!g_tavrel)
+        return;
+    g_tavrel->BindControls();
+    for (PlotData* channel : g_tavrel->PlotChannels())
+        Sim_SetPlotWindowPointer(channel->m_modelId, channel->m_elementIndex, channel,
+                                 kTimePlotKind);
+    g_tavrel->BindViewWindows();
+}
+
+void* SimGetControlDataPointer(unsigned id, float defaultValue, bool setDefault, int type)
+{
+    return Sim_GetControlDataPointer(id, 0, setDefault, type, defaultValue);
+}
+
+int64_t SimCurrentTimeStep() { return Sim_CurrentTimeStep(); }
+void SimRun() { Sim_Run(); }
+void SimPause() { Sim_Pause(); }
+void SimStop() { Sim_Stop(); }
+void SimExit() { Sim_Exit(); }
+bool SimIsRunning() { return Sim_IsRunning(); }
+bool SimIsPaused() { return Sim_IsPaused(); }
+bool SimIsStopped() { return Sim_IsStopped(); }

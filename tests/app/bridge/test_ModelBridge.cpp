@@ -1,0 +1,189 @@
+#include "RecordingSetters.h"
+
+#include "app/BridgeCallbacks.h"
+#include "app/ModelBridge.h"
+#include "app/core/SimDataBase.h"
+#include "app/core/common/NetworkHelpers.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+template <typename F>
+void* Fn(F f)
+{
+    return reinterpret_cast<void*>(f);
+}
+
+TEST(ModelBridge, registersAll33CallbacksInTheirOrder)
+{
+    RecordedSetters().clear();
+    RegisterBrivakCallbacks();
+    const std::vector<RecordedSetter> expected = {
+        {"Sim_SetPreSimFuncCallBack", Fn(SimPreSimFunc)},
+        {"Sim_SetPostSimFuncCallBack", Fn(SimPostSimFunc)},
+        {"Sim_SetTimeStepStartFuncCallBack", Fn(SimTimeStepStartFunc)},
+        {"Sim_SetTimeStepEndFuncCallBack", Fn(SimTimeStepEndFunc)},
+        {"Sim_SetPlotStepFuncCallBack", Fn(SimPlotStepFunc)},
+        {"Sim_SetUpdatePlotFunctionCallBack", Fn(BrivakPlotCallBack)},
+        {"Sim_SetGetImgDataFunctionCallBack", Fn(BrivakGetImgData)},
+        {"Sim_SetGetElapsedTimeCallBack", Fn(SimGetElapsedTime)},
+        {"Sim_SetLoadFromElementDbCallBack", Fn(SimSetLoadFromElementDbCallBack)},
+        {"Sim_SetLoadFromArrayDbCallBack", Fn(SimSetLoadFromArrayDbCallBack)},
+        {"Sim_SetSimDisplayMsgCallBack", Fn(SimDisplayMsg)},
+        {"Sim_SetSimExprEvalToIntCallBack", Fn(SimExprEvalToInt)},
+        {"Sim_SetSimExprEvalToFloatCallBack", Fn(SimExprEvalToFloat)},
+        {"Sim_SetSimGetCamDataCallBack", Fn(SimGetCamData)},
+        {"Sim_SetSimGetAudSrcDataCallBack", Fn(SimGetAudSrcData)},
+        {"Sim_SetSimSetAudSinkDataCallBack", Fn(SimSetAudSinkData)},
+        {"Sim_SetSimGetAVFileStartCallBack", Fn(SimStartAVFile)},
+        {"Sim_SetSimGetAVFileStopCallBack", Fn(SimStopAVFile)},
+        {"Sim_SetSimGetAVFileVideoCallBack", Fn(SimGetAVFileImg)},
+        {"Sim_SetSimGetAVFileAudioCallBack", Fn(SimGetAVFileAudio)},
+        {"Sim_SetSimChildProcInitCallBack", Fn(SimChildProcInit)},
+        {"Sim_SetSimChildProcStartCallBack", Fn(SimChildProcStart)},
+        {"Sim_SetSimChildProcStateCallBack", Fn(SimChildProcState)},
+        {"Sim_SetSimChildProcReadStdoutCallBack", Fn(SimChildProcReadStdout)},
+        {"Sim_SetSimChildProcReadStderrCallBack", Fn(SimChildProcReadStderr)},
+        {"Sim_SetSimChildProcDeleteCallBack", Fn(SimChildProcDelete)},
+        {"Sim_SetSimGetSensorDataCallBack", Fn(SimGetSensorData)},
+        {"Sim_SetSimSetScene2DDataCallBack", Fn(SimSetScene2DData)},
+        {"Sim_SetSimSetTTSDataCallBack", Fn(SimSetTTSData)},
+        {"Sim_SetSimGetLocalIPsCallBack", Fn(SimGetLocalIPs)},
+        {"Sim_SetSimProcessSmsCallBack", Fn(SimProcessSms)},
+        {"Sim_SetSimProcessSerialCallBack", Fn(SimProcessSerial)},
+        {"Sim_SetSimProcessBleCallBack", Fn(SimProcessBle)},
+    };
+    ASSERT_EQ(RecordedSetters().size(), 33u);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(RecordedSetters()[i].setter, expected[i].setter) << "position " << i + 1;
+        EXPECT_EQ(RecordedSetters()[i].callback, expected[i].callback) << expected[i].setter;
+    }
+}
+
+TEST(ModelBridge, localAddresses_copyAtMostSizeMinusOneAndANul)
+{
+    const QByteArray all = GetLocalIPs(false, false, false).join(",").toLatin1();
+    ASSERT_GE(all.size(), 9); // at least 127.0.0.1
+    char buffer[16];
+    std::memset(buffer, 'x', sizeof(buffer));
+    EXPECT_EQ(SimGetLocalIPs(buffer, 10, false, false, false), 9);
+    EXPECT_EQ(std::string(buffer), all.left(9).toStdString());
+    EXPECT_EQ(buffer[10], 'x');
+
+    std::memset(buffer, 'x', sizeof(buffer));
+    EXPECT_EQ(SimGetLocalIPs(buffer, 1, false, false, false), 0);
+    EXPECT_EQ(SimGetLocalIPs(buffer, 0, false, false, false), 0);
+    EXPECT_EQ(SimGetLocalIPs(buffer, -5, false, false, false), 0);
+    EXPECT_EQ(SimGetLocalIPs(nullptr, 10, false, false, false), 0);
+    EXPECT_EQ(buffer[0], 'x'); // untouched
+
+    std::vector<char> large(size_t(all.size()) + 8, 'x');
+    EXPECT_EQ(SimGetLocalIPs(large.data(), int(large.size()), false, false, false), all.size());
+    EXPECT_EQ(std::string(large.data()), all.toStdString());
+}
+
+TEST(ModelBridge, expressions_eachInAFreshEngine)
+{
+    EXPECT_EQ(SimExprEvalToInt("2*(3+4)"), 14);
+    EXPECT_EQ(SimExprEvalToInt("2*("), 0);
+    EXPECT_FLOAT_EQ(SimExprEvalToFloat("1.5*3"), 4.5f);
+    EXPECT_TRUE(std::isnan(SimExprEvalToFloat("2*(")));
+    // No state survives between calls.
+    EXPECT_EQ(SimExprEvalToInt("var kept = 5; kept"), 5);
+    EXPECT_EQ(SimExprEvalToInt("typeof kept === 'undefined' ? 1 : 0"), 1);
+    EXPECT_EQ(SimExprEvalToInt(nullptr), 0);
+}
+
+class ImageFile : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QImage image(3, 2, QImage::Format_RGB32);
+        image.fill(QColor(10, 20, 30));
+        m_path = m_folder.path() + "/picture.png";
+        ASSERT_TRUE(image.save(m_path));
+    }
+    QTemporaryDir m_folder;
+    QString m_path;
+};
+
+struct ImageCase
+{
+    int format;
+    int lineBytes;
+};
+
+class ImageFormats : public ImageFile, public testing::WithParamInterface<ImageCase>
+{
+};
+
+TEST_P(ImageFormats, copiesPaddedLinesAndNoMore)
+{
+    const ImageCase c = GetParam();
+    const int width = 5, height = 3;
+    std::vector<unsigned char> buffer(size_t(c.lineBytes * height + 16), 0xEE);
+    ASSERT_TRUE(BrivakGetImgData(m_path.toLatin1().constData(), buffer.data(), width, height,
+                                 c.format));
+    for (size_t i = size_t(c.lineBytes * height); i < buffer.size(); ++i)
+        ASSERT_EQ(buffer[i], 0xEE) << "byte " << i << " written past the image";
+    if (c.format == 2) { // RGB888: the fill colour, byte by byte
+        EXPECT_EQ(buffer[0], 10);
+        EXPECT_EQ(buffer[1], 20);
+        EXPECT_EQ(buffer[2], 30);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ImageFormats,
+                         testing::Values(ImageCase {0, 8}, ImageCase {1, 12}, ImageCase {2, 16},
+                                         ImageCase {7, 20}));
+
+TEST_F(ImageFile, unloadableOrEmptyRequests_returnFalse)
+{
+    unsigned char buffer[64] = {};
+    EXPECT_FALSE(BrivakGetImgData("/no/such/picture.png", buffer, 2, 2, 2));
+    EXPECT_FALSE(BrivakGetImgData(m_path.toLatin1().constData(), buffer, 0, 2, 2));
+    EXPECT_FALSE(BrivakGetImgData(m_path.toLatin1().constData(), buffer, 2, -1, 2));
+    EXPECT_FALSE(BrivakGetImgData(m_path.toLatin1().constData(), nullptr, 2, 2, 2));
+    EXPECT_FALSE(BrivakGetImgData(nullptr, buffer, 2, 2, 2));
+}
+
+TEST(ModelBridge, absentDevices_answerNothing)
+{
+    unsigned char buffer[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(SimProcessSerial(buffer, 8, false, 2), 0);
+    EXPECT_EQ(SimProcessSerial(buffer, 8, false, 0), 0);
+    EXPECT_EQ(SimGetCamData(0, buffer, 8), 0);
+    EXPECT_EQ(SimGetAudSrcData(buffer, 8), 0);
+    EXPECT_EQ(SimGetAVFileImg(1, buffer, 8), 0);
+    int result = 42;
+    SimSetTTSData(1, 0, 0, 0, const_cast<char*>("hello"), &result);
+    EXPECT_EQ(result, 42);
+    float reading[3] = {9, 9, 9};
+    SimGetSensorData(0, reading);
+    EXPECT_EQ(reading[0], 9.0f);
+    EXPECT_EQ(SimChildProcInit("ls", "", ' ', "", "", false), nullptr);
+    SimChildProcDelete(nullptr);
+    EXPECT_EQ(buffer[0], 1);
+}
+
+TEST(ModelBridge, callbacksWithoutWindow_doNothing)
+{
+    // Before BrivakInitialize (or after the window went) nothing reaches a window.
+    ASSERT_EQ(g_tavrel, nullptr);
+    float value = 1.0f;
+    BrivakPlotCallBack(1, 2, reinterpret_cast<char*>(&value), 1, &value);
+    EXPECT_EQ(SimGetElapsedTime(true, true), 0u);
+    SimPreSimFunc();
+    SimTimeStepEndFunc();
+    SimDisplayMsg("no message window", 2, 0, 0);
+    SimDisplayMsg(nullptr, 2, 0, 0);
+}
+
+} // namespace

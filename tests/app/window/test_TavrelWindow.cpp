@@ -1,0 +1,202 @@
+#include "WindowTestSupport.h"
+
+#include "app/ModelBridge.h"
+#include "app/BridgeCallbacks.h"
+#include "app/StatusBar.h"
+#include "app/core/DataSingleton.h"
+#include "app/core/PlotData.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+void PressKey(Tavrel& window, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+}
+
+QString RunText(Tavrel& window)
+{
+    return window.GetStatusBar()->LeftLabel()->text();
+}
+
+bool RunDisplayShown(Tavrel& window)
+{
+    return !window.GetStatusBar()->RunDisplay()->isHidden();
+}
+
+using TavrelWindow = WindowFixture;
+
+TEST_F(TavrelWindow, noPanelFile_showsOnlyMessageTabAndStartsNothing)
+{
+    Tavrel& window = Open();
+    EXPECT_EQ(window.windowTitle(), "QORV Simulation Panel");
+    ASSERT_EQ(window.TabWidget()->count(), 1);
+    EXPECT_EQ(window.TabWidget()->tabText(0), "Msg Wnd");
+    EXPECT_FALSE(window.IsPanelLoaded());
+    EXPECT_EQ(window.UiTimer(), nullptr);
+    EXPECT_TRUE(MessageText().contains("No configuration to load"));
+    EXPECT_FALSE(m_boxes.isEmpty()); // the panel reader's own report
+    window.RunSimulationAct();
+    EXPECT_FALSE(SimIsRunning());
+    EXPECT_EQ(window.GetStatusBar()->currentMessage(), "Ready");
+}
+
+TEST_F(TavrelWindow, missingDatabase_reportsAndStartsNoModel)
+{
+    CopyExample({"sim_db.dat"});
+    Tavrel& window = Open();
+    EXPECT_TRUE(window.IsPanelLoaded());
+    EXPECT_TRUE(m_boxes.contains("Cannot load simulation database file."));
+    EXPECT_EQ(window.IoConfiguration(), nullptr); // the I/O configuration is not read
+    window.RunSimulationAct();
+    EXPECT_FALSE(SimIsRunning());
+    window.UpdateUIAct();
+    EXPECT_FALSE(RunDisplayShown(window));
+}
+
+TEST_F(TavrelWindow, missingIoConfiguration_warnsAndBlinksRunButton)
+{
+    CopyExample({"simio.cfg"});
+    Tavrel& window = Open();
+    EXPECT_EQ(window.windowTitle(), "QORV Simulation Panel - Damped oscillator");
+    EXPECT_TRUE(MessageText().contains("Failed to load GPIO configuration file."));
+    ASSERT_NE(window.IoConfiguration(), nullptr); // an empty one instead
+    EXPECT_EQ(window.BlinkLevel(), 2);
+    EXPECT_TRUE(window.BlinkTimerObject()->isActive());
+    window.BlinkTimer(false);
+    const QColor colour = window.ToolBar()
+                              ->widgetForAction(window.RunAction())
+                              ->palette()
+                              .color(QPalette::Active, QPalette::Button);
+    EXPECT_EQ(colour, QColor(255, 150, 0, 7));
+    EXPECT_TRUE(window.BlinkTimerObject()->isActive());
+    // Looking at the messages ends the blinking at the next tick.
+    window.TabWidget()->setCurrentIndex(window.TabWidget()->count() - 1);
+    window.BlinkTimer(false);
+    EXPECT_FALSE(window.BlinkTimerObject()->isActive());
+    EXPECT_EQ(window.BlinkLevel(), 0);
+}
+
+TEST_F(TavrelWindow, runPauseStopAndRerun_throughActionsAndKeys)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    ASSERT_EQ(window.TabWidget()->count(), 2);
+    EXPECT_EQ(window.TabWidget()->tabText(0), "Oscillator");
+    EXPECT_EQ(window.TabWidget()->tabText(1), "Msg Wnd");
+    ASSERT_TRUE(SimIsStopped());
+
+    window.RunAction()->trigger();
+    EXPECT_TRUE(SimIsRunning());
+    EXPECT_EQ(window.RunCount(), 1);
+    window.UpdateUIAct();
+    EXPECT_TRUE(RunDisplayShown(window));
+    EXPECT_TRUE(RunText(window).startsWith("Running: ")) << RunText(window).toStdString();
+    EXPECT_TRUE(RunText(window).contains("(600.0)/"));
+
+    // The keys act only while keyboard control is on.
+    PressKey(window, Qt::Key_P);
+    EXPECT_TRUE(SimIsRunning());
+    window.KbSimCtrlAct(true);
+    PressKey(window, Qt::Key_P);
+    EXPECT_TRUE(SimIsPaused());
+    window.UpdateUIAct();
+    EXPECT_TRUE(RunText(window).startsWith("Paused: "));
+    PressKey(window, Qt::Key_Space);
+    EXPECT_TRUE(SimIsRunning());
+    EXPECT_EQ(window.RunCount(), 1); // a resume is no new start
+    PressKey(window, Qt::Key_Space);
+    EXPECT_TRUE(SimIsPaused());
+    PressKey(window, Qt::Key_S);
+    EXPECT_TRUE(SimIsStopped());
+    EXPECT_FALSE(window.IsModelReady());
+    window.UpdateUIAct();
+    EXPECT_FALSE(RunDisplayShown(window));
+
+    PressKey(window, Qt::Key_R);
+    EXPECT_TRUE(SimIsRunning());
+    EXPECT_EQ(window.RunCount(), 2);
+    window.StopSimulationAct();
+    EXPECT_TRUE(SimIsStopped());
+    // The model prepares again and reports ready through the pre-run hook.
+    EXPECT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+}
+
+TEST_F(TavrelWindow, autoRun_startsOnceAfterItsDelay)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    EXPECT_EQ(window.AutoRunDelay(), 1000);
+    EXPECT_TRUE(WaitFor([] { return SimIsRunning(); }));
+    EXPECT_EQ(window.AutoRunDelay(), -1);
+    EXPECT_GT(DataSingleton::Tick(), 1000);
+    window.StopSimulationAct();
+    EXPECT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+    for (int i = 0; i < 5; ++i)
+        window.UpdateUIAct();
+    EXPECT_TRUE(SimIsStopped());
+}
+
+TEST_F(TavrelWindow, closeWhileRunning_stopsAndEndsTheModelThread)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    ASSERT_TRUE(SimIsRunning());
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(SimIsRunning());
+    EXPECT_FALSE(SimIsPaused());
+    EXPECT_FALSE(window.IsPanelLoaded());
+    // The thread has ended: a run request finds nothing to run.
+    SimRun();
+    EXPECT_FALSE(SimIsRunning());
+}
+
+TEST_F(TavrelWindow, plotCallback_scalesTimeByDivisorAndIgnoresOtherTargets)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    auto* channel = new PlotData(window.RunParameters(), 1);
+    channel->Initialize(20, "a", "b", "c", "d", 3, 0, 0);
+    window.PlotChannels().append(channel); // the window owns it from here
+
+    float value = 1.5f;
+    BrivakPlotCallBack(7, 2, reinterpret_cast<char*>(channel), 20, &value);
+    BrivakPlotCallBack(8, 3, reinterpret_cast<char*>(channel), 20, &value);
+    BrivakPlotCallBack(9, 2, nullptr, 20, &value);
+    channel->TakeBusy();
+    ASSERT_EQ(channel->m_values->GetCount(), 1u);
+    EXPECT_EQ(channel->m_times->GetAt(0), 7u * 1000u);
+    EXPECT_FLOAT_EQ(channel->m_values->GetAt(0), 1.5f);
+    channel->ReleaseBusy();
+}
+
+TEST_F(TavrelWindow, windowFrame_hasActionsStatusBarAndOnTopSwitch)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    const QList<QAction*> tools = window.ToolBar()->actions();
+    QStringList texts;
+    for (QAction* action : tools)
+        texts << (action->isSeparator() ? QString("|") : action->text());
+    EXPECT_EQ(texts, QStringList({"Run Simulation", "Pause Simulation", "Stop Simulation", "|",
+                                  "&About", "&Exit"}));
+    EXPECT_FALSE(window.KbCtrlAction()->isChecked());
+    EXPECT_EQ(window.GetStatusBar()->currentMessage(), "Ready");
+    EXPECT_NE(window.GetStatusBar()->ProgressBar(), nullptr); // the example has an end time
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    window.WndOnTopAct(true);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window.OnTopAction()->isChecked());
+    window.WndOnTopAct(false);
+    EXPECT_FALSE(window.windowFlags() & (Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint));
+}
+
+} // namespace
