@@ -1,0 +1,223 @@
+// Framed-link throughput over loopback TCP: messages/s and MB/s with no cipher and with each
+// cipher, beside a plain QTcpSocket transfer of the same bytes; the table at the end gives the
+// ratio link / plain socket per message size.
+//
+// Each iteration sends a batch of messages and waits until the receiving thread has them all,
+// so the time covers delivery, not just queueing. The receiving thread spins on its reads.
+#include "io/link/QorvNet.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <future>
+#include <map>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int BatchFor(int64_t size)
+{
+    return size >= (1 << 20) ? 4 : size >= (64 << 10) ? 32 : 256;
+}
+
+quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+void WaitFor(const std::atomic<int64_t>& counter, int64_t target)
+{
+    while (counter.load(std::memory_order_acquire) < target)
+        std::this_thread::yield();
+}
+
+// The receiving end of a link on its own thread, counting whole messages.
+class LinkReceiver
+{
+public:
+    LinkReceiver(int cipher, quint16 port)
+    {
+        std::promise<void> listening;
+        auto ready = listening.get_future();
+        m_thread = std::thread([this, cipher, port, &listening] {
+            QorvNet link(cipher, "bench key", true, 0);
+            link.RecvBuf(2 << 20);
+            link.InitServer("127.0.0.1", port, 5);
+            listening.set_value();
+            while (!m_stop.load(std::memory_order_relaxed)) {
+                uint8_t type = 0;
+                uint8_t* payload = nullptr;
+                if (link.RecvData(type, payload) > 0)
+                    m_messages.fetch_add(1, std::memory_order_release);
+            }
+        });
+        ready.wait();
+    }
+    ~LinkReceiver()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    const std::atomic<int64_t>& Messages() const { return m_messages; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<int64_t> m_messages{0};
+    std::thread m_thread;
+};
+
+void BM_LinkOverTcp(benchmark::State& state)
+{
+    const int cipher = int(state.range(0));
+    const int64_t size = state.range(1);
+    const int batch = BatchFor(size);
+    const quint16 port = FreePort();
+    LinkReceiver receiver(cipher, port);
+    QorvNet link(cipher, "bench key", true, 0);
+    uint8_t* payload = link.SendBuf(size);
+    for (int64_t i = 0; i < size; ++i)
+        payload[i] = uint8_t(i * 31);
+    link.InitClient(0, "127.0.0.1", port, 2000);
+    if (link.WaitForConnection(5000) != 1) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    int64_t sent = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < batch; ++i) {
+            if (link.SendData(1, size, 0) != size)
+                state.SkipWithError("send failed");
+            ++sent;
+        }
+        while (receiver.Messages().load(std::memory_order_acquire) < sent)
+            link.IsConnected(); // lets the socket hand over what is still buffered
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * batch * size);
+    state.SetItemsProcessed(int64_t(state.iterations()) * batch);
+    state.counters["messages_per_s"] =
+        benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LinkOverTcp)
+    ->ArgsProduct({{0, 1, 2, 3}, {1 << 10, 64 << 10, 1 << 20}})
+    ->ArgNames({"cipher", "bytes"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same bytes through plain sockets: one write per message, the receiver counting bytes.
+void BM_PlainQTcpSocket(benchmark::State& state)
+{
+    const int64_t size = state.range(0);
+    const int batch = BatchFor(size);
+    const quint16 port = FreePort();
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> received{0};
+    std::promise<void> listening;
+    std::thread reader([&] {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost, port);
+        listening.set_value();
+        if (!server.waitForNewConnection(5000))
+            return;
+        std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+        std::vector<char> buffer(1 << 20);
+        while (!stop.load(std::memory_order_relaxed)) {
+            socket->waitForReadyRead(0);
+            const qint64 n = socket->read(buffer.data(), qint64(buffer.size()));
+            if (n > 0)
+                received.fetch_add(n, std::memory_order_release);
+        }
+    });
+    listening.get_future().wait();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.waitForConnected(5000);
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    std::vector<char> message(size_t(size), 'q');
+    int64_t sent = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < batch; ++i) {
+            socket.write(message.data(), size);
+            while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(100)) {
+            }
+            sent += size;
+        }
+        WaitFor(received, sent);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    stop = true;
+    reader.join();
+    state.SetBytesProcessed(int64_t(state.iterations()) * batch * size);
+    state.SetItemsProcessed(int64_t(state.iterations()) * batch);
+    state.counters["messages_per_s"] =
+        benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlainQTcpSocket)
+    ->Arg(1 << 10)
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->ArgName("bytes")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Collects the byte rates so the ratios can be printed after the usual report.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const auto rate = run.counters.find("bytes_per_second");
+            const auto messages = run.counters.find("messages_per_s");
+            if (rate != run.counters.end() && messages != run.counters.end())
+                m_rates[run.benchmark_name()] = {double(rate->second), double(messages->second)};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const
+    {
+        std::printf("\n%-8s %-7s %14s %12s %16s %8s\n", "bytes", "cipher", "link msg/s",
+                    "link MB/s", "plain socket MB/s", "ratio");
+        for (int bytes : {1 << 10, 64 << 10, 1 << 20}) {
+            const auto plain = m_rates.find("BM_PlainQTcpSocket/bytes:" + std::to_string(bytes)
+                                            + "/manual_time");
+            for (int cipher = 0; cipher < 4; ++cipher) {
+                const auto link = m_rates.find("BM_LinkOverTcp/cipher:" + std::to_string(cipher)
+                                               + "/bytes:" + std::to_string(bytes) + "/manual_time");
+                if (link == m_rates.end() || plain == m_rates.end())
+                    continue;
+                std::printf("%-8d %-7d %14.0f %12.1f %16.1f %8.3f\n", bytes, cipher,
+                            link->second.second, link->second.first / 1e6,
+                            plain->second.first / 1e6, link->second.first / plain->second.first);
+            }
+        }
+    }
+
+private:
+    std::map<std::string, std::pair<double, double>> m_rates;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

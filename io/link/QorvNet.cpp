@@ -1,0 +1,411 @@
+#include "io/link/QorvNet.h"
+
+#include "app/core/common/NetworkHelpers.h"
+#include "app/core/common/RealTimer.h"
+#include "io/link/SimTcpComm.h"
+#include "io/link/SimUdpComm.h"
+#include "io/link/crypto/LinkCipherDefaults.h"
+#include "io/link/crypto/SimAcorn128.h"
+#include "io/link/crypto/SimAscon128.h"
+#include "io/link/crypto/SimChaChaPoly.h"
+#include "io/link/crypto/SimCrypto.h"
+
+#include <QByteArray>
+#include <QDateTime>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr int64_t kHeaderSize = QorvNetReceiver::kHeaderSize;
+constexpr int64_t kTrailerSize = QorvNetReceiver::kTrailerSize;
+constexpr int64_t kBufferHeadroom = QorvNetReceiver::kHeadroom;
+constexpr int64_t kUdpChunkLimit = 60000;
+constexpr int kEchoWaitMs = 1000;
+constexpr int kFormedKeySize = 32;
+// One receive step reads at most this often, so a flooding peer cannot hold its caller.
+constexpr int kMaxReadsPerStep = 256;
+
+std::unique_ptr<SimCrypto> CreateCipher(int cipherType)
+{
+    switch (cipherType) {
+    case 1:
+        return std::make_unique<SimAcorn128>();
+    case 2:
+        return std::make_unique<SimAscon128>();
+    case 3:
+        return std::make_unique<SimChaChaPoly>();
+    default:
+        return nullptr;
+    }
+}
+
+void WriteHeader(uint8_t* frame, uint8_t type, int64_t length)
+{
+    std::memcpy(frame, QorvNetReceiver::kMagic, sizeof QorvNetReceiver::kMagic);
+    frame[3] = type;
+    std::memcpy(frame + 4, &length, sizeof length); // little-endian on every target
+}
+
+} // namespace
+
+QorvNet::QorvNet(int cipherType, const QString& key, bool tcp, int64_t udpReceiveBufferSize)
+    : m_udpReceiveBufferSize(udpReceiveBufferSize)
+    , m_receiver(!tcp)
+    , m_sendBuffer(15)
+{
+    if (tcp)
+        m_tcp = std::make_unique<SimTcpComm>();
+    else
+        m_udp = std::make_unique<SimUdpComm>();
+    SetUpCipher(cipherType, key);
+}
+
+QorvNet::~QorvNet() = default;
+
+// Both peers form the same key from the same text and start every message from the state
+// right after SetIV (restore flag 1), so the second SetKey changes nothing that is used.
+void QorvNet::SetUpCipher(int cipherType, const QString& key)
+{
+    m_cipher = CreateCipher(cipherType);
+    if (!m_cipher)
+        return;
+    QByteArray text = key.toLatin1(); // characters outside Latin-1 become '?'
+    const int textLength = int(key.size());
+    uint8_t formed[kFormedKeySize];
+    SimCrypto::FormKey(reinterpret_cast<const uint8_t*>(text.constData()), textLength, formed,
+                       kFormedKeySize, LinkCipherDefaults::kKeyFillByte);
+    m_cipher->SetKey(formed, m_cipher->KeySize());
+    m_cipher->AddAuthData(nullptr, 0);
+    // ChaCha20-Poly1305 refuses the 16-byte IV and keeps its preset nonce (docs/link-ciphers.md).
+    m_cipher->SetIV(m_cipher->BuiltInIV(), SimCrypto::kBuiltInIVSize);
+    m_cipher->SetKey(reinterpret_cast<const uint8_t*>(text.constData()), size_t(textLength));
+    SimCrypto::CleanSecure(formed, sizeof formed);
+    SimCrypto::CleanSecure(text.data(), size_t(text.size()));
+    m_decipherBuffer.Ensure(15, 15);
+    m_cipherSendBuffer.Ensure(15, 15);
+}
+
+uint8_t* QorvNet::SendBuf(int64_t payloadSize)
+{
+    payloadSize = std::max<int64_t>(payloadSize, 0);
+    if (payloadSize > QorvNetReceiver::kLargestBuffer)
+        return nullptr;
+    if (!m_sendBuffer.Ensure(payloadSize + kHeaderSize, payloadSize + kHeaderSize + kBufferHeadroom))
+        return nullptr;
+    return SendBuf();
+}
+
+uint8_t* QorvNet::SendBuf()
+{
+    return m_sendBuffer.Data() + kHeaderSize;
+}
+
+int64_t QorvNet::SendBufSize() const
+{
+    return m_sendBuffer.Capacity() - kHeaderSize;
+}
+
+uint8_t* QorvNet::RecvBuf(int64_t payloadSize)
+{
+    if (!m_receiver.Reserve(std::max<int64_t>(payloadSize, 0)))
+        return nullptr;
+    return RecvBuf();
+}
+
+uint8_t* QorvNet::RecvBuf()
+{
+    return m_receiver.Data() + kHeaderSize;
+}
+
+int64_t QorvNet::RecvBufSize() const
+{
+    return m_receiver.Capacity() - kHeaderSize;
+}
+
+uint8_t* QorvNet::AdjustBufferSize(uint8_t* buffer, int64_t capacity, int64_t needed,
+                                   int64_t* newCapacity, bool keep)
+{
+    if (capacity >= needed)
+        return buffer;
+    uint8_t* fresh = new (std::nothrow) uint8_t[size_t(needed + kBufferHeadroom)];
+    if (!fresh)
+        return buffer;
+    if (keep && capacity > 0 && buffer)
+        std::memcpy(fresh, buffer, size_t(capacity));
+    delete[] buffer;
+    if (newCapacity)
+        *newCapacity = needed + kBufferHeadroom;
+    return fresh;
+}
+
+int QorvNet::InitServer(const QString& localAddress, int port, int timeoutMs)
+{
+    m_server = 1;
+    const QByteArray local = localAddress.toLatin1();
+    if (m_tcp)
+        m_tcp->Initialize(local.constData(), uint16_t(port), nullptr, 0, timeoutMs, true);
+    else
+        m_udp->Initialize(local.constData(), uint16_t(port), nullptr, 0,
+                          int(m_udpReceiveBufferSize));
+    TransportOpen();
+    return TransportOpen();
+}
+
+void QorvNet::InitClient(int localPort, const QString& remoteAddress, int remotePort,
+                         int timeoutMs)
+{
+    m_server = 0;
+    const char* local = "0.0.0.0";
+    if (remoteAddress == QLatin1String("127.0.0.1"))
+        local = "127.0.0.1";
+    else if (IsValidIP6(remoteAddress, false))
+        local = "::";
+    const QByteArray remote = remoteAddress.toLatin1();
+    if (m_tcp)
+        m_tcp->Initialize(local, uint16_t(localPort), remote.constData(), uint16_t(remotePort),
+                          timeoutMs, false);
+    else
+        m_udp->Initialize(local, uint16_t(localPort), remote.constData(), uint16_t(remotePort),
+                          int(m_udpReceiveBufferSize));
+    // TCP: the first poll creates and binds the socket, the second connects.
+    TransportOpen();
+    TransportOpen();
+}
+
+int QorvNet::WaitForConnection(int timeoutMs)
+{
+    RealTimer timer(timeoutMs);
+    for (;;) {
+        if (TransportOpen() > 0)
+            return 1;
+        if (timer.IsTimeout())
+            return 0;
+        Sleep(1);
+    }
+}
+
+bool QorvNet::IsConnected()
+{
+    return TransportOpen() > 0;
+}
+
+int64_t QorvNet::SendData(uint8_t type, int64_t length, int64_t chunkLimit)
+{
+    m_prevType = 0;
+    m_prevLength = 0;
+    if (length <= 0)
+        return 0;
+    if (length > SendBufSize())
+        return -1;
+    uint8_t* frame = PrepareOutgoing(type, length);
+    if (!frame)
+        return -1;
+    const int64_t frameSize = length + kHeaderSize;
+    int64_t chunk = (chunkLimit <= 0 || frameSize < chunkLimit) ? frameSize : chunkLimit;
+    if (m_udp)
+        chunk = std::min(chunk, kUdpChunkLimit);
+    chunk = std::min<int64_t>(chunk, INT_MAX - kTrailerSize);
+    int64_t sent = 0;
+    for (;;) {
+        const int64_t piece = std::min(chunk, frameSize - sent);
+        uint8_t* at = frame + sent;
+        uint8_t saved[kTrailerSize];
+        std::memcpy(saved, at + piece, kTrailerSize);
+        if (m_tcp && m_tcp->IsPortOpen(true) == 0) {
+            break; // connection still pending
+        }
+        std::memcpy(at + piece, &length, kTrailerSize);
+        const int result = SendTransport(at, int(piece + kTrailerSize));
+        std::memcpy(at + piece, saved, kTrailerSize);
+        if (result < kTrailerSize)
+            break;
+        sent += result - kTrailerSize;
+        if (sent >= frameSize)
+            break;
+        if (!WaitForEcho(length))
+            return 0;
+    }
+    m_prevType = type;
+    m_prevLength = length;
+    return sent - kHeaderSize;
+}
+
+int64_t QorvNet::SendPrevData()
+{
+    return SendData(m_prevType, m_prevLength, 0);
+}
+
+int64_t QorvNet::RecvData(uint8_t& type, uint8_t*& payload)
+{
+    m_receiver.ReleaseHandedOut();
+    const int64_t answer = m_receiver.FrameReady() ? 1 : PullInbound();
+    if (!m_receiver.FrameReady())
+        return answer < 0 ? answer : 0;
+    return HandOutFrame(type, payload);
+}
+
+void QorvNet::ResetRecvFlags()
+{
+    m_receiver.Reset();
+}
+
+int64_t QorvNet::FlushRecvBuf()
+{
+    m_receiver.Reset();
+    const int capacity = int(std::min<int64_t>(m_receiver.Capacity(), INT_MAX));
+    int result = 0;
+    do {
+        result = ReadTransport(m_receiver.Data(), capacity);
+    } while (result > 0);
+    return result;
+}
+
+void QorvNet::Sleep(int ms)
+{
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int64_t QorvNet::GetElapsedTime()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+int QorvNet::TransportOpen()
+{
+    return m_tcp ? m_tcp->IsPortOpen(true) : m_udp->IsPortOpen();
+}
+
+int QorvNet::Available()
+{
+    return m_tcp ? m_tcp->Available() : m_udp->Available();
+}
+
+// UDP: the client takes datagrams only from its server, the server answers whoever spoke last.
+int QorvNet::ReadTransport(uint8_t* buffer, int capacity)
+{
+    if (m_tcp)
+        return m_tcp->Receive(buffer, capacity);
+    return m_udp->Receive(buffer, capacity, nullptr, false, nullptr, m_server == 0,
+                          m_server == 1);
+}
+
+int QorvNet::SendTransport(const uint8_t* data, int length)
+{
+    if (m_tcp)
+        return m_tcp->Send(data, length);
+    return m_udp->Send(data, length, nullptr, false, 0);
+}
+
+// Reads what the transport has (as far as the frame in progress or an awaited echo goes) and
+// answers the last availability reading.
+int64_t QorvNet::PullInbound()
+{
+    int64_t answer = 0;
+    for (int reads = 0; reads < kMaxReadsPerStep; ++reads) {
+        // Asked before the size: a datagram pending then is the one whose size is read, so a
+        // size of 0 means an empty datagram, which would stall the queue, not "none yet".
+        const bool datagramPending = m_udp && m_udp->HasPendingDatagram();
+        answer = Available();
+        if (answer == 0 && datagramPending) {
+            uint8_t empty[1];
+            ReadTransport(empty, sizeof empty);
+            continue;
+        }
+        if (answer < 1 || !ReadOnce(int(answer)))
+            break;
+        if (m_receiver.FrameReady() || m_receiver.EchoSeen() || m_receiver.Blocked())
+            break;
+    }
+    if (answer == 0 && m_tcp) {
+        m_receiver.StreamPaused();
+        SendDueEchoes();
+    }
+    return answer;
+}
+
+bool QorvNet::ReadOnce(int available)
+{
+    if (m_tcp) {
+        const int64_t wanted = std::min<int64_t>(available, m_receiver.BytesWanted());
+        uint8_t* at = wanted > 0 ? m_receiver.PrepareRead(wanted) : nullptr;
+        if (!at)
+            return false;
+        const int got = m_tcp->Receive(at, int(wanted));
+        if (got < 1)
+            return false;
+        m_receiver.StreamBytesRead(got);
+    } else {
+        uint8_t* at =
+            m_receiver.WantsDatagram(available) ? m_receiver.PrepareRead(available) : nullptr;
+        if (!at)
+            return false;
+        const int got = ReadTransport(at, available);
+        if (got < 0)
+            return false;
+        if (got > 0)
+            m_receiver.DatagramRead(got);
+    }
+    SendDueEchoes();
+    return true;
+}
+
+void QorvNet::SendDueEchoes()
+{
+    for (int64_t length = m_receiver.TakeEchoDue(); length > 0; length = m_receiver.TakeEchoDue())
+        SendTransport(reinterpret_cast<const uint8_t*>(&length), kTrailerSize);
+}
+
+// Waits for the echo of the chunk just sent; whatever else the peer sends meanwhile stays for
+// RecvData (and its chunk trailers are echoed, so a peer that sends at the same time goes on).
+bool QorvNet::WaitForEcho(int64_t length)
+{
+    m_receiver.AwaitEcho(length);
+    RealTimer timer(kEchoWaitMs);
+    bool seen = m_receiver.EchoSeen();
+    while (!seen && !timer.IsTimeout()) {
+        Sleep(1);
+        PullInbound();
+        seen = m_receiver.EchoSeen();
+    }
+    m_receiver.StopAwaitingEcho();
+    return seen;
+}
+
+int64_t QorvNet::HandOutFrame(uint8_t& type, uint8_t*& payload)
+{
+    uint8_t* framePayload = nullptr;
+    const int64_t length = m_receiver.TakeFrame(type, framePayload);
+    if (!m_cipher) {
+        payload = framePayload;
+        return length;
+    }
+    if (!m_decipherBuffer.Ensure(length + kHeaderSize, length + kHeaderSize + kBufferHeadroom)) {
+        payload = nullptr;
+        return -1;
+    }
+    payload = m_decipherBuffer.Data() + kHeaderSize;
+    m_cipher->Decrypt(payload, framePayload, size_t(length), 1);
+    return length;
+}
+
+// Writes the header in front of the payload and, with a cipher, enciphers into the cipher
+// send buffer; answers the frame to send.
+uint8_t* QorvNet::PrepareOutgoing(uint8_t type, int64_t length)
+{
+    uint8_t* plain = m_sendBuffer.Data();
+    WriteHeader(plain, type, length);
+    if (!m_cipher)
+        return plain;
+    const int64_t frameSize = length + kHeaderSize;
+    if (!m_cipherSendBuffer.Ensure(frameSize + kTrailerSize, length + kBufferHeadroom + 20))
+        return nullptr;
+    uint8_t* sealed = m_cipherSendBuffer.Data();
+    std::memcpy(sealed, plain, kHeaderSize);
+    m_cipher->Encrypt(sealed + kHeaderSize, plain + kHeaderSize, size_t(length), 1);
+    return sealed;
+}

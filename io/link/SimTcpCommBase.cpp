@@ -1,0 +1,171 @@
+#include "io/link/SimTcpCommBase.h"
+
+#include "io/link/LinkAddress.h"
+
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+int64_t MonotonicNs()
+{
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A send waits this long in all for its bytes to leave the socket's write buffer.
+constexpr int kSendWaitMs = 100;
+
+} // namespace
+
+SimTcpCommBase::SimTcpCommBase() = default;
+
+SimTcpCommBase::~SimTcpCommBase()
+{
+    DeleteSocket();
+}
+
+void SimTcpCommBase::Reset()
+{
+    DeleteSocket();
+}
+
+void SimTcpCommBase::Initialize(const char* localAddress, uint16_t localPort,
+                                const char* remoteAddress, uint16_t remotePort, int timeoutMs)
+{
+    if (localAddress)
+        m_localAddress = LinkAddress::Parse(QString::fromLatin1(localAddress));
+    m_localPort = localPort;
+    if (remoteAddress)
+        m_remoteAddress = LinkAddress::Parse(QString::fromLatin1(remoteAddress));
+    m_remotePort = remotePort;
+    m_backoffMs = 0;
+    StampClose();
+    m_timeoutMs = timeoutMs < 1 ? 200 : timeoutMs;
+}
+
+int SimTcpCommBase::Send(const uint8_t* data, int length)
+{
+    if (length == 0)
+        return 0;
+    if (length < 0) {
+        CloseSocket();
+        m_backoffMs = int32_t(std::min<int64_t>(1 - int64_t(length), INT32_MAX));
+        return 0;
+    }
+    if (IsPortOpen(true) < 1)
+        return 0;
+    const qint64 written = m_socket->write(reinterpret_cast<const char*>(data), length);
+    if (written > 0) {
+        // Wait for the whole write to leave Qt's buffer, so a message does not sit there until
+        // the next call on this socket.
+        const auto deadline = std::chrono::steady_clock::now()
+            + std::chrono::milliseconds(kSendWaitMs);
+        while (m_socket->bytesToWrite() > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now()).count();
+            if (left <= 0 || !m_socket->waitForBytesWritten(int(left)))
+                break;
+        }
+    }
+    return int(written);
+}
+
+int SimTcpCommBase::Receive(uint8_t* buffer, int capacity)
+{
+    if (IsPortOpen(true) < 1)
+        return -1;
+    if (capacity < 1)
+        return 0;
+    return int(m_socket->read(reinterpret_cast<char*>(buffer), capacity));
+}
+
+int SimTcpCommBase::Available()
+{
+    if (IsPortOpen(true) < 1)
+        return -1;
+    return int(qMin<qint64>(m_socket->bytesAvailable(), INT32_MAX));
+}
+
+QByteArray SimTcpCommBase::RecvAll()
+{
+    if (IsPortOpen(true) > 0)
+        return m_socket->readAll();
+    return QByteArray();
+}
+
+int SimTcpCommBase::Peek(uint8_t* buffer, int capacity)
+{
+    if (IsPortOpen(true) < 1)
+        return -1;
+    if (capacity < 1)
+        return 0;
+    return int(m_socket->peek(reinterpret_cast<char*>(buffer), capacity));
+}
+
+QString SimTcpCommBase::GetLocalAddress() const
+{
+    if (!m_socket)
+        return QStringLiteral("null:%1").arg(m_localPort);
+    return LinkAddress::WithPort(m_socket->localAddress(), m_localPort);
+}
+
+QString SimTcpCommBase::GetLocalIP() const
+{
+    if (!m_socket)
+        return QStringLiteral("null");
+    return m_socket->localAddress().toString();
+}
+
+int SimTcpCommBase::GetRemoteAddress(uint8_t* addressOut, uint16_t* portOut) const
+{
+    if (portOut)
+        *portOut = uint16_t(m_remotePort);
+    uint8_t bytes[16] = {};
+    const int count = LinkAddress::ToBytes(m_remoteAddress, bytes);
+    if (addressOut)
+        std::copy(bytes, bytes + count, addressOut);
+    return count;
+}
+
+bool SimTcpCommBase::BackoffElapsed() const
+{
+    const int64_t elapsedMs = (MonotonicNs() - m_lastCloseNs) / 1000000;
+    return elapsedMs > m_backoffMs;
+}
+
+void SimTcpCommBase::CloseSocket()
+{
+    DeleteSocket();
+    StampClose();
+}
+
+void SimTcpCommBase::DeleteSocket()
+{
+    delete m_socket;
+    m_socket = nullptr;
+}
+
+void SimTcpCommBase::StampClose()
+{
+    m_lastCloseNs = MonotonicNs();
+}
+
+int SimTcpCommBase::SocketState(bool flush)
+{
+    switch (m_socket->state()) {
+    case QAbstractSocket::HostLookupState:
+    case QAbstractSocket::ConnectingState:
+        return 0;
+    case QAbstractSocket::ConnectedState:
+        if (flush)
+            m_socket->waitForReadyRead(0);
+        return 1;
+    default:
+        // What a peer sent right before closing stays readable until it has been read; only
+        // then is the socket replaced (which would drop it).
+        return m_socket->bytesAvailable() > 0 ? 1 : -1;
+    }
+}
