@@ -228,10 +228,16 @@ TEST_F(ModelThreadTest, modelStopByte_endsTheRunLikeAStop)
 }
 
 std::atomic<bool> g_pauseIssued { false };
+std::atomic<bool> g_insideStep { false };
 
-// Model code ending the run while the GUI side is already waiting for its pause.
+// Model code ending the run while the GUI side is already waiting for its pause: the step
+// holds until the pause call has been made, so the model thread cannot see the pause command
+// first and pause instead.
 void StopOnceThePauseIsIssued()
 {
+    g_insideStep = true;
+    for (int i = 0; i < 10000 && !g_pauseIssued.load(); ++i)
+        std::this_thread::sleep_for(1ms);
     if (!g_pauseIssued.load())
         return;
     std::this_thread::sleep_for(20ms);
@@ -241,9 +247,11 @@ void StopOnceThePauseIsIssued()
 TEST_F(ModelThreadTest, runEndedByTheModelDuringAPause_releasesThePauseCall)
 {
     g_pauseIssued = false;
+    g_insideStep = false;
     StartModel(1.0);
     m_harness->m_stepStartAction = &StopOnceThePauseIsIssued;
     Sim_Run();
+    ASSERT_TRUE(WaitUntil([] { return g_insideStep.load(); }));
     g_pauseIssued = true;
     Sim_Pause();
     ASSERT_TRUE(WaitUntil([this] { return m_harness->m_preSimCalls.load() == 2; }));
