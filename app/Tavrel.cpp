@@ -60,6 +60,12 @@ Tavrel::~Tavrel()
     m_plotChannels.clear();
     qDeleteAll(m_dataBase);
     m_dataBase.clear();
+    // The message window drains its last messages when it goes, which reaches this window's
+    // blink timer: let it go while every member still stands, then detach from the singleton.
+    delete m_logWnd;
+    m_logWnd = nullptr;
+    if (DataSingleton* data = DataSingleton::Inst())
+        data->ForgetMainWindow(this);
 }
 
 void Tavrel::CopySimPara(SIM_PANEL_PARAM& dst, const SIM_PANEL_PARAM& src)
@@ -171,7 +177,7 @@ void Tavrel::BlinkTimer(bool stop)
     }
     PaintRunButton();
     // Only warnings and errors pulse, and only until the user looks at the messages.
-    if ((m_blinkLevel != 2 && m_blinkLevel != 3) || m_logWnd->isVisible())
+    if ((m_blinkLevel != 2 && m_blinkLevel != 3) || !m_logWnd || m_logWnd->isVisible())
         BlinkTimer(true);
 }
 

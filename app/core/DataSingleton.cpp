@@ -33,7 +33,7 @@ int64_t DataSingleton::Tick()
 
 MainWindowAccess* DataSingleton::MainWindow()
 {
-    return m_pInstance ? m_pInstance->m_mainWindow : nullptr;
+    return m_pInstance ? m_pInstance->m_mainWindow.load(std::memory_order_acquire) : nullptr;
 }
 
 QString DataSingleton::ProjectPath()
@@ -90,6 +90,12 @@ void DataSingleton::ForgetLogWnd(LogWnd* logWnd)
     std::lock_guard<std::mutex> lock(g_logwnd_mutex);
     if (m_logWnd == logWnd)
         m_logWnd = nullptr;
+}
+
+void DataSingleton::ForgetMainWindow(MainWindowAccess* mainWindow)
+{
+    MainWindowAccess* expected = mainWindow;
+    m_mainWindow.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
 }
 
 LogWnd* DataSingleton::GetLogWnd() const

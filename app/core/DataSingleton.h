@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QVector>
+
+#include <atomic>
 #include <cstdint>
 
 class LogWnd;
@@ -46,13 +48,15 @@ public:
     // Called by a message window that goes away; later messages are kept again.
     void ForgetLogWnd(LogWnd* logWnd);
     LogWnd* GetLogWnd() const;
+    // Called by a main window that goes away: nothing reaches it through the singleton after.
+    void ForgetMainWindow(MainWindowAccess* mainWindow);
 
 private:
     explicit DataSingleton(MainWindowAccess* mainWindow);
 
     static DataSingleton* m_pInstance;
 
-    MainWindowAccess* m_mainWindow = nullptr;
+    std::atomic<MainWindowAccess*> m_mainWindow { nullptr };
     LogWnd* m_logWnd = nullptr;
     QString m_lastMessage;
     int64_t m_startTime = 0;

@@ -221,4 +221,18 @@ TEST_F(TavrelWindow, panelLibraryOutsideProjectLibFolder_isRefusedWithWarning)
     EXPECT_FALSE(messages.contains("libmissing")); // a library that is just absent is skipped
 }
 
+TEST_F(TavrelWindow, destroyedWithMessagesPending_drainsThemWithoutReachingItsLostMembers)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    // Warnings still queued when the window goes: the message window's last drain raises the
+    // blink level and starts the blink timer, which must still exist then.
+    for (int i = 0; i < 20; ++i)
+        DataSingleton::Inst()->AddToMsgWnd(2, QString("late warning %1").arg(i), 0, 0);
+    window.close();
+    m_window.reset();
+    EXPECT_EQ(DataSingleton::MainWindow(), nullptr);
+    DataSingleton::Inst()->AddToMsgWnd(3, "after the window", 0, 0); // kept, reaches nothing
+}
+
 } // namespace
