@@ -3,25 +3,67 @@
 #include <QTcpServer>
 #include <QUdpSocket>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
+#include <mutex>
+#include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
-// Ports the system hands out as free, so link tests need no fixed port (and no serial lock).
+// Ports for link tests, so they need no fixed port (and no serial lock). A port the system
+// hands out for port 0 is free only until the probe closes: another test process's socket can
+// take it before the peer binds, and with address sharing both then receive. So ports come
+// from below the kernel's ephemeral range (which it never hands out for port 0), and a lock
+// file held for the life of the test process keeps other test processes off the same port.
 namespace LinkTestPorts {
+
+inline bool ProbeBind(quint16 port, bool tcp)
+{
+    if (tcp) {
+        QTcpServer probe;
+        return probe.listen(QHostAddress::LocalHost, port);
+    }
+    QUdpSocket probe;
+    return probe.bind(QHostAddress(QHostAddress::LocalHost), port,
+                      QAbstractSocket::DontShareAddress);
+}
+
+inline quint16 ReservePort(bool tcp)
+{
+    static std::mutex guard;
+    static std::vector<int> held; // lock files kept open until the process ends
+    std::lock_guard<std::mutex> lock(guard);
+    static std::mt19937 random(std::random_device {}());
+    std::uniform_int_distribution<int> pick(20000, 32000);
+    for (int attempt = 0; attempt < 5000; ++attempt) {
+        const quint16 port = quint16(pick(random));
+        const std::string path = "/tmp/qorv-test-port-" + std::to_string(port) + ".lock";
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !ProbeBind(port, tcp)) {
+            ::close(fd);
+            continue;
+        }
+        held.push_back(fd);
+        return port;
+    }
+    return 0;
+}
 
 inline quint16 FreeTcpPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return ReservePort(true);
 }
 
 inline quint16 FreeUdpPort()
 {
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
+    return ReservePort(false);
 }
 
 // Repeats `step` until it answers true or a generous bound passes; the bound only keeps a
