@@ -73,7 +73,14 @@ int SharedMemory(QueltLibrary& quelt, char** argv)
 
 int RemoteData(QueltLibrary& quelt, char** argv, bool readOnce)
 {
-    void* channel = quelt.RemDataInit(TextOrNull(argv[4]), TextOrNull(argv[5]), std::atoi(argv[3]), 4096);
+    const int kind = std::atoi(argv[3]);
+    void* channel = quelt.RemDataInit(TextOrNull(argv[4]), TextOrNull(argv[5]), kind, 4096);
+    // A UDP channel binds on its first poll: only once bound can it hear the first datagram.
+    if (kind == 2) {
+        const auto start = Clock::now();
+        while (quelt.RemDataIsOpen(channel) != 1 && Clock::now() - start < std::chrono::seconds(10))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     Ready();
     int result = 0;
     if (readOnce) {
