@@ -4,11 +4,8 @@
 #include "app/core/common/RealTimer.h"
 #include "io/link/SimTcpComm.h"
 #include "io/link/SimUdpComm.h"
+#include "io/link/crypto/LinkCipher.h"
 #include "io/link/crypto/LinkCipherDefaults.h"
-#include "io/link/crypto/SimAcorn128.h"
-#include "io/link/crypto/SimAscon128.h"
-#include "io/link/crypto/SimChaChaPoly.h"
-#include "io/link/crypto/SimCrypto.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -28,20 +25,6 @@ constexpr int kEchoWaitMs = 1000;
 constexpr int kFormedKeySize = 32;
 // One receive step reads at most this often, so a flooding peer cannot hold its caller.
 constexpr int kMaxReadsPerStep = 256;
-
-std::unique_ptr<SimCrypto> CreateCipher(int cipherType)
-{
-    switch (cipherType) {
-    case 1:
-        return std::make_unique<SimAcorn128>();
-    case 2:
-        return std::make_unique<SimAscon128>();
-    case 3:
-        return std::make_unique<SimChaChaPoly>();
-    default:
-        return nullptr;
-    }
-}
 
 void WriteHeader(uint8_t* frame, uint8_t type, int64_t length)
 {
@@ -70,7 +53,7 @@ QorvNet::~QorvNet() = default;
 // right after SetIV (restore flag 1), so the second SetKey changes nothing that is used.
 void QorvNet::SetUpCipher(int cipherType, const QString& key)
 {
-    m_cipher = CreateCipher(cipherType);
+    m_cipher = CreateLinkCipher(cipherType);
     if (!m_cipher)
         return;
     QByteArray text = key.toLatin1(); // characters outside Latin-1 become '?'

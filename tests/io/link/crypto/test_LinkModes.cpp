@@ -3,6 +3,7 @@
 // of each cipher type), checked against an independent reference run (cipher_reference.py).
 #include "ChaChaRecord.h"
 #include "KatFile.h"
+#include "io/link/crypto/LinkCipher.h"
 #include "io/link/crypto/LinkCipherDefaults.h"
 #include "io/link/crypto/SimAcorn128.h"
 #include "io/link/crypto/SimAscon128.h"
@@ -125,24 +126,10 @@ TEST(LinkModes, chaChaShortKeysAndCountersThatCarryIntoTheNextWord)
     }
 }
 
-std::unique_ptr<SimCrypto> linkCipher(int type)
-{
-    switch (type) {
-    case 1:
-        return std::make_unique<SimAcorn128>();
-    case 2:
-        return std::make_unique<SimAscon128>();
-    case 3:
-        return std::make_unique<SimChaChaPoly>();
-    default:
-        return nullptr;
-    }
-}
-
 // The framed link's cipher set-up from its key text, step by step.
 std::unique_ptr<SimCrypto> setUpLikeTheLink(int type, const std::string& keyText)
 {
-    auto cipher = linkCipher(type);
+    auto cipher = CreateLinkCipher(type);
     const auto* text = reinterpret_cast<const uint8_t*>(keyText.data());
     const int count = static_cast<int>(keyText.size());
     uint8_t formed[32];
