@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+// A polled byte transport: TCP, UDP, USB serial, RS-485 or the in-process emulated board. The
+// framed link and the board master each hold one and never branch on its kind.
+//
+// Threads: one thread at a time uses a transport (the thread that polls it); nothing is
+// locked. No call waits longer than the time-out its transport was set up with.
+class Transport
+{
+public:
+    virtual ~Transport() = default;
+
+    // Polls the connection, setting it up on first use: 1 open, 0 pending, -1 not open.
+    virtual int Open() = 0;
+    // Bytes ready to read (for a datagram transport the size of the next datagram), -1 when not
+    // open.
+    virtual int Available() = 0;
+    // Reads without waiting: the bytes read, 0 when none are ready, -1 when not open or on a
+    // read error. A datagram transport hands out at most one datagram per call.
+    virtual int Read(uint8_t* buffer, int capacity) = 0;
+    // The bytes written (all of them or fewer), -1 when not open or on a write error.
+    virtual int Write(const uint8_t* data, int length) = 0;
+    virtual void Close() = 0;
+
+    // Datagram transports keep message boundaries (and may carry empty messages).
+    virtual bool IsDatagram() const { return false; }
+    // True while a message is waiting, an empty datagram included.
+    virtual bool HasPending() { return Available() > 0; }
+};
