@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QStringList>
-
 #include <memory>
 
 namespace Ui {

@@ -10,7 +10,6 @@
 
 #include <QImage>
 #include <QJSEngine>
-
 #include <cstring>
 
 namespace {
@@ -18,20 +17,28 @@ namespace {
 QImage::Format ImageFormat(int format)
 {
     switch (format) {
-    case 0: return QImage::Format_Grayscale8;
-    case 1: return QImage::Format_RGB555;
-    case 2: return QImage::Format_RGB888;
-    default: return QImage::Format_ARGB32;
+    case 0:
+        return QImage::Format_Grayscale8;
+    case 1:
+        return QImage::Format_RGB555;
+    case 2:
+        return QImage::Format_RGB888;
+    default:
+        return QImage::Format_ARGB32;
     }
 }
 
 int BitsPerPixel(int format)
 {
     switch (format) {
-    case 0: return 8;
-    case 1: return 16;
-    case 2: return 24;
-    default: return 32;
+    case 0:
+        return 8;
+    case 1:
+        return 16;
+    case 2:
+        return 24;
+    default:
+        return 32;
     }
 }
 
@@ -125,8 +132,8 @@ uint64_t SimGetElapsedTime(bool restart, bool sync)
     if (!g_tavrel)
         return 0;
     const int64_t modelTime = sync ? SimCurrentTimeStep() : 0;
-    return g_tavrel->Clock().Read(restart, sync, modelTime,
-                                  g_tavrel->RunParameters().real_time_factor);
+    return g_tavrel->Clock().Read(
+        restart, sync, modelTime, g_tavrel->RunParameters().real_time_factor);
 }
 
 void SimDisplayMsg(const char* text, int level, unsigned long time, unsigned char suppressRepeat)

@@ -35,23 +35,22 @@ void SimStopAVFile(uint32_t blockId);
 int SimGetAVFileImg(uint32_t blockId, unsigned char* buffer, int size);
 int SimGetAVFileAudio(uint32_t blockId, unsigned char* buffer, int size);
 void* SimChildProcInit(const char* program, const char* workDir, char separator,
-                       const char* arguments, const char* extraPaths, bool useAsGiven);
+    const char* arguments, const char* extraPaths, bool useAsGiven);
 bool SimChildProcStart(void* handle, int timeoutMs, bool detached);
 int SimChildProcState(void* handle);
 int SimChildProcReadStdout(void* handle, char* buffer, int size);
 int SimChildProcReadStderr(void* handle, char* buffer, int size);
 void SimChildProcDelete(void* handle);
 void SimGetSensorData(int sensor, float* out3);
-void SimSetScene2DData(uint32_t sceneId, float*, int*, int*, float*, int*, int*, float*, int*,
-                       int*, float*, int*, int*, float*, int*, int*, float*, uint8_t*, int*,
-                       uint8_t*, uint8_t*);
-void SimSetTTSData(uint32_t speechBlockId, int engine, int locale, int voice, char* text,
-                   int* result);
+void SimSetScene2DData(uint32_t sceneId, float*, int*, int*, float*, int*, int*, float*, int*, int*,
+    float*, int*, int*, float*, int*, int*, float*, uint8_t*, int*, uint8_t*, uint8_t*);
+void SimSetTTSData(
+    uint32_t speechBlockId, int engine, int locale, int voice, char* text, int* result);
 // 30: the local addresses joined by ",", at most size - 1 characters and a NUL; the count.
 int SimGetLocalIPs(char* buffer, int size, bool noIPv4, bool noIPv6, bool noLoopback);
 // 31 to 33: SMS, serial and BLE links (DeviceCallbacks.cpp).
-void SimProcessSms(unsigned char* sendBuffer, int sendSize, unsigned char* recvBuffer,
-                   int recvSize);
+void SimProcessSms(
+    unsigned char* sendBuffer, int sendSize, unsigned char* recvBuffer, int recvSize);
 int SimProcessSerial(unsigned char* buffer, int size, bool flag, int link);
 void SimProcessBle(unsigned char* buffer1, int size1, unsigned char* buffer2, int size2,
-                   unsigned char* buffer3, int size3, int command);
+    unsigned char* buffer3, int size3, int command);

@@ -20,9 +20,13 @@ int SimSetAudSinkData(unsigned char*, int)
     return 0; // no audio sink
 }
 
-void SimStartAVFile(uint32_t) {}
+void SimStartAVFile(uint32_t)
+{
+}
 
-void SimStopAVFile(uint32_t) {}
+void SimStopAVFile(uint32_t)
+{
+}
 
 int SimGetAVFileImg(uint32_t, unsigned char*, int)
 {
@@ -59,13 +63,16 @@ int SimChildProcReadStderr(void*, char*, int)
     return 0;
 }
 
-void SimChildProcDelete(void*) {}
+void SimChildProcDelete(void*)
+{
+}
 
-void SimGetSensorData(int, float*) {}
+void SimGetSensorData(int, float*)
+{
+}
 
-void SimSetScene2DData(uint32_t, float*, int*, int*, float*, int*, int*, float*, int*, int*,
-                       float*, int*, int*, float*, int*, int*, float*, uint8_t*, int*, uint8_t*,
-                       uint8_t*)
+void SimSetScene2DData(uint32_t, float*, int*, int*, float*, int*, int*, float*, int*, int*, float*,
+    int*, int*, float*, int*, int*, float*, uint8_t*, int*, uint8_t*, uint8_t*)
 {
 }
 
@@ -74,11 +81,15 @@ void SimSetTTSData(uint32_t, int, int, int, char*, int*)
     // No speech block with that id: the result is left untouched.
 }
 
-void SimProcessSms(unsigned char*, int, unsigned char*, int) {}
+void SimProcessSms(unsigned char*, int, unsigned char*, int)
+{
+}
 
 int SimProcessSerial(unsigned char*, int, bool, int)
 {
     return 0; // link 0 USB, 1 Bluetooth; neither exists, any other link is none
 }
 
-void SimProcessBle(unsigned char*, int, unsigned char*, int, unsigned char*, int, int) {}
+void SimProcessBle(unsigned char*, int, unsigned char*, int, unsigned char*, int, int)
+{
+}

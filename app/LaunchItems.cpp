@@ -105,14 +105,29 @@ void ReadItem(int number, const QString& body, LaunchSettings& settings)
     const QChar separator = number == 3 ? QChar(';') : QChar('|');
     const LaunchFields fields(body.split(separator, Qt::KeepEmptyParts));
     switch (number) {
-    case 2: ReadTitleItem(fields, settings); break;
-    case 3: ReadLibraryPathItem(fields, settings); break;
-    case 4: ReadAutoRunItem(fields, settings); break;
-    case 5: ReadPortAliasItem(fields, settings); break;
-    case 6: ReadRemoteViewItem(fields, settings); break;
-    case 8: ReadBoardTimingItem(fields, settings); break;
-    case 9: ReadRunItem(fields, settings); break;
-    default: break; // items 1 and 7 carry nothing the application reads
+    case 2:
+        ReadTitleItem(fields, settings);
+        break;
+    case 3:
+        ReadLibraryPathItem(fields, settings);
+        break;
+    case 4:
+        ReadAutoRunItem(fields, settings);
+        break;
+    case 5:
+        ReadPortAliasItem(fields, settings);
+        break;
+    case 6:
+        ReadRemoteViewItem(fields, settings);
+        break;
+    case 8:
+        ReadBoardTimingItem(fields, settings);
+        break;
+    case 9:
+        ReadRunItem(fields, settings);
+        break;
+    default:
+        break; // items 1 and 7 carry nothing the application reads
     }
 }
 

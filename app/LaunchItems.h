@@ -8,9 +8,9 @@
 // What the launch list of "simlaunch.dat" sets up for one run of the application.
 struct LaunchSettings
 {
-    SIM_PANEL_PARAM run;        // defaults and the plot-points rule already applied
+    SIM_PANEL_PARAM run; // defaults and the plot-points rule already applied
     SIM_FEATURE_PARAM feature;
-    QStringList libraryPaths;   // for QCoreApplication::addLibraryPath, in order
+    QStringList libraryPaths; // for QCoreApplication::addLibraryPath, in order
 };
 
 // Turns the launch list into the run parameters, the feature settings and the library search

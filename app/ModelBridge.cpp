@@ -71,8 +71,8 @@ void BrivakInitialize(SIM_PANEL_PARAM& run, Tavrel* window)
         = QORVSettings::Inst() ? QORVSettings::Inst()->m_baseFolder.toLatin1() : QByteArray();
     const QByteArray projectFolder = window->ProjectFolder().toLatin1();
     Sim_Initialize(InModelUnits(run.time_step, divisor), InModelUnits(run.plot_step, divisor),
-                   InModelUnits(run.end_time, divisor), run.plot_points, window,
-                   baseFolder.constData(), projectFolder.constData(), run.real_time_factor);
+        InModelUnits(run.end_time, divisor), run.plot_points, window, baseFolder.constData(),
+        projectFolder.constData(), run.real_time_factor);
 
     Quelt_SetSimDisplayMsgCallBack(SimDisplayMsg);
     SimOLMO_SetSimDisplayMsgCallBack(SimDisplayMsg);
@@ -84,8 +84,8 @@ void SimUpdateControlPlotValues()
         return;
     g_tavrel->BindControls();
     for (PlotData* channel : g_tavrel->PlotChannels())
-        Sim_SetPlotWindowPointer(channel->m_modelId, channel->m_elementIndex, channel,
-                                 kTimePlotKind);
+        Sim_SetPlotWindowPointer(
+            channel->m_modelId, channel->m_elementIndex, channel, kTimePlotKind);
     g_tavrel->BindViewWindows();
 }
 
@@ -94,11 +94,35 @@ void* SimGetControlDataPointer(unsigned id, float defaultValue, bool setDefault,
     return Sim_GetControlDataPointer(id, 0, setDefault, type, defaultValue);
 }
 
-int64_t SimCurrentTimeStep() { return Sim_CurrentTimeStep(); }
-void SimRun() { Sim_Run(); }
-void SimPause() { Sim_Pause(); }
-void SimStop() { Sim_Stop(); }
-void SimExit() { Sim_Exit(); }
-bool SimIsRunning() { return Sim_IsRunning(); }
-bool SimIsPaused() { return Sim_IsPaused(); }
-bool SimIsStopped() { return Sim_IsStopped(); }
+int64_t SimCurrentTimeStep()
+{
+    return Sim_CurrentTimeStep();
+}
+void SimRun()
+{
+    Sim_Run();
+}
+void SimPause()
+{
+    Sim_Pause();
+}
+void SimStop()
+{
+    Sim_Stop();
+}
+void SimExit()
+{
+    Sim_Exit();
+}
+bool SimIsRunning()
+{
+    return Sim_IsRunning();
+}
+bool SimIsPaused()
+{
+    return Sim_IsPaused();
+}
+bool SimIsStopped()
+{
+    return Sim_IsStopped();
+}

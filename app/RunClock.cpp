@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-int64_t RunClock::SyncedOffset(int64_t offsetNs, int64_t elapsedNs, int64_t modelTimeNs,
-                               double realTimeFactor)
+int64_t RunClock::SyncedOffset(
+    int64_t offsetNs, int64_t elapsedNs, int64_t modelTimeNs, double realTimeFactor)
 {
     const int64_t measured = offsetNs + elapsedNs;
     if (std::fabs(realTimeFactor - 1.0) >= 1e-6)

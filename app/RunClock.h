@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QElapsedTimer>
-
 #include <cstdint>
 #include <mutex>
 
@@ -20,8 +19,8 @@ public:
 
     // The offset after a synchronising read: model time / factor when the factor is 1 (within
     // 1e-6) and that lies within the snap window of offset + elapsed, else offset + elapsed.
-    static int64_t SyncedOffset(int64_t offsetNs, int64_t elapsedNs, int64_t modelTimeNs,
-                                double realTimeFactor);
+    static int64_t SyncedOffset(
+        int64_t offsetNs, int64_t elapsedNs, int64_t modelTimeNs, double realTimeFactor);
 
     // Starts the timer with the offset at 0.
     void Reset();

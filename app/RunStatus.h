@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 
 // The texts of the status bar's run display, from the model time, the end time and the run

@@ -51,8 +51,8 @@ void StatusBar::InitializeProgressBar(bool withProgress, bool busyIndicator)
     m_runDisplay->hide();
 }
 
-void StatusBar::UpdateProgressBar(const QString& left, const QString& right, int value,
-                                  bool visible)
+void StatusBar::UpdateProgressBar(
+    const QString& left, const QString& right, int value, bool visible)
 {
     m_runDisplay->setVisible(visible);
     if (!visible)

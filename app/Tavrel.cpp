@@ -17,7 +17,7 @@
 #include <QToolButton>
 
 Tavrel::Tavrel(const QString& projectFolder, const QString& projectBinFolder,
-               const SIM_PANEL_PARAM& run, const SIM_FEATURE_PARAM& feature, QWidget* parent)
+    const SIM_PANEL_PARAM& run, const SIM_FEATURE_PARAM& feature, QWidget* parent)
     : QMainWindow(parent)
 {
     // Everything below may report a message, so the process-wide access comes first.
@@ -81,8 +81,8 @@ void Tavrel::InitializeToolBars()
     addToolBar(Qt::LeftToolBarArea, m_toolBar);
 }
 
-QAction* Tavrel::AddAction(const char* icon, const QString& text, const QString& tip,
-                           bool checkable)
+QAction* Tavrel::AddAction(
+    const char* icon, const QString& text, const QString& tip, bool checkable)
 {
     auto* action = new QAction(QIcon(icon), text, this);
     action->setStatusTip(tip);
@@ -101,9 +101,10 @@ void Tavrel::InitializeMenu()
     QAction* stop = AddAction(":/icon-stop", tr("Stop Simulation"), tr("Stop Simulation"), false);
     connect(stop, &QAction::triggered, this, &Tavrel::StopSimulationAct);
     m_kbCtrlAction = AddAction(":/icon-kb-ctrl", tr("Simulation Control From Keyboard"),
-                               tr("Enable/Disable Simulation Control from Keyboard"), true);
+        tr("Enable/Disable Simulation Control from Keyboard"), true);
     connect(m_kbCtrlAction, &QAction::triggered, this, &Tavrel::KbSimCtrlAct);
-    m_onTopAction = AddAction(":/icon-ontop", tr("Always On Top"), tr("Window Always On Top"), true);
+    m_onTopAction
+        = AddAction(":/icon-ontop", tr("Always On Top"), tr("Window Always On Top"), true);
     connect(m_onTopAction, &QAction::triggered, this, &Tavrel::WndOnTopAct);
     QAction* about = AddAction(":/icon-about", tr("&About"), tr("About ") + QString(kTitle), false);
     connect(about, &QAction::triggered, this, &Tavrel::AboutAct);
@@ -192,7 +193,7 @@ void Tavrel::PaintRunButton()
     else if (m_blinkLevel == 3)
         colour = QColor(255, 0, 0, m_blinkIntensity);
     QPalette palette = button->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
         palette.setBrush(group, QPalette::Button, QBrush(colour, Qt::SolidPattern));
     button->setPalette(palette);
     button->setAutoFillBackground(true);
@@ -219,11 +220,20 @@ void Tavrel::keyPressEvent(QKeyEvent* event)
     if (!m_kbCtrlAction->isChecked())
         return;
     switch (event->key()) {
-    case Qt::Key_Space: RunPauseSimulationAct(); break;
-    case Qt::Key_P: PauseSimulationAct(); break;
-    case Qt::Key_R: RunSimulationAct(); break;
-    case Qt::Key_S: StopSimulationAct(); break;
-    default: break;
+    case Qt::Key_Space:
+        RunPauseSimulationAct();
+        break;
+    case Qt::Key_P:
+        PauseSimulationAct();
+        break;
+    case Qt::Key_R:
+        RunSimulationAct();
+        break;
+    case Qt::Key_S:
+        StopSimulationAct();
+        break;
+    default:
+        break;
     }
 }
 
@@ -238,7 +248,9 @@ void Tavrel::ExitAct()
     close();
 }
 
-void Tavrel::TabPageChanged(int) {}
+void Tavrel::TabPageChanged(int)
+{
+}
 
 bool Tavrel::eventFilter(QObject* watched, QEvent* event)
 {

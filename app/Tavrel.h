@@ -8,7 +8,6 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
-
 #include <cstdint>
 
 class LogWnd;
@@ -43,8 +42,7 @@ public:
     static constexpr int kBlinkStep = 7;
 
     Tavrel(const QString& projectFolder, const QString& projectBinFolder,
-           const SIM_PANEL_PARAM& run, const SIM_FEATURE_PARAM& feature,
-           QWidget* parent = nullptr);
+        const SIM_PANEL_PARAM& run, const SIM_FEATURE_PARAM& feature, QWidget* parent = nullptr);
     ~Tavrel() override;
 
     static void CopySimPara(SIM_PANEL_PARAM& dst, const SIM_PANEL_PARAM& src);
@@ -75,8 +73,8 @@ public:
 
     // Run hooks, called on the model thread.
     void SimPreSimFunc();
-    void SimPostSimFunc() {}
-    void SimTimeStepStartFunc() {}
+    void SimPostSimFunc() { }
+    void SimTimeStepStartFunc() { }
     void SimTimeStepEndFunc();
     void SimPlotStepFunc();
 

@@ -18,18 +18,23 @@ bool Tavrel::LoadGPIOConfiguration()
     const bool loaded = m_hwConfig != nullptr;
     if (!loaded) {
         m_hwConfig = new SIM_HW_STRUCT;
-        DataSingleton::Inst()->AddToMsgWnd(2, tr("Failed to load GPIO configuration file."), 0,
-                                           0);
+        DataSingleton::Inst()->AddToMsgWnd(2, tr("Failed to load GPIO configuration file."), 0, 0);
     }
     // Sync mode 0 has no board master; any other mode creates it here with the port list.
     return loaded;
 }
 
-void Tavrel::RestartGPIOData() {}
+void Tavrel::RestartGPIOData()
+{
+}
 
-void Tavrel::StartGPIOComm() {}
+void Tavrel::StartGPIOComm()
+{
+}
 
-void Tavrel::StopGPIOComm() {}
+void Tavrel::StopGPIOComm()
+{
+}
 
 void Tavrel::CleanGPIOComm()
 {
@@ -64,4 +69,6 @@ void Tavrel::SimPlotStepFunc()
 
 // Holds the step until every port node has completed an exchange cycle; without a board
 // master there is nothing to wait for.
-void Tavrel::WaitForBoardNodes() {}
+void Tavrel::WaitForBoardNodes()
+{
+}

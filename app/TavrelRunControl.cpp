@@ -58,9 +58,9 @@ void Tavrel::LoadPanelLibraries()
     for (const QString& name : m_uiPanel->dlls) {
         const QString path = SimUIPnlHelper::ResolvePanelLibrary(folder, name);
         if (path.isEmpty()) {
-            DataSingleton::Inst()->AddToMsgWnd(
-                2, tr("Library not loaded (outside the project's library folder): %1").arg(name),
-                0, 0);
+            DataSingleton::Inst()->AddToMsgWnd(2,
+                tr("Library not loaded (outside the project's library folder): %1").arg(name), 0,
+                0);
             continue;
         }
         auto* library = new QLibrary(QorvPlatform::ResolveAssetsPath(path), this);
@@ -129,8 +129,8 @@ void Tavrel::UpdateRunDisplay()
     const int64_t modelTime = SimCurrentTimeStep();
     const QString status
         = RunStatusText(SimIsRunning(), modelTime, m_simPara.end_time, m_runClock.Now());
-    m_statusBar->UpdateProgressBar(status, QString(),
-                                   RunProgress(modelTime, m_simPara.end_time), true);
+    m_statusBar->UpdateProgressBar(
+        status, QString(), RunProgress(modelTime, m_simPara.end_time), true);
 }
 
 void Tavrel::UpdateUIAct()
@@ -147,11 +147,17 @@ void Tavrel::UpdateUIAct()
     UpdateRemoteView();
 }
 
-void Tavrel::UpdateSensorAct() {}
+void Tavrel::UpdateSensorAct()
+{
+}
 
-void Tavrel::UpdateSmsAct() {}
+void Tavrel::UpdateSmsAct()
+{
+}
 
-void Tavrel::SerialConnectionAct() {}
+void Tavrel::SerialConnectionAct()
+{
+}
 
 void Tavrel::closeEvent(QCloseEvent* event)
 {

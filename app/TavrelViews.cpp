@@ -7,49 +7,79 @@
 
 // Panel building: the sub-windows of a group (controls, time plots, tables, 2-D and 3-D plots,
 // images, texts, 2-D scenes) with their records and plot channels.
-void Tavrel::BuildSubWindow(UIGroup*, const UI_PNL_SUB_WND_STRUCT*) {}
+void Tavrel::BuildSubWindow(UIGroup*, const UI_PNL_SUB_WND_STRUCT*)
+{
+}
 
 // Panel building: the device of an other block (camera, audio, sensors, speech, media file,
 // SMS, serial, BLE).
-void Tavrel::BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT*) {}
+void Tavrel::BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT*)
+{
+}
 
 // Binding: controls and meters to their model variables.
-void Tavrel::BindControls() {}
+void Tavrel::BindControls()
+{
+}
 
 // Binding: 2-D and 3-D plot data sets as plot targets; tables, images and text windows to their
 // model buffers.
-void Tavrel::BindViewWindows() {}
+void Tavrel::BindViewWindows()
+{
+}
 
 // Refresh cycle, in this order: tables, images, text windows, display text windows, 2-D plots,
 // 3-D plots, 2-D scenes.
-void Tavrel::UpdateViewWindows() {}
+void Tavrel::UpdateViewWindows()
+{
+}
 
 // Refresh cycle: speech output of every speech block.
-void Tavrel::ProcessSpeechBlocks() {}
+void Tavrel::ProcessSpeechBlocks()
+{
+}
 
 // Refresh cycle: every control and meter record.
-void Tavrel::UpdateControlWindows() {}
+void Tavrel::UpdateControlWindows()
+{
+}
 
 // Run start: the plot windows of every group tab by their window class.
-void Tavrel::ResetPlotWnds() {}
+void Tavrel::ResetPlotWnds()
+{
+}
 
 // Run start: the data sets of every 2-D and 3-D plot window.
-void Tavrel::ResetPlot2d3dData() {}
+void Tavrel::ResetPlot2d3dData()
+{
+}
 
 // Pre-run hook (GUI thread): every control record back to its default.
-void Tavrel::ResetControlsData() {}
+void Tavrel::ResetControlsData()
+{
+}
 
 // Panel building: the keyboard and mouse capture of keyboard controls.
-void Tavrel::InstallKbCapture() {}
+void Tavrel::InstallKbCapture()
+{
+}
 
 // Pause: every media-file reader.
-void Tavrel::PauseMediaFiles() {}
+void Tavrel::PauseMediaFiles()
+{
+}
 
 // Start-up with the remote view enabled: the server, its settings and its first message.
-void Tavrel::StartRemoteView() {}
+void Tavrel::StartRemoteView()
+{
+}
 
 // Refresh cycle: the window size a controlling client asked for and its replayed input.
-void Tavrel::UpdateRemoteView() {}
+void Tavrel::UpdateRemoteView()
+{
+}
 
 // Close: the remote-view server goes first.
-void Tavrel::StopRemoteView() {}
+void Tavrel::StopRemoteView()
+{
+}

@@ -7,7 +7,6 @@
 #include "platform/FinishRequest.h"
 
 #include <QApplication>
-
 #include <cstdio>
 #include <exception>
 

@@ -3,7 +3,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<SimDisplayMsgFunc> g_queltDisplayMsg{nullptr};
+std::atomic<SimDisplayMsgFunc> g_queltDisplayMsg { nullptr };
 }
 
 extern "C" void Quelt_SetSimDisplayMsgCallBack(SimDisplayMsgFunc callback)

@@ -1,11 +1,10 @@
 #include "media/OlmoMessages.h"
 
 #include <QByteArray>
-
 #include <atomic>
 
 namespace {
-std::atomic<SimDisplayMsgFunc> g_olmoDisplayMsg{nullptr};
+std::atomic<SimDisplayMsgFunc> g_olmoDisplayMsg { nullptr };
 }
 
 extern "C" void SimOLMO_SetSimDisplayMsgCallBack(SimDisplayMsgFunc callback)
@@ -13,8 +12,8 @@ extern "C" void SimOLMO_SetSimDisplayMsgCallBack(SimDisplayMsgFunc callback)
     g_olmoDisplayMsg.store(callback, std::memory_order_release);
 }
 
-void SimOLMO_DisplayData(const unsigned char* bytes, int count, const QString& prefix,
-                         unsigned char suppressRepeat)
+void SimOLMO_DisplayData(
+    const unsigned char* bytes, int count, const QString& prefix, unsigned char suppressRepeat)
 {
     const SimDisplayMsgFunc handler = g_olmoDisplayMsg.load(std::memory_order_acquire);
     if (!handler)

@@ -11,5 +11,5 @@ extern "C" OLMO_EXPORT void SimOLMO_SetSimDisplayMsgCallBack(SimDisplayMsgFunc c
 
 // Reports prefix + "Size: " + count + " :" + the bytes in lower-case hex at level 2. Exported
 // under its C++ name since it takes a Qt string.
-OLMO_EXPORT void SimOLMO_DisplayData(const unsigned char* bytes, int count, const QString& prefix,
-                                     unsigned char suppressRepeat);
+OLMO_EXPORT void SimOLMO_DisplayData(
+    const unsigned char* bytes, int count, const QString& prefix, unsigned char suppressRepeat);

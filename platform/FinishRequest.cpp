@@ -1,7 +1,6 @@
 #include "platform/FinishRequest.h"
 
 #include <QTimer>
-
 #include <csignal>
 
 namespace {
@@ -19,11 +18,13 @@ void OnSignal(int)
 
 void InstallHandlers()
 {
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (int signal : { SIGTERM, SIGINT, SIGHUP })
         sigaction(signal, &action, nullptr);
 }
 
@@ -37,13 +38,12 @@ void OnFinishRequest(QObject* context, std::function<void()> onRequest)
         return;
     g_installed = true;
     auto* timer = new QTimer(context);
-    QObject::connect(timer, &QTimer::timeout, context,
-                     [timer, callback = std::move(onRequest)] {
-                         if (g_requested == 0)
-                             return;
-                         timer->stop(); // once
-                         callback();
-                     });
+    QObject::connect(timer, &QTimer::timeout, context, [timer, callback = std::move(onRequest)] {
+        if (g_requested == 0)
+            return;
+        timer->stop(); // once
+        callback();
+    });
     timer->start(kPollPeriodMs);
     InstallHandlers();
 }

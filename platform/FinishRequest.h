@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <functional>
 
 // The platform asking the application to finish, as the system does with an activity. On the

@@ -5,7 +5,7 @@
 namespace QorvPlatform {
 
 namespace {
-std::atomic<bool> g_granted{true};
+std::atomic<bool> g_granted { true };
 }
 
 bool CheckPermission(const QString&)

@@ -9,8 +9,7 @@
 // index 0 is the oldest entry. A ring takes its storage once in SetSize and never allocates
 // again, so appends are safe on the model thread. No locking inside: the owner guards a ring
 // (a time-plot channel with its busy flag, a plot window with its data lock).
-template <typename T>
-class CirArray
+template <typename T> class CirArray
 {
 public:
     CirArray() = default;

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QVector>
-
 #include <atomic>
 #include <cstdint>
 

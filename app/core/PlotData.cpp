@@ -19,8 +19,8 @@ PlotData::~PlotData()
 }
 
 void PlotData::Initialize(uint32_t modelId, const QString& text1, const QString& text2,
-                          const QString& text3, const QString& text4, int32_t dataType,
-                          int32_t elementIndex, int32_t channelIndex)
+    const QString& text3, const QString& text4, int32_t dataType, int32_t elementIndex,
+    int32_t channelIndex)
 {
     m_modelId = modelId;
     m_text1 = text1;
@@ -90,8 +90,7 @@ void PlotData::SetWindowRef(void* group, void* window)
 
 void PlotData::TakeBusy()
 {
-    while (m_busy.exchange(1, std::memory_order_acquire) != 0) {
-    }
+    while (m_busy.exchange(1, std::memory_order_acquire) != 0) { }
 }
 
 void PlotData::ReleaseBusy()

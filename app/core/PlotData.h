@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -28,8 +27,8 @@ public:
     PlotData& operator=(const PlotData&) = delete;
 
     void Initialize(uint32_t modelId, const QString& text1, const QString& text2,
-                    const QString& text3, const QString& text4, int32_t dataType,
-                    int32_t elementIndex, int32_t channelIndex);
+        const QString& text3, const QString& text4, int32_t dataType, int32_t elementIndex,
+        int32_t channelIndex);
     void ResetData();
     void SetWindowRef(void* group, void* window);
     // Model thread: one plot callback. Never allocates once the channel is initialised.
@@ -54,24 +53,24 @@ public:
     static constexpr float kResetMin = 3.4028235e38f;
 
     // Channel record: the panel and the plot views read these fields directly.
-    SIM_PANEL_PARAM m_para;        // own copy; plot_step is the sample step in ns
+    SIM_PANEL_PARAM m_para; // own copy; plot_step is the sample step in ns
     uint8_t m_trackMinMax = 1;
-    std::atomic<uint8_t> m_dataReceived{0};
-    QString m_text1;               // CSV heading suffix
-    QString m_text2;               // not read
-    QString m_text3;               // channel name
-    QString m_text4;               // shown in parentheses after the name
+    std::atomic<uint8_t> m_dataReceived { 0 };
+    QString m_text1; // CSV heading suffix
+    QString m_text2; // not read
+    QString m_text3; // channel name
+    QString m_text4; // shown in parentheses after the name
     uint32_t m_dataType = 0;
     int32_t m_elementIndex = -1;
-    int32_t m_channelIndex = 0;    // 0: the window's zero-crossing source
+    int32_t m_channelIndex = 0; // 0: the window's zero-crossing source
     uint32_t m_modelId = 0;
-    std::atomic<int32_t> m_busy{0};
-    std::atomic<float> m_max{0.0f};
-    std::atomic<float> m_min{0.0f};
+    std::atomic<int32_t> m_busy { 0 };
+    std::atomic<float> m_max { 0.0f };
+    std::atomic<float> m_min { 0.0f };
     CirArrayF* m_values = nullptr;
     CirArrayI* m_times = nullptr;
-    std::atomic<uint8_t> m_zcdSync{0};    // written by the window's sync action
-    std::atomic<uint8_t> m_zcdCrossed{0}; // set by the source channel on itself and its peers
+    std::atomic<uint8_t> m_zcdSync { 0 }; // written by the window's sync action
+    std::atomic<uint8_t> m_zcdCrossed { 0 }; // set by the source channel on itself and its peers
     QList<PlotData*> m_peers;
     void* m_groupRef = nullptr;
     void* m_windowRef = nullptr;
@@ -79,7 +78,7 @@ public:
     int32_t m_green = 0;
     int32_t m_blue = 0;
     float m_cursorValue = 0.0f;
-    float m_cursorTime = 0.0f;     // seconds
+    float m_cursorTime = 0.0f; // seconds
     float m_prevValue = 0.0f;
     uint32_t m_decimation = 1;
     uint32_t m_decimationCounter = 1;

@@ -7,18 +7,19 @@
 // scales the plot step of its copy by its decimation).
 struct SIM_PANEL_PARAM
 {
-    uint64_t time_step = 100;      // ns of model time per model step
-    uint64_t plot_step = 1000;     // ns of model time between two plot samples
-    uint64_t end_time = 0;         // ns of model time; 0 runs until stopped
-    uint64_t plot_points = 10000;  // samples kept by each time-plot channel
-    uint64_t spare_value = 0;      // carried from the launch items, not read
+    uint64_t time_step = 100; // ns of model time per model step
+    uint64_t plot_step = 1000; // ns of model time between two plot samples
+    uint64_t end_time = 0; // ns of model time; 0 runs until stopped
+    uint64_t plot_points = 10000; // samples kept by each time-plot channel
+    uint64_t spare_value = 0; // carried from the launch items, not read
     double real_time_factor = 1.0; // model time per wall-clock time; |f| < 1e-8 turns pacing off
-    int32_t types_64bit = 0;       // 1: generic types 2 and 5 mean float64 and int64
-    int32_t spare_flag = 0;        // carried from the launch items, not read
-    int32_t io_sync_mode = 0;      // 0 no board master, 1 free running, 2 step end waits, 3 plot step waits
-    uint8_t fixed_point = 0;       // 1: float32/float64 variables hold signed fixed-point numbers
-    int32_t fraction_bits = 0;     // fractional bits of fixed-point values
-    uint32_t time_divisor = 1000;  // ns per time unit of the model runtime
+    int32_t types_64bit = 0; // 1: generic types 2 and 5 mean float64 and int64
+    int32_t spare_flag = 0; // carried from the launch items, not read
+    int32_t io_sync_mode
+        = 0; // 0 no board master, 1 free running, 2 step end waits, 3 plot step waits
+    uint8_t fixed_point = 0; // 1: float32/float64 variables hold signed fixed-point numbers
+    int32_t fraction_bits = 0; // fractional bits of fixed-point values
+    uint32_t time_divisor = 1000; // ns per time unit of the model runtime
 };
 
 // Default number of plot points when a run has no end time.
@@ -35,4 +36,7 @@ void ApplySimParaDefaults(SIM_PANEL_PARAM& para);
 
 // Field-by-field equality, spare fields included.
 bool operator==(const SIM_PANEL_PARAM& a, const SIM_PANEL_PARAM& b);
-inline bool operator!=(const SIM_PANEL_PARAM& a, const SIM_PANEL_PARAM& b) { return !(a == b); }
+inline bool operator!=(const SIM_PANEL_PARAM& a, const SIM_PANEL_PARAM& b)
+{
+    return !(a == b);
+}

@@ -6,4 +6,6 @@ UIGroup::UIGroup(const QString& text, QWidget* parent)
 {
 }
 
-void UIGroup::wheelEvent(QWheelEvent*) {}
+void UIGroup::wheelEvent(QWheelEvent*)
+{
+}

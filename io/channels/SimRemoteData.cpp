@@ -10,13 +10,12 @@ constexpr int kServerTimeoutMs = 100;
 constexpr int kClientTimeoutMs = 3000;
 } // namespace
 
-SimRemoteData::SimRemoteData(const char* localText, const char* remoteText, int kind,
-                             int dataSize)
+SimRemoteData::SimRemoteData(const char* localText, const char* remoteText, int kind, int dataSize)
 {
     if (kind > 2) {
         const char* key = localText ? localText : remoteText;
-        m_sharedMemory = std::make_unique<SimSharedMemory>(localText != nullptr, dataSize,
-                                                           QString::fromUtf8(key ? key : ""));
+        m_sharedMemory = std::make_unique<SimSharedMemory>(
+            localText != nullptr, dataSize, QString::fromUtf8(key ? key : ""));
         return;
     }
     if (localText)
@@ -92,12 +91,12 @@ void SimRemoteData::CreateNetworkTransport(int kind)
     const auto remotePort = uint16_t(m_remotePort);
     if (kind == 1) {
         m_client = std::make_unique<SimTcpCommClient>();
-        m_client->Initialize(local.constData(), localPort, remoteOrNull, remotePort,
-                             kClientTimeoutMs);
+        m_client->Initialize(
+            local.constData(), localPort, remoteOrNull, remotePort, kClientTimeoutMs);
     } else if (kind == 0) {
         m_server = std::make_unique<SimTcpCommServer>();
-        m_server->Initialize(local.constData(), localPort, remoteOrNull, remotePort,
-                             kServerTimeoutMs);
+        m_server->Initialize(
+            local.constData(), localPort, remoteOrNull, remotePort, kServerTimeoutMs);
     } else {
         m_udp = std::make_unique<SimUdpComm>();
         m_udp->Initialize(local.constData(), localPort, remoteOrNull, remotePort, 0);

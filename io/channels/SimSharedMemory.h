@@ -2,7 +2,6 @@
 
 #include <QSharedMemory>
 #include <QString>
-
 #include <cstdint>
 
 // A one-way message box in a named shared-memory segment: write sequence, acknowledged

@@ -7,8 +7,7 @@
 namespace ExportGuard {
 
 // Runs the body; any exception gives `failure`.
-template <typename Result, typename Body>
-Result Call(Result failure, Body body) noexcept
+template <typename Result, typename Body> Result Call(Result failure, Body body) noexcept
 {
     try {
         return body();
@@ -17,8 +16,7 @@ Result Call(Result failure, Body body) noexcept
     }
 }
 
-template <typename Body>
-void Call(Body body) noexcept
+template <typename Body> void Call(Body body) noexcept
 {
     try {
         body();

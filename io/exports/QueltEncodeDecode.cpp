@@ -2,10 +2,9 @@
 
 #include "io/exports/ExportGuard.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
+#include <zlib.h>
 
 namespace QueltScrambler {
 
@@ -24,7 +23,7 @@ uint32_t ReadBigEndian32(const char* bytes)
 // short or too large.
 bool Inflate(const char* data, int64_t size, int64_t limit, QByteArray& out)
 {
-    z_stream stream{};
+    z_stream stream {};
     if (inflateInit(&stream) != Z_OK)
         return false;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
@@ -60,8 +59,8 @@ QByteArray BoundedUncompress(const QByteArray& compressed, int64_t limit)
     if (int64_t(ReadBigEndian32(compressed.constData())) > limit)
         return QByteArray();
     QByteArray out;
-    if (!Inflate(compressed.constData() + kLengthPrefix, compressed.size() - kLengthPrefix,
-                 limit, out))
+    if (!Inflate(
+            compressed.constData() + kLengthPrefix, compressed.size() - kLengthPrefix, limit, out))
         return QByteArray();
     return out;
 }
@@ -88,8 +87,8 @@ QByteArray Decode(const uint8_t* source, int length, uint8_t offset)
 
 } // namespace
 
-int QueltEncodeDecode(const uint8_t* source, int sourceLength, uint8_t* destination,
-                      int capacity, int encode, uint8_t offset)
+int QueltEncodeDecode(const uint8_t* source, int sourceLength, uint8_t* destination, int capacity,
+    int encode, uint8_t offset)
 {
     return ExportGuard::Call(0, [&] {
         if (!source || sourceLength < 0)

@@ -3,7 +3,6 @@
 #include "io/quelt_global.h"
 
 #include <QByteArray>
-
 #include <cstdint>
 
 // The scrambler for model code: encode compresses a block in the qCompress format (4-byte
@@ -12,8 +11,7 @@
 // with no destination (or capacity 0) the full result length; 0 for a null source or data that
 // do not decompress.
 extern "C" QUELT_EXPORT int QueltEncodeDecode(const uint8_t* source, int sourceLength,
-                                              uint8_t* destination, int capacity, int encode,
-                                              uint8_t offset);
+    uint8_t* destination, int capacity, int encode, uint8_t offset);
 
 namespace QueltScrambler {
 

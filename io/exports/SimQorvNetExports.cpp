@@ -25,19 +25,18 @@ void SimQorvNet_InitServer(void* handle, const char* localAddress, int port, int
 {
     Call([&] {
         if (handle)
-            Link(handle)->InitServer(QString::fromUtf8(localAddress ? localAddress : ""), port,
-                                     timeoutMs);
+            Link(handle)->InitServer(
+                QString::fromUtf8(localAddress ? localAddress : ""), port, timeoutMs);
     });
 }
 
-void SimQorvNet_InitClient(void* handle, int localPort, const char* remoteAddress,
-                           int remotePort, int timeoutMs)
+void SimQorvNet_InitClient(
+    void* handle, int localPort, const char* remoteAddress, int remotePort, int timeoutMs)
 {
     Call([&] {
         if (handle)
             Link(handle)->InitClient(localPort,
-                                     QString::fromUtf8(remoteAddress ? remoteAddress : ""),
-                                     remotePort, timeoutMs);
+                QString::fromUtf8(remoteAddress ? remoteAddress : ""), remotePort, timeoutMs);
     });
 }
 
@@ -65,9 +64,8 @@ int64_t SimQorvNet_SendData(void* handle, int type, int64_t length)
 
 int64_t SimQorvNet_SendPrevData(void* handle)
 {
-    return Call<int64_t>(-1, [&]() -> int64_t {
-        return handle ? Link(handle)->SendPrevData() : -1;
-    });
+    return Call<int64_t>(
+        -1, [&]() -> int64_t { return handle ? Link(handle)->SendPrevData() : -1; });
 }
 
 int64_t SimQorvNet_RecvData(void* handle, uint8_t* type, uint8_t** payload)
@@ -95,8 +93,8 @@ uint8_t* SimQorvNet_SendBuf(void* handle)
 
 uint8_t* SimQorvNet_SendBuf1(void* handle, int64_t payloadSize)
 {
-    return Call<uint8_t*>(nullptr,
-                          [&] { return handle ? Link(handle)->SendBuf(payloadSize) : nullptr; });
+    return Call<uint8_t*>(
+        nullptr, [&] { return handle ? Link(handle)->SendBuf(payloadSize) : nullptr; });
 }
 
 uint8_t* SimQorvNet_RecvBuf(void* handle)
@@ -106,8 +104,8 @@ uint8_t* SimQorvNet_RecvBuf(void* handle)
 
 uint8_t* SimQorvNet_RecvBuf1(void* handle, int64_t payloadSize)
 {
-    return Call<uint8_t*>(nullptr,
-                          [&] { return handle ? Link(handle)->RecvBuf(payloadSize) : nullptr; });
+    return Call<uint8_t*>(
+        nullptr, [&] { return handle ? Link(handle)->RecvBuf(payloadSize) : nullptr; });
 }
 
 int64_t SimQorvNet_SendBufSize(void* handle)
@@ -122,9 +120,8 @@ int64_t SimQorvNet_RecvBufSize(void* handle)
 
 int64_t SimQorvNet_FlushRecvBuf(void* handle)
 {
-    return Call<int64_t>(-1, [&]() -> int64_t {
-        return handle ? Link(handle)->FlushRecvBuf() : -1;
-    });
+    return Call<int64_t>(
+        -1, [&]() -> int64_t { return handle ? Link(handle)->FlushRecvBuf() : -1; });
 }
 
 void SimQorvNet_ResetRecvFlags(void* handle)

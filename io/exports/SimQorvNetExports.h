@@ -11,10 +11,10 @@
 extern "C" {
 
 QUELT_EXPORT void* SimQorvNet_Init(int cipherType, const char* key, int tcp);
-QUELT_EXPORT void SimQorvNet_InitServer(void* handle, const char* localAddress, int port,
-                                        int timeoutMs);
-QUELT_EXPORT void SimQorvNet_InitClient(void* handle, int localPort, const char* remoteAddress,
-                                        int remotePort, int timeoutMs);
+QUELT_EXPORT void SimQorvNet_InitServer(
+    void* handle, const char* localAddress, int port, int timeoutMs);
+QUELT_EXPORT void SimQorvNet_InitClient(
+    void* handle, int localPort, const char* remoteAddress, int remotePort, int timeoutMs);
 QUELT_EXPORT int SimQorvNet_WaitForConnection(void* handle, int timeoutMs);
 QUELT_EXPORT int SimQorvNet_IsConnected(void* handle);
 QUELT_EXPORT int SimQorvNet_IsTcp(void* handle);

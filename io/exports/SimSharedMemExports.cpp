@@ -25,8 +25,7 @@ extern "C" {
 void* SimSharedMem_Init(int create, int dataSize, const char* key)
 {
     return Call<void*>(nullptr, [&]() -> void* {
-        return new SimSharedMemory((create & 1) != 0, dataSize,
-                                   QString::fromUtf8(key ? key : ""));
+        return new SimSharedMemory((create & 1) != 0, dataSize, QString::fromUtf8(key ? key : ""));
     });
 }
 
@@ -64,9 +63,8 @@ void SimSharedMem_Clear(void* handle)
 
 void* SimRemData_Init(const char* localText, const char* remoteText, int kind, int dataSize)
 {
-    return Call<void*>(nullptr, [&]() -> void* {
-        return new SimRemoteData(localText, remoteText, kind, dataSize);
-    });
+    return Call<void*>(nullptr,
+        [&]() -> void* { return new SimRemoteData(localText, remoteText, kind, dataSize); });
 }
 
 int SimRemData_IsOpen(void* handle)

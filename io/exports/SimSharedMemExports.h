@@ -24,8 +24,8 @@ QUELT_EXPORT void SimSharedMem_Clear(void* handle);
 //   _Z15SimRemData_InitPKcS0_ii   _Z17SimRemData_IsOpenPv   _Z16SimRemData_WritePvPKhi
 //   _Z15SimRemData_ReadPvPhi      _Z16SimRemData_ClearPv
 // Kind 0 TCP server, 1 TCP client, above 2 shared memory, any other UDP; texts "host:port".
-QUELT_EXPORT void* SimRemData_Init(const char* localText, const char* remoteText, int kind,
-                                   int dataSize);
+QUELT_EXPORT void* SimRemData_Init(
+    const char* localText, const char* remoteText, int kind, int dataSize);
 QUELT_EXPORT int SimRemData_IsOpen(void* handle);
 QUELT_EXPORT int SimRemData_Write(void* handle, const unsigned char* data, int length);
 QUELT_EXPORT int SimRemData_Read(void* handle, unsigned char* buffer, int capacity);

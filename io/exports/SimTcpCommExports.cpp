@@ -11,14 +11,14 @@ namespace {
 // Both families forward the same way; Endpoint is the client or the server class.
 template <typename Endpoint>
 void* InitEndpoint(const char* localAddress, uint16_t localPort, const char* remoteAddress,
-                   uint16_t remotePort, int timeoutMs)
+    uint16_t remotePort, int timeoutMs)
 {
     return Call<void*>(nullptr, [&]() -> void* {
         const QByteArray local = ExportGuard::AddressText(localAddress);
         const QByteArray remote = ExportGuard::AddressText(remoteAddress);
         SimTcpCommBase* endpoint = new Endpoint();
         endpoint->Initialize(localAddress ? local.constData() : nullptr, localPort,
-                             remoteAddress ? remote.constData() : nullptr, remotePort, timeoutMs);
+            remoteAddress ? remote.constData() : nullptr, remotePort, timeoutMs);
         return endpoint; // the handle is the base pointer the other calls cast back
     });
 }
@@ -79,11 +79,11 @@ void Clear(void* handle)
 
 extern "C" {
 
-void* SimTcpCommClient_Init(const char* localAddress, uint16_t localPort,
-                            const char* remoteAddress, uint16_t remotePort, int timeoutMs)
+void* SimTcpCommClient_Init(const char* localAddress, uint16_t localPort, const char* remoteAddress,
+    uint16_t remotePort, int timeoutMs)
 {
-    return InitEndpoint<SimTcpCommClient>(localAddress, localPort, remoteAddress, remotePort,
-                                          timeoutMs);
+    return InitEndpoint<SimTcpCommClient>(
+        localAddress, localPort, remoteAddress, remotePort, timeoutMs);
 }
 
 int SimTcpCommClient_GetRemoteAddress(void* handle, uint8_t* address, uint16_t* port)
@@ -126,11 +126,11 @@ void SimTcpCommClient_Clear(void* handle)
     Clear(handle);
 }
 
-void* SimTcpCommServer_Init(const char* localAddress, uint16_t localPort,
-                            const char* remoteAddress, uint16_t remotePort, int timeoutMs)
+void* SimTcpCommServer_Init(const char* localAddress, uint16_t localPort, const char* remoteAddress,
+    uint16_t remotePort, int timeoutMs)
 {
-    return InitEndpoint<SimTcpCommServer>(localAddress, localPort, remoteAddress, remotePort,
-                                          timeoutMs);
+    return InitEndpoint<SimTcpCommServer>(
+        localAddress, localPort, remoteAddress, remotePort, timeoutMs);
 }
 
 int SimTcpCommServer_GetRemoteAddress(void* handle, uint8_t* address, uint16_t* port)

@@ -12,10 +12,8 @@
 extern "C" {
 
 QUELT_EXPORT void* SimTcpCommClient_Init(const char* localAddress, uint16_t localPort,
-                                         const char* remoteAddress, uint16_t remotePort,
-                                         int timeoutMs);
-QUELT_EXPORT int SimTcpCommClient_GetRemoteAddress(void* handle, uint8_t* address,
-                                                   uint16_t* port);
+    const char* remoteAddress, uint16_t remotePort, int timeoutMs);
+QUELT_EXPORT int SimTcpCommClient_GetRemoteAddress(void* handle, uint8_t* address, uint16_t* port);
 QUELT_EXPORT void SimTcpCommClient_GetLocalAddress(void* handle, char* text, int capacity);
 QUELT_EXPORT void SimTcpCommClient_GetLocalIP(void* handle, char* text, int capacity);
 QUELT_EXPORT int SimTcpCommClient_IsPortOpen(void* handle);
@@ -25,10 +23,8 @@ QUELT_EXPORT int SimTcpCommClient_Receive(void* handle, uint8_t* buffer, int cap
 QUELT_EXPORT void SimTcpCommClient_Clear(void* handle);
 
 QUELT_EXPORT void* SimTcpCommServer_Init(const char* localAddress, uint16_t localPort,
-                                         const char* remoteAddress, uint16_t remotePort,
-                                         int timeoutMs);
-QUELT_EXPORT int SimTcpCommServer_GetRemoteAddress(void* handle, uint8_t* address,
-                                                   uint16_t* port);
+    const char* remoteAddress, uint16_t remotePort, int timeoutMs);
+QUELT_EXPORT int SimTcpCommServer_GetRemoteAddress(void* handle, uint8_t* address, uint16_t* port);
 QUELT_EXPORT void SimTcpCommServer_GetLocalAddress(void* handle, char* text, int capacity);
 QUELT_EXPORT void SimTcpCommServer_GetLocalIP(void* handle, char* text, int capacity);
 QUELT_EXPORT int SimTcpCommServer_IsPortOpen(void* handle);

@@ -14,15 +14,15 @@ SimUdpComm* Udp(void* handle)
 
 extern "C" {
 
-void* SimUdpComm_Init(const char* localAddress, uint16_t localPort, const char* remoteAddress,
-                      uint16_t remotePort)
+void* SimUdpComm_Init(
+    const char* localAddress, uint16_t localPort, const char* remoteAddress, uint16_t remotePort)
 {
     return Call<void*>(nullptr, [&]() -> void* {
         const QByteArray local = ExportGuard::AddressText(localAddress);
         const QByteArray remote = ExportGuard::AddressText(remoteAddress);
         auto* endpoint = new SimUdpComm();
         endpoint->Initialize(localAddress ? local.constData() : nullptr, localPort,
-                             remoteAddress ? remote.constData() : nullptr, remotePort, 0);
+            remoteAddress ? remote.constData() : nullptr, remotePort, 0);
         return endpoint;
     });
 }
@@ -48,13 +48,13 @@ void SimUdpComm_GetLocalIP(void* handle, char* text, int capacity)
     });
 }
 
-int SimUdpComm_Send(void* handle, const uint8_t* data, int length, const uint8_t* address,
-                    int ipv6, int port)
+int SimUdpComm_Send(
+    void* handle, const uint8_t* data, int length, const uint8_t* address, int ipv6, int port)
 {
     return Call(-1, [&] {
-        return handle ? Udp(handle)->Send(data, length, address, (ipv6 & 1) != 0,
-                                          uint16_t(port & 0xFFFF))
-                      : -1;
+        return handle
+            ? Udp(handle)->Send(data, length, address, (ipv6 & 1) != 0, uint16_t(port & 0xFFFF))
+            : -1;
     });
 }
 
@@ -64,11 +64,11 @@ int SimUdpComm_Available(void* handle)
 }
 
 int SimUdpComm_Receive(void* handle, uint8_t* buffer, int capacity, uint8_t* address, int ipv6,
-                       uint16_t* port, int acceptOnlyPeer, int latchSender)
+    uint16_t* port, int acceptOnlyPeer, int latchSender)
 {
     return Call(-1, [&] {
         return handle ? Udp(handle)->Receive(buffer, capacity, address, (ipv6 & 1) != 0, port,
-                                             (acceptOnlyPeer & 1) != 0, (latchSender & 1) != 0)
+                   (acceptOnlyPeer & 1) != 0, (latchSender & 1) != 0)
                       : -1;
     });
 }

@@ -11,17 +11,16 @@
 // order. A handle is used by one thread at a time.
 extern "C" {
 
-QUELT_EXPORT void* SimUdpComm_Init(const char* localAddress, uint16_t localPort,
-                                   const char* remoteAddress, uint16_t remotePort);
+QUELT_EXPORT void* SimUdpComm_Init(
+    const char* localAddress, uint16_t localPort, const char* remoteAddress, uint16_t remotePort);
 QUELT_EXPORT int SimUdpComm_IsPortOpen(void* handle);
 QUELT_EXPORT void SimUdpComm_GetLocalAddress(void* handle, char* text, int capacity);
 QUELT_EXPORT void SimUdpComm_GetLocalIP(void* handle, char* text, int capacity);
-QUELT_EXPORT int SimUdpComm_Send(void* handle, const uint8_t* data, int length,
-                                 const uint8_t* address, int ipv6, int port);
+QUELT_EXPORT int SimUdpComm_Send(
+    void* handle, const uint8_t* data, int length, const uint8_t* address, int ipv6, int port);
 QUELT_EXPORT int SimUdpComm_Available(void* handle);
-QUELT_EXPORT int SimUdpComm_Receive(void* handle, uint8_t* buffer, int capacity,
-                                    uint8_t* address, int ipv6, uint16_t* port,
-                                    int acceptOnlyPeer, int latchSender);
+QUELT_EXPORT int SimUdpComm_Receive(void* handle, uint8_t* buffer, int capacity, uint8_t* address,
+    int ipv6, uint16_t* port, int acceptOnlyPeer, int latchSender);
 QUELT_EXPORT void SimUdpComm_Clear(void* handle);
 
 } // extern "C"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHostAddress>
-
 #include <cstdint>
 
 // Address bytes shared by the TCP and UDP wrappers and their exports: an IPv6 address is 16

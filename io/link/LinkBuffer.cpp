@@ -19,7 +19,7 @@ bool LinkBuffer::Ensure(int64_t needed, int64_t newCapacity, int64_t keepBytes)
     std::unique_ptr<uint8_t[]> fresh(new (std::nothrow) uint8_t[size_t(newCapacity + kSlack)]());
     if (!fresh)
         return false;
-    const int64_t kept = std::min({keepBytes, m_capacity, newCapacity});
+    const int64_t kept = std::min({ keepBytes, m_capacity, newCapacity });
     if (m_data && kept > 0)
         std::memcpy(fresh.get(), m_data.get(), size_t(kept));
     m_data = std::move(fresh);

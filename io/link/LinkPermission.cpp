@@ -3,7 +3,6 @@
 #include "platform/Permissions.h"
 
 #include <QDebug>
-
 #include <limits>
 
 namespace LinkPermission {

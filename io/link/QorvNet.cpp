@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -60,7 +59,7 @@ void QorvNet::SetUpCipher(int cipherType, const QString& key)
     const int textLength = int(key.size());
     uint8_t formed[kFormedKeySize];
     SimCrypto::FormKey(reinterpret_cast<const uint8_t*>(text.constData()), textLength, formed,
-                       kFormedKeySize, LinkCipherDefaults::kKeyFillByte);
+        kFormedKeySize, LinkCipherDefaults::kKeyFillByte);
     m_cipher->SetKey(formed, m_cipher->KeySize());
     m_cipher->AddAuthData(nullptr, 0);
     // ChaCha20-Poly1305 refuses the 16-byte IV and keeps its preset nonce (docs/link-ciphers.md).
@@ -77,7 +76,8 @@ uint8_t* QorvNet::SendBuf(int64_t payloadSize)
     payloadSize = std::max<int64_t>(payloadSize, 0);
     if (payloadSize > QorvNetReceiver::kLargestBuffer)
         return nullptr;
-    if (!m_sendBuffer.Ensure(payloadSize + kHeaderSize, payloadSize + kHeaderSize + kBufferHeadroom))
+    if (!m_sendBuffer.Ensure(
+            payloadSize + kHeaderSize, payloadSize + kHeaderSize + kBufferHeadroom))
         return nullptr;
     return SendBuf();
 }
@@ -109,8 +109,8 @@ int64_t QorvNet::RecvBufSize() const
     return m_receiver.Capacity() - kHeaderSize;
 }
 
-uint8_t* QorvNet::AdjustBufferSize(uint8_t* buffer, int64_t capacity, int64_t needed,
-                                   int64_t* newCapacity, bool keep)
+uint8_t* QorvNet::AdjustBufferSize(
+    uint8_t* buffer, int64_t capacity, int64_t needed, int64_t* newCapacity, bool keep)
 {
     if (capacity >= needed)
         return buffer;
@@ -132,14 +132,13 @@ int QorvNet::InitServer(const QString& localAddress, int port, int timeoutMs)
     if (m_tcp)
         m_tcp->Initialize(local.constData(), uint16_t(port), nullptr, 0, timeoutMs, true);
     else
-        m_udp->Initialize(local.constData(), uint16_t(port), nullptr, 0,
-                          int(m_udpReceiveBufferSize));
+        m_udp->Initialize(
+            local.constData(), uint16_t(port), nullptr, 0, int(m_udpReceiveBufferSize));
     TransportOpen();
     return TransportOpen();
 }
 
-void QorvNet::InitClient(int localPort, const QString& remoteAddress, int remotePort,
-                         int timeoutMs)
+void QorvNet::InitClient(int localPort, const QString& remoteAddress, int remotePort, int timeoutMs)
 {
     m_server = 0;
     const char* local = "0.0.0.0";
@@ -149,11 +148,11 @@ void QorvNet::InitClient(int localPort, const QString& remoteAddress, int remote
         local = "::";
     const QByteArray remote = remoteAddress.toLatin1();
     if (m_tcp)
-        m_tcp->Initialize(local, uint16_t(localPort), remote.constData(), uint16_t(remotePort),
-                          timeoutMs, false);
+        m_tcp->Initialize(
+            local, uint16_t(localPort), remote.constData(), uint16_t(remotePort), timeoutMs, false);
     else
         m_udp->Initialize(local, uint16_t(localPort), remote.constData(), uint16_t(remotePort),
-                          int(m_udpReceiveBufferSize));
+            int(m_udpReceiveBufferSize));
     // TCP: the first poll creates and binds the socket, the second connects.
     TransportOpen();
     TransportOpen();
@@ -273,8 +272,7 @@ int QorvNet::ReadTransport(uint8_t* buffer, int capacity)
 {
     if (m_tcp)
         return m_tcp->Receive(buffer, capacity);
-    return m_udp->Receive(buffer, capacity, nullptr, false, nullptr, m_server == 0,
-                          m_server == 1);
+    return m_udp->Receive(buffer, capacity, nullptr, false, nullptr, m_server == 0, m_server == 1);
 }
 
 int QorvNet::SendTransport(const uint8_t* data, int length)
@@ -323,8 +321,8 @@ bool QorvNet::ReadOnce(int available)
             return false;
         m_receiver.StreamBytesRead(got);
     } else {
-        uint8_t* at =
-            m_receiver.WantsDatagram(available) ? m_receiver.PrepareRead(available) : nullptr;
+        uint8_t* at
+            = m_receiver.WantsDatagram(available) ? m_receiver.PrepareRead(available) : nullptr;
         if (!at)
             return false;
         const int got = ReadTransport(at, available);

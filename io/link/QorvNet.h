@@ -4,7 +4,6 @@
 #include "io/link/QorvNetReceiver.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 
@@ -44,8 +43,8 @@ public:
     uint8_t* RecvBuf(int64_t payloadSize);
     uint8_t* RecvBuf();
     int64_t RecvBufSize() const;
-    static uint8_t* AdjustBufferSize(uint8_t* buffer, int64_t capacity, int64_t needed,
-                                     int64_t* newCapacity, bool keep);
+    static uint8_t* AdjustBufferSize(
+        uint8_t* buffer, int64_t capacity, int64_t needed, int64_t* newCapacity, bool keep);
 
     // Announced payload lengths above this are refused before anything is allocated.
     void SetMaxPayloadLength(int64_t maxLength) { m_receiver.SetMaxPayloadLength(maxLength); }

@@ -41,8 +41,8 @@ int64_t QorvNetReceiver::BytesWanted() const
         return WaitingForEcho() && behind < kTrailerSize ? kTrailerSize - behind : 0;
     }
     if (m_expected == 0) {
-        const int64_t target =
-            WaitingForEcho() && m_held < kTrailerSize ? kTrailerSize : kHeaderCheckBytes;
+        const int64_t target
+            = WaitingForEcho() && m_held < kTrailerSize ? kTrailerSize : kHeaderCheckBytes;
         return target > m_held ? target - m_held : 0;
     }
     // Never beyond the frame's last trailer; chunk trailers before it only make it later.

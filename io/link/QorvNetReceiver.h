@@ -26,7 +26,7 @@
 class QorvNetReceiver
 {
 public:
-    static constexpr uint8_t kMagic[3] = {0xAA, 0xCA, 0x59};
+    static constexpr uint8_t kMagic[3] = { 0xAA, 0xCA, 0x59 };
     static constexpr int64_t kHeaderSize = 12;
     static constexpr int64_t kTrailerSize = 8;
     static constexpr int64_t kHeadroom = 1024;
@@ -37,7 +37,10 @@ public:
     explicit QorvNetReceiver(bool datagrams);
 
     // Bounded far below the int64 range, so no frame size sum can overflow.
-    void SetMaxPayloadLength(int64_t maxLength) { m_maxPayload = std::min(maxLength, kLargestBuffer); }
+    void SetMaxPayloadLength(int64_t maxLength)
+    {
+        m_maxPayload = std::min(maxLength, kLargestBuffer);
+    }
     int64_t MaxPayloadLength() const { return m_maxPayload; }
 
     // The whole buffer: the frame's header at byte 0, its payload from byte 12.
@@ -95,10 +98,10 @@ private:
     LinkBuffer m_buffer;
     bool m_datagrams;
     int64_t m_maxPayload;
-    int64_t m_held = 0;       // bytes held from the buffer's start
-    int64_t m_expected = 0;   // payload length of the frame in progress, 0 before its header
+    int64_t m_held = 0; // bytes held from the buffer's start
+    int64_t m_expected = 0; // payload length of the frame in progress, 0 before its header
     int64_t m_pieceStart = 0; // frame offset where the chunk in progress starts
-    int64_t m_chunkSize = 0;  // the sender's chunk size, once its first trailer showed it
+    int64_t m_chunkSize = 0; // the sender's chunk size, once its first trailer showed it
     int32_t m_echoesDue = 0;
     bool m_frameReady = false;
     bool m_handedOut = false;

@@ -14,9 +14,8 @@ SimTcpComm::SimTcpComm()
 
 SimTcpComm::~SimTcpComm() = default;
 
-void SimTcpComm::Initialize(const char* localAddress, uint16_t localPort,
-                            const char* remoteAddress, uint16_t remotePort, int timeoutMs,
-                            bool server)
+void SimTcpComm::Initialize(const char* localAddress, uint16_t localPort, const char* remoteAddress,
+    uint16_t remotePort, int timeoutMs, bool server)
 {
     m_isServer = server;
     if (server)

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 
@@ -23,7 +22,7 @@ public:
 
     // Called once per facade.
     void Initialize(const char* localAddress, uint16_t localPort, const char* remoteAddress,
-                    uint16_t remotePort, int timeoutMs, bool server);
+        uint16_t remotePort, int timeoutMs, bool server);
 
     // Forwarded to the client or server (see SimTcpCommBase); answers as a closed connection
     // before Initialize.

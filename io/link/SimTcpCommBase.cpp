@@ -3,7 +3,6 @@
 #include "io/link/LinkAddress.h"
 
 #include <QTcpSocket>
-
 #include <algorithm>
 #include <chrono>
 
@@ -33,7 +32,7 @@ void SimTcpCommBase::Reset()
 }
 
 void SimTcpCommBase::Initialize(const char* localAddress, uint16_t localPort,
-                                const char* remoteAddress, uint16_t remotePort, int timeoutMs)
+    const char* remoteAddress, uint16_t remotePort, int timeoutMs)
 {
     if (localAddress)
         m_localAddress = LinkAddress::Parse(QString::fromLatin1(localAddress));
@@ -61,11 +60,12 @@ int SimTcpCommBase::Send(const uint8_t* data, int length)
     if (written > 0) {
         // Wait for the whole write to leave Qt's buffer, so a message does not sit there until
         // the next call on this socket.
-        const auto deadline = std::chrono::steady_clock::now()
-            + std::chrono::milliseconds(kSendWaitMs);
+        const auto deadline
+            = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendWaitMs);
         while (m_socket->bytesToWrite() > 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now()).count();
+                deadline - std::chrono::steady_clock::now())
+                                  .count();
             if (left <= 0 || !m_socket->waitForBytesWritten(int(left)))
                 break;
         }

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QString>
-
 #include <cstdint>
 
 class QTcpSocket;
@@ -26,8 +25,8 @@ public:
     virtual void Reset();
     // Address texts may be null (the address then stays as it was). Time-outs below 1 ms
     // become 200 ms.
-    virtual void Initialize(const char* localAddress, uint16_t localPort,
-                            const char* remoteAddress, uint16_t remotePort, int timeoutMs);
+    virtual void Initialize(const char* localAddress, uint16_t localPort, const char* remoteAddress,
+        uint16_t remotePort, int timeoutMs);
     // 1 connected, 0 connection pending, -1 not connected.
     virtual int IsPortOpen(bool flush) = 0;
 

@@ -1,7 +1,6 @@
 #include "io/link/SimTcpCommClient.h"
 
 #include <QTcpSocket>
-
 #include <thread>
 
 SimTcpCommClient::~SimTcpCommClient() = default;
@@ -12,7 +11,7 @@ void SimTcpCommClient::Reset()
 }
 
 void SimTcpCommClient::Initialize(const char* localAddress, uint16_t localPort,
-                                  const char* remoteAddress, uint16_t remotePort, int timeoutMs)
+    const char* remoteAddress, uint16_t remotePort, int timeoutMs)
 {
     SimTcpCommBase::Initialize(localAddress, localPort, remoteAddress, remotePort, timeoutMs);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -14,7 +14,7 @@ public:
 
     void Reset() override;
     void Initialize(const char* localAddress, uint16_t localPort, const char* remoteAddress,
-                    uint16_t remotePort, int timeoutMs) override;
+        uint16_t remotePort, int timeoutMs) override;
     // First poll creates (and binds) the socket, the next one connects; see SimTcpCommBase.
     int IsPortOpen(bool flush) override;
 

@@ -4,7 +4,6 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
-
 #include <thread>
 
 SimTcpCommServer::~SimTcpCommServer()
@@ -21,7 +20,7 @@ void SimTcpCommServer::Reset()
 }
 
 void SimTcpCommServer::Initialize(const char* localAddress, uint16_t localPort,
-                                  const char* remoteAddress, uint16_t remotePort, int timeoutMs)
+    const char* remoteAddress, uint16_t remotePort, int timeoutMs)
 {
     SimTcpCommBase::Initialize(localAddress, localPort, remoteAddress, remotePort, timeoutMs);
     delete m_listener;
@@ -54,8 +53,8 @@ bool SimTcpCommServer::Listen()
         return false;
     if (!m_listener->isListening()) {
         m_listener->setMaxPendingConnections(5);
-        const QHostAddress address =
-            m_localAddress.isNull() ? QHostAddress(QHostAddress::Any) : m_localAddress;
+        const QHostAddress address
+            = m_localAddress.isNull() ? QHostAddress(QHostAddress::Any) : m_localAddress;
         m_listener->listen(address, quint16(m_localPort));
     }
     return m_listener->isListening();

@@ -19,7 +19,7 @@ public:
     // Deletes the connection and closes the listener; the next poll listens again.
     void Reset() override;
     void Initialize(const char* localAddress, uint16_t localPort, const char* remoteAddress,
-                    uint16_t remotePort, int timeoutMs) override;
+        uint16_t remotePort, int timeoutMs) override;
     // Listens when needed and waits up to the time-out for a client.
     int IsPortOpen(bool flush) override;
 

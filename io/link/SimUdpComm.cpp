@@ -4,7 +4,6 @@
 #include "io/link/LinkPermission.h"
 
 #include <QUdpSocket>
-
 #include <algorithm>
 
 SimUdpComm::SimUdpComm()
@@ -17,9 +16,8 @@ SimUdpComm::~SimUdpComm()
     DeleteSocket();
 }
 
-void SimUdpComm::Initialize(const char* localAddress, uint16_t localPort,
-                            const char* remoteAddress, uint16_t remotePort,
-                            int receiveBufferSize)
+void SimUdpComm::Initialize(const char* localAddress, uint16_t localPort, const char* remoteAddress,
+    uint16_t remotePort, int receiveBufferSize)
 {
     if (localAddress)
         m_localAddress = LinkAddress::Parse(QString::fromLatin1(localAddress));
@@ -43,21 +41,21 @@ int SimUdpComm::IsPortOpen()
 int SimUdpComm::BindNewSocket()
 {
     m_socket = new QUdpSocket();
-    const QHostAddress local =
-        m_localAddress.isNull() ? QHostAddress(QHostAddress::Any) : m_localAddress;
+    const QHostAddress local
+        = m_localAddress.isNull() ? QHostAddress(QHostAddress::Any) : m_localAddress;
     if (!m_socket->bind(local, quint16(m_localPort), QAbstractSocket::ReuseAddressHint))
         return 0; // the next poll deletes the unbound socket and binds again
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (m_receiveBufferSize > 0)
-        m_socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
-                                  m_receiveBufferSize);
+        m_socket->setSocketOption(
+            QAbstractSocket::ReceiveBufferSizeSocketOption, m_receiveBufferSize);
     if (!m_socket->isValid())
         DeleteSocket();
     return 0;
 }
 
-int SimUdpComm::Send(const uint8_t* data, int length, const uint8_t* address, bool ipv6,
-                     uint16_t port)
+int SimUdpComm::Send(
+    const uint8_t* data, int length, const uint8_t* address, bool ipv6, uint16_t port)
 {
     if (IsPortOpen() < 1)
         return -1;
@@ -65,16 +63,16 @@ int SimUdpComm::Send(const uint8_t* data, int length, const uint8_t* address, bo
         return 0;
     if (address && port != 0)
         SetRemote(LinkAddress::FromBytes(address, ipv6), port);
-    const qint64 sent = m_socket->writeDatagram(reinterpret_cast<const char*>(data), length,
-                                                m_remoteAddress, quint16(m_remotePort));
+    const qint64 sent = m_socket->writeDatagram(
+        reinterpret_cast<const char*>(data), length, m_remoteAddress, quint16(m_remotePort));
     if (sent > 0 && m_socket->bytesToWrite() > 0)
         m_socket->waitForBytesWritten(100);
     m_socket->flush();
     return int(sent);
 }
 
-int SimUdpComm::Receive(uint8_t* buffer, int capacity, uint8_t* address, bool ipv6,
-                        uint16_t* port, bool acceptOnlyPeer, bool latchSender)
+int SimUdpComm::Receive(uint8_t* buffer, int capacity, uint8_t* address, bool ipv6, uint16_t* port,
+    bool acceptOnlyPeer, bool latchSender)
 {
     if (IsPortOpen() <= 0)
         return -1;
@@ -82,8 +80,8 @@ int SimUdpComm::Receive(uint8_t* buffer, int capacity, uint8_t* address, bool ip
         return 0;
     QHostAddress sender;
     quint16 senderPort = 0;
-    const qint64 got = m_socket->readDatagram(reinterpret_cast<char*>(buffer),
-                                              std::max(capacity, 0), &sender, &senderPort);
+    const qint64 got = m_socket->readDatagram(
+        reinterpret_cast<char*>(buffer), std::max(capacity, 0), &sender, &senderPort);
     if (got < 0)
         return -1;
     if (got == 0)
@@ -96,7 +94,8 @@ int SimUdpComm::Receive(uint8_t* buffer, int capacity, uint8_t* address, bool ip
     }
     if (latchSender) {
         // An endpoint told whom it serves answers nobody else.
-        if (LinkAddress::NamesOnePeer(m_ownerRemote) && !LinkAddress::SameHost(sender, m_ownerRemote))
+        if (LinkAddress::NamesOnePeer(m_ownerRemote)
+            && !LinkAddress::SameHost(sender, m_ownerRemote))
             return 0;
         m_remoteAddress = sender;
         m_remotePort = senderPort;

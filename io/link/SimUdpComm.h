@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QString>
-
 #include <cstdint>
 
 class QUdpSocket;
@@ -27,7 +26,7 @@ public:
     // Address texts may be null (that address stays as it was). Nothing is bound yet; a
     // receive-buffer size of 0 or less keeps the system default.
     void Initialize(const char* localAddress, uint16_t localPort, const char* remoteAddress,
-                    uint16_t remotePort, int receiveBufferSize);
+        uint16_t remotePort, int receiveBufferSize);
     // 1 bound; 0 not yet (a poll that binds answers 0, the next one 1).
     int IsPortOpen();
     // -1 not open, 0 for a length below 1, else the datagram's length. An address with a
@@ -36,7 +35,7 @@ public:
     // One datagram of at most `capacity` bytes (the rest of a longer one is lost); -1 not open
     // or a read error, 0 nothing pending, an empty datagram or a dropped one.
     int Receive(uint8_t* buffer, int capacity, uint8_t* address, bool ipv6, uint16_t* port,
-                bool acceptOnlyPeer, bool latchSender);
+        bool acceptOnlyPeer, bool latchSender);
     // Size of the next pending datagram (0 none), -1 not open.
     int Available();
     // True when a datagram (possibly an empty one) is pending; false when not open.

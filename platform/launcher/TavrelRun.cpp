@@ -5,13 +5,12 @@
 // A project folder that holds lib/libBrivak.so (a model built for that project) gets that model
 // runtime loaded first, so the application binds to it instead of the blank default one.
 
+#include <cstdio>
 #include <dlfcn.h>
 #include <limits.h>
 #include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +81,6 @@ int main(int argc, char** argv)
         return 2;
     }
     // The activity hands over only the program name.
-    char* appArgv[] = {argv[0], nullptr};
+    char* appArgv[] = { argv[0], nullptr };
     return appMain(1, appArgv);
 }

@@ -1,7 +1,6 @@
 // Plot channel and ring costs on the model thread's path: ns per AddData and per ring
 // operation, and the allocations per AddData call (must be 0 once the channel exists).
 #include "AllocationCounter.h"
-
 #include "app/core/PlotData.h"
 
 #include <benchmark/benchmark.h>
@@ -28,10 +27,12 @@ void BM_PlotDataAddData(benchmark::State& state)
         ch.AddData(t += 1000, &v);
     }
     const uint64_t allocations = AllocationCounter::Count() - before;
-    state.counters["allocs_per_call"] =
-        benchmark::Counter(double(allocations) / double(state.iterations()));
+    state.counters["allocs_per_call"]
+        = benchmark::Counter(double(allocations) / double(state.iterations()));
 }
-BENCHMARK(BM_PlotDataAddData)->ArgsProduct({{1000, 10000, 1000000}, {0, 1}})->ArgNames({"points", "sync"});
+BENCHMARK(BM_PlotDataAddData)
+    ->ArgsProduct({ { 1000, 10000, 1000000 }, { 0, 1 } })
+    ->ArgNames({ "points", "sync" });
 
 void BM_RingAppend(benchmark::State& state)
 {

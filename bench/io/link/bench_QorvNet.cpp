@@ -8,10 +8,8 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
-
-#include <benchmark/benchmark.h>
-
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -71,8 +69,8 @@ public:
     const std::atomic<int64_t>& Messages() const { return m_messages; }
 
 private:
-    std::atomic<bool> m_stop{false};
-    std::atomic<int64_t> m_messages{0};
+    std::atomic<bool> m_stop { false };
+    std::atomic<int64_t> m_messages { 0 };
     std::thread m_thread;
 };
 
@@ -106,12 +104,12 @@ void BM_LinkOverTcp(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * batch * size);
     state.SetItemsProcessed(int64_t(state.iterations()) * batch);
-    state.counters["messages_per_s"] =
-        benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
+    state.counters["messages_per_s"]
+        = benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LinkOverTcp)
-    ->ArgsProduct({{0, 1, 2, 3}, {1 << 10, 64 << 10, 1 << 20}})
-    ->ArgNames({"cipher", "bytes"})
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { 1 << 10, 64 << 10, 1 << 20 } })
+    ->ArgNames({ "cipher", "bytes" })
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
@@ -121,8 +119,8 @@ void BM_PlainQTcpSocket(benchmark::State& state)
     const int64_t size = state.range(0);
     const int batch = BatchFor(size);
     const quint16 port = FreePort();
-    std::atomic<bool> stop{false};
-    std::atomic<int64_t> received{0};
+    std::atomic<bool> stop { false };
+    std::atomic<int64_t> received { 0 };
     std::promise<void> listening;
     std::thread reader([&] {
         QTcpServer server;
@@ -150,8 +148,7 @@ void BM_PlainQTcpSocket(benchmark::State& state)
         const auto start = Clock::now();
         for (int i = 0; i < batch; ++i) {
             socket.write(message.data(), size);
-            while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(100)) {
-            }
+            while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(100)) { }
             sent += size;
         }
         WaitFor(received, sent);
@@ -161,8 +158,8 @@ void BM_PlainQTcpSocket(benchmark::State& state)
     reader.join();
     state.SetBytesProcessed(int64_t(state.iterations()) * batch * size);
     state.SetItemsProcessed(int64_t(state.iterations()) * batch);
-    state.counters["messages_per_s"] =
-        benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
+    state.counters["messages_per_s"]
+        = benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlainQTcpSocket)
     ->Arg(1 << 10)
@@ -182,7 +179,7 @@ public:
             const auto rate = run.counters.find("bytes_per_second");
             const auto messages = run.counters.find("messages_per_s");
             if (rate != run.counters.end() && messages != run.counters.end())
-                m_rates[run.benchmark_name()] = {double(rate->second), double(messages->second)};
+                m_rates[run.benchmark_name()] = { double(rate->second), double(messages->second) };
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -190,18 +187,18 @@ public:
     void PrintRatios() const
     {
         std::printf("\n%-8s %-7s %14s %12s %16s %8s\n", "bytes", "cipher", "link msg/s",
-                    "link MB/s", "plain socket MB/s", "ratio");
-        for (int bytes : {1 << 10, 64 << 10, 1 << 20}) {
-            const auto plain = m_rates.find("BM_PlainQTcpSocket/bytes:" + std::to_string(bytes)
-                                            + "/manual_time");
+            "link MB/s", "plain socket MB/s", "ratio");
+        for (int bytes : { 1 << 10, 64 << 10, 1 << 20 }) {
+            const auto plain = m_rates.find(
+                "BM_PlainQTcpSocket/bytes:" + std::to_string(bytes) + "/manual_time");
             for (int cipher = 0; cipher < 4; ++cipher) {
                 const auto link = m_rates.find("BM_LinkOverTcp/cipher:" + std::to_string(cipher)
-                                               + "/bytes:" + std::to_string(bytes) + "/manual_time");
+                    + "/bytes:" + std::to_string(bytes) + "/manual_time");
                 if (link == m_rates.end() || plain == m_rates.end())
                     continue;
                 std::printf("%-8d %-7d %14.0f %12.1f %16.1f %8.3f\n", bytes, cipher,
-                            link->second.second, link->second.first / 1e6,
-                            plain->second.first / 1e6, link->second.first / plain->second.first);
+                    link->second.second, link->second.first / 1e6, plain->second.first / 1e6,
+                    link->second.first / plain->second.first);
             }
         }
     }

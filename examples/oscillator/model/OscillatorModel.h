@@ -9,11 +9,11 @@
 namespace OscillatorModel {
 
 // Block ids of the model variables (float32 each, instance 0).
-constexpr uint32_t kForceId = 1;        // input F, N
-constexpr uint32_t kDampingId = 2;      // input c, N s/m
-constexpr uint32_t kDriveId = 3;        // input A, N
-constexpr uint32_t kPositionId = 10;    // output x, m
-constexpr uint32_t kVelocityId = 11;    // output x', m/s
+constexpr uint32_t kForceId = 1; // input F, N
+constexpr uint32_t kDampingId = 2; // input c, N s/m
+constexpr uint32_t kDriveId = 3; // input A, N
+constexpr uint32_t kPositionId = 10; // output x, m
+constexpr uint32_t kVelocityId = 11; // output x', m/s
 // The plot block: instance 0 position, 1 velocity.
 constexpr uint32_t kPlotId = 20;
 constexpr int kPlotChannels = 2;
@@ -23,7 +23,7 @@ constexpr float kDefaultDrive = 1.0f;
 constexpr double kDefaultStiffness = 40.0;
 constexpr double kDefaultMass = 1.0;
 constexpr double kDriveFrequency = 3.0; // rad/s
-constexpr double kStepSeconds = 0.001;  // one model step
+constexpr double kStepSeconds = 0.001; // one model step
 // The project's time divisor: model time handed to the plot callback is in microseconds.
 constexpr uint64_t kTimeDivisorNs = 1000;
 

@@ -5,8 +5,9 @@
 // through the addresses it got, and hands plot targets over while the model is stopped (atomics,
 // since a binding may still arrive while a run starts).
 
-#include "examples/oscillator/model/OscillatorModel.h"
 #include "model/root/RootSignalClass.h"
+
+#include "examples/oscillator/model/OscillatorModel.h"
 #include "model/runtime/SimCallbacks.h"
 
 #include <atomic>
@@ -29,15 +30,15 @@ struct OscillatorState
 };
 
 OscillatorState g_state;
-std::atomic<char*> g_plotTargets[kPlotChannels] = {nullptr, nullptr};
-std::atomic<int> g_plotKinds[kPlotChannels] = {0, 0};
+std::atomic<char*> g_plotTargets[kPlotChannels] = { nullptr, nullptr };
+std::atomic<int> g_plotKinds[kPlotChannels] = { 0, 0 };
 
 // Spring constant and mass from the database when the project has them.
 void LoadParameters()
 {
     if (!Sim_LoadFromArrayDataBase)
         return;
-    double values[2] = {kDefaultStiffness, kDefaultMass};
+    double values[2] = { kDefaultStiffness, kDefaultMass };
     if (Sim_LoadFromArrayDataBase(1, 0, 0, nullptr, nullptr, nullptr, nullptr, values) >= 2
         && values[1] > 0.0) {
         g_state.stiffness = values[0];
@@ -64,8 +65,9 @@ void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 {
     OscillatorState& s = g_state;
     const double drive = double(s.drive) * std::sin(kDriveFrequency * s.time);
-    const double accel = (double(s.force) + drive - double(s.damping) * s.velocity
-                          - s.stiffness * s.position) / s.mass;
+    const double accel
+        = (double(s.force) + drive - double(s.damping) * s.velocity - s.stiffness * s.position)
+        / s.mass;
     // Semi-implicit Euler: stable for the stiff end of the slider ranges at a 1 ms step.
     s.velocity = float(s.velocity + accel * kStepSeconds);
     s.position = float(s.position + double(s.velocity) * kStepSeconds);
@@ -75,30 +77,37 @@ void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
 {
     // Model time counts 10 microsecond units; the plot callback takes the project's unit.
-    const uint64_t time = run->model_time.load(std::memory_order_relaxed) * 10000
-        / kTimeDivisorNs;
-    float values[kPlotChannels] = {g_state.position, g_state.velocity};
+    const uint64_t time = run->model_time.load(std::memory_order_relaxed) * 10000 / kTimeDivisorNs;
+    float values[kPlotChannels] = { g_state.position, g_state.velocity };
     for (int i = 0; i < kPlotChannels; ++i) {
         char* target = g_plotTargets[i].load(std::memory_order_acquire);
         if (target && UpdatePlotData)
-            UpdatePlotData(time, g_plotKinds[i].load(std::memory_order_relaxed), target, kPlotId,
-                           &values[i]);
+            UpdatePlotData(
+                time, g_plotKinds[i].load(std::memory_order_relaxed), target, kPlotId, &values[i]);
     }
 }
 
-void RootSignalClass::PostRun(const volatile GLOBAL_RUN_PARAM_STRUCT*) {}
+void RootSignalClass::PostRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
+{
+}
 
 void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
 {
     if (instance != 0)
         return nullptr;
     switch (id) {
-    case kForceId: return &g_state.force;
-    case kDampingId: return &g_state.damping;
-    case kDriveId: return &g_state.drive;
-    case kPositionId: return &g_state.position;
-    case kVelocityId: return &g_state.velocity;
-    default: return nullptr;
+    case kForceId:
+        return &g_state.force;
+    case kDampingId:
+        return &g_state.damping;
+    case kDriveId:
+        return &g_state.drive;
+    case kPositionId:
+        return &g_state.position;
+    case kVelocityId:
+        return &g_state.velocity;
+    default:
+        return nullptr;
     }
 }
 
@@ -110,4 +119,6 @@ void RootSignalClass::SetPlotWindowPointer(unsigned id, int instance, char* targ
     g_plotTargets[instance].store(target, std::memory_order_release);
 }
 
-void RootSignalClass::GroupCustomBlkData() {}
+void RootSignalClass::GroupCustomBlkData()
+{
+}

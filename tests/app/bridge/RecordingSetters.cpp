@@ -12,15 +12,17 @@ std::vector<RecordedSetter>& RecordedSetters()
 }
 
 namespace {
-template <typename F>
-void Record(const char* setter, F callback)
+template <typename F> void Record(const char* setter, F callback)
 {
-    RecordedSetters().push_back({setter, reinterpret_cast<void*>(callback)});
+    RecordedSetters().push_back({ setter, reinterpret_cast<void*>(callback) });
 }
 } // namespace
 
 #define QORV_RECORDING_SETTER(name, type)                                                          \
-    void name(type callback) { Record(#name, callback); }
+    void name(type callback)                                                                       \
+    {                                                                                              \
+        Record(#name, callback);                                                                   \
+    }
 
 extern "C" {
 QORV_RECORDING_SETTER(Sim_SetPreSimFuncCallBack, SimHookFunc)

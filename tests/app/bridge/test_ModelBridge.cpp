@@ -1,5 +1,4 @@
 #include "RecordingSetters.h"
-
 #include "app/BridgeCallbacks.h"
 #include "app/ModelBridge.h"
 #include "app/core/SimDataBase.h"
@@ -7,15 +6,13 @@
 
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
-template <typename F>
-void* Fn(F f)
+template <typename F> void* Fn(F f)
 {
     return reinterpret_cast<void*>(f);
 }
@@ -25,39 +22,39 @@ TEST(ModelBridge, registersAll33CallbacksInTheirOrder)
     RecordedSetters().clear();
     RegisterBrivakCallbacks();
     const std::vector<RecordedSetter> expected = {
-        {"Sim_SetPreSimFuncCallBack", Fn(SimPreSimFunc)},
-        {"Sim_SetPostSimFuncCallBack", Fn(SimPostSimFunc)},
-        {"Sim_SetTimeStepStartFuncCallBack", Fn(SimTimeStepStartFunc)},
-        {"Sim_SetTimeStepEndFuncCallBack", Fn(SimTimeStepEndFunc)},
-        {"Sim_SetPlotStepFuncCallBack", Fn(SimPlotStepFunc)},
-        {"Sim_SetUpdatePlotFunctionCallBack", Fn(BrivakPlotCallBack)},
-        {"Sim_SetGetImgDataFunctionCallBack", Fn(BrivakGetImgData)},
-        {"Sim_SetGetElapsedTimeCallBack", Fn(SimGetElapsedTime)},
-        {"Sim_SetLoadFromElementDbCallBack", Fn(SimSetLoadFromElementDbCallBack)},
-        {"Sim_SetLoadFromArrayDbCallBack", Fn(SimSetLoadFromArrayDbCallBack)},
-        {"Sim_SetSimDisplayMsgCallBack", Fn(SimDisplayMsg)},
-        {"Sim_SetSimExprEvalToIntCallBack", Fn(SimExprEvalToInt)},
-        {"Sim_SetSimExprEvalToFloatCallBack", Fn(SimExprEvalToFloat)},
-        {"Sim_SetSimGetCamDataCallBack", Fn(SimGetCamData)},
-        {"Sim_SetSimGetAudSrcDataCallBack", Fn(SimGetAudSrcData)},
-        {"Sim_SetSimSetAudSinkDataCallBack", Fn(SimSetAudSinkData)},
-        {"Sim_SetSimGetAVFileStartCallBack", Fn(SimStartAVFile)},
-        {"Sim_SetSimGetAVFileStopCallBack", Fn(SimStopAVFile)},
-        {"Sim_SetSimGetAVFileVideoCallBack", Fn(SimGetAVFileImg)},
-        {"Sim_SetSimGetAVFileAudioCallBack", Fn(SimGetAVFileAudio)},
-        {"Sim_SetSimChildProcInitCallBack", Fn(SimChildProcInit)},
-        {"Sim_SetSimChildProcStartCallBack", Fn(SimChildProcStart)},
-        {"Sim_SetSimChildProcStateCallBack", Fn(SimChildProcState)},
-        {"Sim_SetSimChildProcReadStdoutCallBack", Fn(SimChildProcReadStdout)},
-        {"Sim_SetSimChildProcReadStderrCallBack", Fn(SimChildProcReadStderr)},
-        {"Sim_SetSimChildProcDeleteCallBack", Fn(SimChildProcDelete)},
-        {"Sim_SetSimGetSensorDataCallBack", Fn(SimGetSensorData)},
-        {"Sim_SetSimSetScene2DDataCallBack", Fn(SimSetScene2DData)},
-        {"Sim_SetSimSetTTSDataCallBack", Fn(SimSetTTSData)},
-        {"Sim_SetSimGetLocalIPsCallBack", Fn(SimGetLocalIPs)},
-        {"Sim_SetSimProcessSmsCallBack", Fn(SimProcessSms)},
-        {"Sim_SetSimProcessSerialCallBack", Fn(SimProcessSerial)},
-        {"Sim_SetSimProcessBleCallBack", Fn(SimProcessBle)},
+        { "Sim_SetPreSimFuncCallBack", Fn(SimPreSimFunc) },
+        { "Sim_SetPostSimFuncCallBack", Fn(SimPostSimFunc) },
+        { "Sim_SetTimeStepStartFuncCallBack", Fn(SimTimeStepStartFunc) },
+        { "Sim_SetTimeStepEndFuncCallBack", Fn(SimTimeStepEndFunc) },
+        { "Sim_SetPlotStepFuncCallBack", Fn(SimPlotStepFunc) },
+        { "Sim_SetUpdatePlotFunctionCallBack", Fn(BrivakPlotCallBack) },
+        { "Sim_SetGetImgDataFunctionCallBack", Fn(BrivakGetImgData) },
+        { "Sim_SetGetElapsedTimeCallBack", Fn(SimGetElapsedTime) },
+        { "Sim_SetLoadFromElementDbCallBack", Fn(SimSetLoadFromElementDbCallBack) },
+        { "Sim_SetLoadFromArrayDbCallBack", Fn(SimSetLoadFromArrayDbCallBack) },
+        { "Sim_SetSimDisplayMsgCallBack", Fn(SimDisplayMsg) },
+        { "Sim_SetSimExprEvalToIntCallBack", Fn(SimExprEvalToInt) },
+        { "Sim_SetSimExprEvalToFloatCallBack", Fn(SimExprEvalToFloat) },
+        { "Sim_SetSimGetCamDataCallBack", Fn(SimGetCamData) },
+        { "Sim_SetSimGetAudSrcDataCallBack", Fn(SimGetAudSrcData) },
+        { "Sim_SetSimSetAudSinkDataCallBack", Fn(SimSetAudSinkData) },
+        { "Sim_SetSimGetAVFileStartCallBack", Fn(SimStartAVFile) },
+        { "Sim_SetSimGetAVFileStopCallBack", Fn(SimStopAVFile) },
+        { "Sim_SetSimGetAVFileVideoCallBack", Fn(SimGetAVFileImg) },
+        { "Sim_SetSimGetAVFileAudioCallBack", Fn(SimGetAVFileAudio) },
+        { "Sim_SetSimChildProcInitCallBack", Fn(SimChildProcInit) },
+        { "Sim_SetSimChildProcStartCallBack", Fn(SimChildProcStart) },
+        { "Sim_SetSimChildProcStateCallBack", Fn(SimChildProcState) },
+        { "Sim_SetSimChildProcReadStdoutCallBack", Fn(SimChildProcReadStdout) },
+        { "Sim_SetSimChildProcReadStderrCallBack", Fn(SimChildProcReadStderr) },
+        { "Sim_SetSimChildProcDeleteCallBack", Fn(SimChildProcDelete) },
+        { "Sim_SetSimGetSensorDataCallBack", Fn(SimGetSensorData) },
+        { "Sim_SetSimSetScene2DDataCallBack", Fn(SimSetScene2DData) },
+        { "Sim_SetSimSetTTSDataCallBack", Fn(SimSetTTSData) },
+        { "Sim_SetSimGetLocalIPsCallBack", Fn(SimGetLocalIPs) },
+        { "Sim_SetSimProcessSmsCallBack", Fn(SimProcessSms) },
+        { "Sim_SetSimProcessSerialCallBack", Fn(SimProcessSerial) },
+        { "Sim_SetSimProcessBleCallBack", Fn(SimProcessBle) },
     };
     ASSERT_EQ(RecordedSetters().size(), 33u);
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -129,8 +126,8 @@ TEST_P(ImageFormats, copiesPaddedLinesAndNoMore)
     const ImageCase c = GetParam();
     const int width = 5, height = 3;
     std::vector<unsigned char> buffer(size_t(c.lineBytes * height + 16), 0xEE);
-    ASSERT_TRUE(BrivakGetImgData(m_path.toLatin1().constData(), buffer.data(), width, height,
-                                 c.format));
+    ASSERT_TRUE(
+        BrivakGetImgData(m_path.toLatin1().constData(), buffer.data(), width, height, c.format));
     for (size_t i = size_t(c.lineBytes * height); i < buffer.size(); ++i)
         ASSERT_EQ(buffer[i], 0xEE) << "byte " << i << " written past the image";
     if (c.format == 2) { // RGB888: the fill colour, byte by byte
@@ -141,8 +138,8 @@ TEST_P(ImageFormats, copiesPaddedLinesAndNoMore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ImageFormats,
-                         testing::Values(ImageCase {0, 8}, ImageCase {1, 12}, ImageCase {2, 16},
-                                         ImageCase {7, 20}));
+    testing::Values(
+        ImageCase { 0, 8 }, ImageCase { 1, 12 }, ImageCase { 2, 16 }, ImageCase { 7, 20 }));
 
 TEST_F(ImageFile, unloadableOrEmptyRequests_returnFalse)
 {
@@ -156,7 +153,7 @@ TEST_F(ImageFile, unloadableOrEmptyRequests_returnFalse)
 
 TEST(ModelBridge, absentDevices_answerNothing)
 {
-    unsigned char buffer[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    unsigned char buffer[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
     EXPECT_EQ(SimProcessSerial(buffer, 8, false, 2), 0);
     EXPECT_EQ(SimProcessSerial(buffer, 8, false, 0), 0);
     EXPECT_EQ(SimGetCamData(0, buffer, 8), 0);
@@ -165,7 +162,7 @@ TEST(ModelBridge, absentDevices_answerNothing)
     int result = 42;
     SimSetTTSData(1, 0, 0, 0, const_cast<char*>("hello"), &result);
     EXPECT_EQ(result, 42);
-    float reading[3] = {9, 9, 9};
+    float reading[3] = { 9, 9, 9 };
     SimGetSensorData(0, reading);
     EXPECT_EQ(reading[0], 9.0f);
     EXPECT_EQ(SimChildProcInit("ls", "", ' ', "", "", false), nullptr);

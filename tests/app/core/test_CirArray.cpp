@@ -1,13 +1,11 @@
 #include "app/core/CirArray.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
 
-template <typename Ring, typename T>
-void Fill(Ring& ring, std::initializer_list<T> values)
+template <typename Ring, typename T> void Fill(Ring& ring, std::initializer_list<T> values)
 {
     for (T v : values)
         ring.Append(v);
@@ -17,7 +15,7 @@ TEST(CirArray, fullRingDropsOldest)
 {
     CirArrayF ring;
     ring.SetSize(3);
-    Fill(ring, {1.0f, 2.0f, 3.0f, 4.0f});
+    Fill(ring, { 1.0f, 2.0f, 3.0f, 4.0f });
     EXPECT_EQ(ring.GetCount(), 3u);
     EXPECT_EQ(ring.GetFirst(), 2.0f);
     EXPECT_EQ(ring.GetLast(), 4.0f);
@@ -36,7 +34,7 @@ TEST(CirArray, capacityOneKeepsOnlyTheLastAndStaysFull)
 {
     CirArrayI ring;
     ring.SetSize(1);
-    for (uint64_t v : {5u, 6u, 7u}) {
+    for (uint64_t v : { 5u, 6u, 7u }) {
         ring.Append(v);
         EXPECT_TRUE(ring.IsFull());
         EXPECT_EQ(ring.GetCount(), 1u);
@@ -93,7 +91,7 @@ TEST(CirArray, clearEmptiesButKeepsSlots)
 {
     CirArrayF ring;
     ring.SetSize(3);
-    Fill(ring, {7.0f, 8.0f});
+    Fill(ring, { 7.0f, 8.0f });
     ring.Clear();
     EXPECT_TRUE(ring.IsEmpty());
     EXPECT_EQ(ring.GetCount(), 0u);
@@ -150,17 +148,16 @@ TEST_P(FloatSearch, findsTheSegmentHoldingTheKey)
 {
     CirArrayF ring;
     ring.SetSize(8);
-    Fill(ring, {1.0f, 2.0f, 3.0f, 4.0f});
+    Fill(ring, { 1.0f, 2.0f, 3.0f, 4.0f });
     uint64_t index = 99;
     EXPECT_EQ(ring.Search(GetParam().key, index), GetParam().found);
     EXPECT_EQ(index, GetParam().index);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, FloatSearch,
-                         testing::Values(SearchCase{2.5f, true, 1}, SearchCase{0.5f, true, 0},
-                                         SearchCase{9.0f, true, 2}, SearchCase{2.00005f, true, 1},
-                                         SearchCase{1.0f, true, 0}, SearchCase{4.0f, true, 2},
-                                         SearchCase{3.0f, true, 2}));
+    testing::Values(SearchCase { 2.5f, true, 1 }, SearchCase { 0.5f, true, 0 },
+        SearchCase { 9.0f, true, 2 }, SearchCase { 2.00005f, true, 1 },
+        SearchCase { 1.0f, true, 0 }, SearchCase { 4.0f, true, 2 }, SearchCase { 3.0f, true, 2 }));
 
 TEST(CirArraySearch, emptyAndSingleEntry)
 {
@@ -178,7 +175,7 @@ TEST(CirArraySearch, integerTimes)
 {
     CirArrayI ring;
     ring.SetSize(3);
-    Fill(ring, {uint64_t(10), uint64_t(20), uint64_t(30)});
+    Fill(ring, { uint64_t(10), uint64_t(20), uint64_t(30) });
     uint64_t index = 9;
     ASSERT_TRUE(ring.Search(20.0f, index));
     EXPECT_EQ(index, 1u);

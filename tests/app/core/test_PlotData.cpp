@@ -1,9 +1,8 @@
 #include "app/core/PlotData.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
@@ -82,21 +81,20 @@ TEST_P(Decimation, takesOneCallInN)
     // After a reset the first call is taken again.
     ch.data.ResetData();
     ch.Add(42.0f);
-    EXPECT_EQ(ch.Values(), std::vector<float>{42.0f});
+    EXPECT_EQ(ch.Values(), std::vector<float> { 42.0f });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Decimation,
-                         testing::Values(DecimationCase{3, {1, 4, 7}},
-                                         DecimationCase{0, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
-                                         DecimationCase{1, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
-                                         DecimationCase{UINT32_MAX, {1}}));
+    testing::Values(DecimationCase { 3, { 1, 4, 7 } },
+        DecimationCase { 0, { 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
+        DecimationCase { 1, { 1, 2, 3, 4, 5, 6, 7, 8, 9 } }, DecimationCase { UINT32_MAX, { 1 } }));
 
 TEST(PlotData, ringKeepsNewestAndLimitsCountDroppedValueUntilRecomputed)
 {
     Channel ch(4);
     for (int v = 1; v <= 5; ++v)
         ch.Add(float(v), uint64_t(v) * 10);
-    EXPECT_EQ(ch.Values(), (std::vector<float>{2, 3, 4, 5}));
+    EXPECT_EQ(ch.Values(), (std::vector<float> { 2, 3, 4, 5 }));
     EXPECT_EQ(ch.data.m_times->GetAt(0), 20u);
     EXPECT_EQ(ch.data.m_times->GetAt(3), 50u);
     EXPECT_EQ(ch.data.m_max.load(), 5.0f);
@@ -155,8 +153,7 @@ class Decode : public testing::TestWithParam<DecodeCase>
 {
 };
 
-template <typename T>
-std::vector<uint8_t> Bytes(T v)
+template <typename T> std::vector<uint8_t> Bytes(T v)
 {
     std::vector<uint8_t> out(sizeof(T));
     std::memcpy(out.data(), &v, sizeof(T));
@@ -174,18 +171,17 @@ TEST_P(Decode, readsTheModelVariableByItsType)
     EXPECT_FLOAT_EQ(PlotData::DecodeValue(buf.data(), c.type, p), c.expected) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, Decode,
-    testing::Values(DecodeCase{"float32", 3, 0, 0, Bytes(2.5f), 2.5f},
-                    DecodeCase{"fixed32 Q16", 3, 1, 16, Bytes(int32_t(0x00018000)), 1.5f},
-                    DecodeCase{"fixed32 negative", 3, 1, 16, Bytes(int32_t(-0x00018000)), -1.5f},
-                    DecodeCase{"float64", 4, 0, 0, Bytes(-3.25), -3.25f},
-                    DecodeCase{"fixed64 Q32", 4, 1, 32, Bytes(int64_t(3) << 31), 1.5f},
-                    DecodeCase{"int16", 6, 0, 0, Bytes(int16_t(-300)), -300.0f},
-                    DecodeCase{"int32", 7, 0, 0, Bytes(int32_t(-70000)), -70000.0f},
-                    DecodeCase{"int64", 8, 0, 0, Bytes(int64_t(1) << 40), 1099511627776.0f},
-                    DecodeCase{"int8 code", 9, 0, 0, {0xFF}, 255.0f},
-                    DecodeCase{"unknown code", 42, 0, 0, {0xFF, 0x01}, 255.0f}),
+INSTANTIATE_TEST_SUITE_P(Types, Decode,
+    testing::Values(DecodeCase { "float32", 3, 0, 0, Bytes(2.5f), 2.5f },
+        DecodeCase { "fixed32 Q16", 3, 1, 16, Bytes(int32_t(0x00018000)), 1.5f },
+        DecodeCase { "fixed32 negative", 3, 1, 16, Bytes(int32_t(-0x00018000)), -1.5f },
+        DecodeCase { "float64", 4, 0, 0, Bytes(-3.25), -3.25f },
+        DecodeCase { "fixed64 Q32", 4, 1, 32, Bytes(int64_t(3) << 31), 1.5f },
+        DecodeCase { "int16", 6, 0, 0, Bytes(int16_t(-300)), -300.0f },
+        DecodeCase { "int32", 7, 0, 0, Bytes(int32_t(-70000)), -70000.0f },
+        DecodeCase { "int64", 8, 0, 0, Bytes(int64_t(1) << 40), 1099511627776.0f },
+        DecodeCase { "int8 code", 9, 0, 0, { 0xFF }, 255.0f },
+        DecodeCase { "unknown code", 42, 0, 0, { 0xFF, 0x01 }, 255.0f }),
     [](const testing::TestParamInfo<DecodeCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -240,12 +236,12 @@ TEST(PlotDataZeroCrossing, sourceHoldsSamplesUntilUpwardCrossing)
     EXPECT_EQ(w.source.data.PendingCount(), 2u);
 
     w.source.Add(3.0f);
-    EXPECT_EQ(w.source.Values(), (std::vector<float>{-1, -2, 3}));
+    EXPECT_EQ(w.source.Values(), (std::vector<float> { -1, -2, 3 }));
     EXPECT_EQ(w.source.data.PendingCount(), 0u);
     EXPECT_TRUE(w.peer.Values().empty());
 
     w.peer.Add(30.0f); // the peer's held samples move on its next taken sample
-    EXPECT_EQ(w.peer.Values(), (std::vector<float>{10, 20, 30}));
+    EXPECT_EQ(w.peer.Values(), (std::vector<float> { 10, 20, 30 }));
 
     w.source.Add(4.0f); // no new crossing: held again
     EXPECT_EQ(w.source.Values().size(), 3u);
@@ -255,15 +251,15 @@ TEST(PlotDataZeroCrossing, sourceHoldsSamplesUntilUpwardCrossing)
 TEST(PlotDataZeroCrossing, signalSteppingThroughZeroCounts)
 {
     SyncedPair w;
-    for (float v : {-1.0f, 0.0f, 1.0f})
+    for (float v : { -1.0f, 0.0f, 1.0f })
         w.source.Add(v);
-    EXPECT_EQ(w.source.Values(), (std::vector<float>{-1, 0, 1}));
+    EXPECT_EQ(w.source.Values(), (std::vector<float> { -1, 0, 1 }));
 }
 
 TEST(PlotDataZeroCrossing, touchingZeroFromAboveIsNoCrossing)
 {
     SyncedPair w;
-    for (float v : {1.0f, 0.0f, 1.0f, 2.0f})
+    for (float v : { 1.0f, 0.0f, 1.0f, 2.0f })
         w.source.Add(v);
     EXPECT_TRUE(w.source.Values().empty());
 }
@@ -280,7 +276,7 @@ TEST(PlotDataZeroCrossing, neverCrossingKeepsEverythingPendingBoundedByCapacity)
     // Once a crossing comes, only the newest held samples move into the rings.
     ch.Add(-1.0f);
     ch.Add(5.0f);
-    EXPECT_EQ(ch.Values(), (std::vector<float>{9, 10, -1, 5}));
+    EXPECT_EQ(ch.Values(), (std::vector<float> { 9, 10, -1, 5 }));
 }
 
 TEST(PlotDataZeroCrossing, resetClearsSyncAndPending)
@@ -292,7 +288,7 @@ TEST(PlotDataZeroCrossing, resetClearsSyncAndPending)
     EXPECT_EQ(ch.data.m_zcdSync.load(), 0);
     EXPECT_EQ(ch.data.PendingCount(), 0u);
     ch.Add(2.0f);
-    EXPECT_EQ(ch.Values(), std::vector<float>{2.0f});
+    EXPECT_EQ(ch.Values(), std::vector<float> { 2.0f });
 }
 
 TEST(PlotData, busyFlagHandsRingsOverBetweenThreads)
@@ -301,7 +297,7 @@ TEST(PlotData, busyFlagHandsRingsOverBetweenThreads)
     // plot views do. Every read must see matching rings and ordered times.
     PlotData ch(Para(256, 1), 1);
     ch.Initialize(1, "", "", "c", "", 7, 0, 0);
-    std::atomic<bool> done{false};
+    std::atomic<bool> done { false };
     std::thread model([&] {
         for (int32_t i = 1; i <= 200000; ++i)
             ch.AddData(uint64_t(i), &i);

@@ -1,7 +1,6 @@
 #include "app/core/common/RealTimer.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 namespace {

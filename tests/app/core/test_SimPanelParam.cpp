@@ -74,17 +74,12 @@ TEST_P(PlotPointsRule, boundsPlotPointsByTheRunLength)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlotPointsRule,
-                         testing::Values(PlotPointsCase{10000000, 1000, 50000, 10001},
-                                         PlotPointsCase{10000000, 1000, 0, 10001},
-                                         PlotPointsCase{10000000, 1000, 5000, 5000},
-                                         PlotPointsCase{1000, 0, 0, 1},
-                                         PlotPointsCase{1000, 0, 77, 1},
-                                         PlotPointsCase{5000, 1000, 0, 6},
-                                         PlotPointsCase{5000, 1000, 4, 4},
-                                         PlotPointsCase{5000, 1000, 9, 6},
-                                         PlotPointsCase{0, 1000, 0, 10000},
-                                         PlotPointsCase{0, 1000, 123, 123},
-                                         PlotPointsCase{UINT64_MAX, 1, 0, UINT64_MAX}));
+    testing::Values(PlotPointsCase { 10000000, 1000, 50000, 10001 },
+        PlotPointsCase { 10000000, 1000, 0, 10001 }, PlotPointsCase { 10000000, 1000, 5000, 5000 },
+        PlotPointsCase { 1000, 0, 0, 1 }, PlotPointsCase { 1000, 0, 77, 1 },
+        PlotPointsCase { 5000, 1000, 0, 6 }, PlotPointsCase { 5000, 1000, 4, 4 },
+        PlotPointsCase { 5000, 1000, 9, 6 }, PlotPointsCase { 0, 1000, 0, 10000 },
+        PlotPointsCase { 0, 1000, 123, 123 }, PlotPointsCase { UINT64_MAX, 1, 0, UINT64_MAX }));
 
 TEST(SimPanelParam, copyEqualsSourceFieldByField)
 {

@@ -1,5 +1,4 @@
 #include "../window/WindowTestSupport.h"
-
 #include "app/ModelBridge.h"
 #include "app/core/PlotData.h"
 #include "examples/oscillator/model/OscillatorModel.h"
@@ -44,8 +43,8 @@ TEST_F(ExampleModel, controlDefaults_areWrittenIntoTheModel)
 {
     CopyExample();
     Open();
-    auto* damping = static_cast<float*>(
-        SimGetControlDataPointer(OscillatorModel::kDampingId, 2.5f, true, 3));
+    auto* damping
+        = static_cast<float*>(SimGetControlDataPointer(OscillatorModel::kDampingId, 2.5f, true, 3));
     ASSERT_NE(damping, nullptr);
     EXPECT_FLOAT_EQ(*damping, 2.5f);
 }

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 // Widget tests need one application object for the whole process. The test environment (the

@@ -30,7 +30,7 @@ TEST(AboutDlg, showsTitleVersionsNoticeAndLink)
 
 TEST(AboutDlg, extraLines_appendedInOrderWithoutEmptyOnes)
 {
-    const QString text = AboutDlg::MainText({"first", "", "second"});
+    const QString text = AboutDlg::MainText({ "first", "", "second" });
     EXPECT_TRUE(text.endsWith(QString(AboutDlg::kOwnershipNotice) + "\n\nfirst\n\nsecond"));
 }
 

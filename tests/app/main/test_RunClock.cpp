@@ -1,7 +1,6 @@
 #include "app/RunClock.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 namespace {
@@ -26,20 +25,19 @@ TEST_P(RunClockSync, foldsOrSnaps)
     EXPECT_EQ(RunClock::SyncedOffset(c.offset, c.elapsed, c.modelTime, c.factor), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RunClockSync,
+INSTANTIATE_TEST_SUITE_P(Table, RunClockSync,
     testing::Values(
         // 2 s of running at factor 1.0: a model at 1.98 s snaps, one at 1.5 s does not.
-        SyncCase {"modelCloseBehind_snaps", 0, 2 * kSecond, 1980000000, 1.0, 1980000000},
-        SyncCase {"modelFarBehind_keepsMeasured", 0, 2 * kSecond, 1500000000, 1.0, 2 * kSecond},
-        SyncCase {"edgeOfWindow_snaps", kSecond, kSecond, 2 * kSecond - 49999999, 1.0,
-                  2 * kSecond - 49999999},
-        SyncCase {"pastWindow_keepsMeasured", kSecond, kSecond, 2 * kSecond - 50000001, 1.0,
-                  2 * kSecond},
-        SyncCase {"factorNearOne_snapsByQuotient", 0, kSecond, kSecond, 1.0000005,
-                  int64_t(double(kSecond) / 1.0000005)},
-        SyncCase {"factorTwo_neverSnaps", 0, kSecond, kSecond, 2.0, kSecond},
-        SyncCase {"negativeModelTime_farAway", 0, kSecond, -10000, 1.0, kSecond}),
+        SyncCase { "modelCloseBehind_snaps", 0, 2 * kSecond, 1980000000, 1.0, 1980000000 },
+        SyncCase { "modelFarBehind_keepsMeasured", 0, 2 * kSecond, 1500000000, 1.0, 2 * kSecond },
+        SyncCase { "edgeOfWindow_snaps", kSecond, kSecond, 2 * kSecond - 49999999, 1.0,
+            2 * kSecond - 49999999 },
+        SyncCase { "pastWindow_keepsMeasured", kSecond, kSecond, 2 * kSecond - 50000001, 1.0,
+            2 * kSecond },
+        SyncCase { "factorNearOne_snapsByQuotient", 0, kSecond, kSecond, 1.0000005,
+            int64_t(double(kSecond) / 1.0000005) },
+        SyncCase { "factorTwo_neverSnaps", 0, kSecond, kSecond, 2.0, kSecond },
+        SyncCase { "negativeModelTime_farAway", 0, kSecond, -10000, 1.0, kSecond }),
     [](const testing::TestParamInfo<SyncCase>& info) { return info.param.name; });
 
 TEST(RunClock, restart_returnsOffsetAndPausedTimeIsDropped)

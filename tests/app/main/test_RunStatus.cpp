@@ -9,7 +9,7 @@ constexpr int64_t kSecond = 1000000000;
 TEST(RunStatus, withEndTime_showsModelTimeEndTimeAndRunClock)
 {
     EXPECT_EQ(RunStatusText(true, 5 * kSecond, 10 * kSecond, 5002000000),
-              "Running: 5.000(10.0)/5.002 sec");
+        "Running: 5.000(10.0)/5.002 sec");
     EXPECT_EQ(RunProgress(5 * kSecond, 10 * kSecond), 52);
 }
 

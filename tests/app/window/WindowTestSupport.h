@@ -15,9 +15,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 // A main window on a copy of the example project, built as main builds it. Each test case runs
@@ -44,8 +43,8 @@ protected:
     void CopyExample(const QStringList& leaveOut = {})
     {
         const QDir example(QString(QORV_BUILD_DIR) + "/examples/oscillator");
-        for (const char* name : {"simlaunch.dat", "simpnl.cfg", "simio.cfg", "sim_db.dat",
-                                 "QORV.cfg"}) {
+        for (const char* name :
+            { "simlaunch.dat", "simpnl.cfg", "simio.cfg", "sim_db.dat", "QORV.cfg" }) {
             if (leaveOut.contains(name))
                 continue;
             ASSERT_TRUE(QFile::copy(example.filePath(name), Path(name))) << name;
@@ -60,10 +59,10 @@ protected:
         QStringList launchList;
         SimDataBase::LoadStorePrevProjectLaunchPara(name, launchList, m_folder.path(), false);
         const LaunchSettings launch = ParseLaunchItems(launchList);
-        m_window = std::make_unique<Tavrel>(m_folder.path(), m_folder.path(), launch.run,
-                                            launch.feature, nullptr);
-        QORVSettings::Initialize(m_window.get(), m_folder.path(),
-                                 QCoreApplication::applicationDirPath());
+        m_window = std::make_unique<Tavrel>(
+            m_folder.path(), m_folder.path(), launch.run, launch.feature, nullptr);
+        QORVSettings::Initialize(
+            m_window.get(), m_folder.path(), QCoreApplication::applicationDirPath());
         m_window->Initialize();
         m_window->show();
         return *m_window;

@@ -1,7 +1,6 @@
 #include "WindowTestSupport.h"
-
-#include "app/ModelBridge.h"
 #include "app/BridgeCallbacks.h"
+#include "app/ModelBridge.h"
 #include "app/StatusBar.h"
 #include "app/core/DataSingleton.h"
 #include "app/core/PlotData.h"
@@ -52,7 +51,7 @@ TEST_F(TavrelWindow, noPanelFile_showsOnlyMessageTabAndStartsNothing)
 
 TEST_F(TavrelWindow, missingDatabase_reportsAndStartsNoModel)
 {
-    CopyExample({"sim_db.dat"});
+    CopyExample({ "sim_db.dat" });
     Tavrel& window = Open();
     EXPECT_TRUE(window.IsPanelLoaded());
     EXPECT_TRUE(m_boxes.contains("Cannot load simulation database file."));
@@ -65,7 +64,7 @@ TEST_F(TavrelWindow, missingDatabase_reportsAndStartsNoModel)
 
 TEST_F(TavrelWindow, missingIoConfiguration_warnsAndBlinksRunButton)
 {
-    CopyExample({"simio.cfg"});
+    CopyExample({ "simio.cfg" });
     Tavrel& window = Open();
     EXPECT_EQ(window.windowTitle(), "QORV Simulation Panel - Damped oscillator");
     EXPECT_TRUE(MessageText().contains("Failed to load GPIO configuration file."));
@@ -188,8 +187,9 @@ TEST_F(TavrelWindow, windowFrame_hasActionsStatusBarAndOnTopSwitch)
     QStringList texts;
     for (QAction* action : tools)
         texts << (action->isSeparator() ? QString("|") : action->text());
-    EXPECT_EQ(texts, QStringList({"Run Simulation", "Pause Simulation", "Stop Simulation", "|",
-                                  "&About", "&Exit"}));
+    EXPECT_EQ(texts,
+        QStringList(
+            { "Run Simulation", "Pause Simulation", "Stop Simulation", "|", "&About", "&Exit" }));
     EXPECT_FALSE(window.KbCtrlAction()->isChecked());
     EXPECT_EQ(window.GetStatusBar()->currentMessage(), "Ready");
     EXPECT_NE(window.GetStatusBar()->ProgressBar(), nullptr); // the example has an end time
@@ -210,7 +210,7 @@ TEST_F(TavrelWindow, panelLibraryOutsideProjectLibFolder_isRefusedWithWarning)
     CopyExample();
     UI_PNL_STRUCT* tree = SimUIPnlHelper::LoadData(m_folder.path(), nullptr, nullptr);
     ASSERT_NE(tree, nullptr);
-    tree->dlls = QStringList({"../../tmp/evil.so", "libmissing.so"});
+    tree->dlls = QStringList({ "../../tmp/evil.so", "libmissing.so" });
     ASSERT_TRUE(SimUIPnlHelper::SaveData(m_folder.path(), tree, nullptr, nullptr));
     SimUIPnlHelper::DeleteData(tree);
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <dlfcn.h>
-
 #include <cstdint>
+#include <dlfcn.h>
 #include <string>
 
 // libQuelt.so loaded with dlopen and the channel exports resolved by the names model code
 // links: plain C names for SimSharedMem_, C++ names for SimRemData_. Used by the two-process
 // channel test and its peer program; one thread.
-struct QueltLibrary {
+struct QueltLibrary
+{
     explicit QueltLibrary(const char* path)
     {
         m_handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
@@ -36,8 +36,7 @@ struct QueltLibrary {
     QueltLibrary(const QueltLibrary&) = delete;
     QueltLibrary& operator=(const QueltLibrary&) = delete;
 
-    template <typename Function>
-    bool Resolve(Function& function, const char* name)
+    template <typename Function> bool Resolve(Function& function, const char* name)
     {
         function = reinterpret_cast<Function>(dlsym(m_handle, name));
         if (!function)

@@ -4,10 +4,8 @@
 #include "QueltLibrary.h"
 
 #include <QProcess>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
@@ -37,7 +35,7 @@ protected:
 
     void StartPeer(const QStringList& arguments)
     {
-        m_peer.start(QUELT_CHANNEL_PEER, QStringList{QUELT_LIBRARY} + arguments);
+        m_peer.start(QUELT_CHANNEL_PEER, QStringList { QUELT_LIBRARY } + arguments);
         ASSERT_TRUE(m_peer.waitForStarted(10000));
         ASSERT_TRUE(m_peer.waitForReadyRead(10000)) << m_peer.readAllStandardError().toStdString();
         ASSERT_TRUE(m_peer.readLine().startsWith("ready"));
@@ -79,7 +77,7 @@ protected:
         return written;
     }
 
-    QueltLibrary m_quelt{QUELT_LIBRARY};
+    QueltLibrary m_quelt { QUELT_LIBRARY };
     QProcess m_peer;
 };
 
@@ -90,11 +88,11 @@ TEST_F(ChannelsAcrossProcesses, sharedMemoryBoxes_carryAMessageAndItsAnswer)
     void* toPeer = m_quelt.SharedMemInit(1, 128, in.constData());
     void* fromPeer = m_quelt.SharedMemInit(1, 128, out.constData());
     ASSERT_EQ(m_quelt.SharedMemIsOpen(toPeer), 1);
-    StartPeer({"shm", in, out, "128"});
+    StartPeer({ "shm", in, out, "128" });
     const QByteArray message("between two processes");
-    ASSERT_EQ(m_quelt.SharedMemWrite(toPeer, reinterpret_cast<const uint8_t*>(message.constData()),
-                                     message.size()),
-              message.size());
+    ASSERT_EQ(m_quelt.SharedMemWrite(
+                  toPeer, reinterpret_cast<const uint8_t*>(message.constData()), message.size()),
+        message.size());
     EXPECT_TRUE(PollUntil([&] { return m_quelt.SharedMemIsWriteAcknowledged(toPeer) == 1; }));
     QByteArray answer;
     PollUntil([&] {
@@ -114,7 +112,7 @@ TEST_F(ChannelsAcrossProcesses, sharedMemoryBoxes_carryAMessageAndItsAnswer)
 TEST_F(ChannelsAcrossProcesses, remoteDataOverTcp_clientAndServer)
 {
     const QByteArray serverText = Text("127.0.0.1:", FreeTcpPort());
-    StartPeer({"remdata", "0", serverText, "-"});
+    StartPeer({ "remdata", "0", serverText, "-" });
     const QByteArray clientText = Text("127.0.0.1:", FreeTcpPort());
     void* client = m_quelt.RemDataInit(clientText.constData(), serverText.constData(), 1, 0);
     ASSERT_TRUE(PollUntil([&] { return m_quelt.RemDataIsOpen(client) == 1; }));
@@ -128,7 +126,7 @@ TEST_F(ChannelsAcrossProcesses, remoteDataOverTcp_clientAndServer)
 TEST_F(ChannelsAcrossProcesses, remoteDataOverUdp_answersTheSender)
 {
     const QByteArray peerText = Text("127.0.0.1:", FreeUdpPort());
-    StartPeer({"remdata", "2", peerText, "-"});
+    StartPeer({ "remdata", "2", peerText, "-" });
     const QByteArray ownText = Text("127.0.0.1:", FreeUdpPort());
     void* channel = m_quelt.RemDataInit(ownText.constData(), peerText.constData(), 2, 0);
     ASSERT_EQ(WriteRemote(channel, "over udp"), 8);
@@ -143,7 +141,7 @@ TEST_F(ChannelsAcrossProcesses, remoteDataOverSharedMemory)
     const QByteArray key = "qorv-xproc-remdata-" + QByteArray::number(getpid());
     void* writer = m_quelt.RemDataInit(key.constData(), nullptr, 3, 64);
     ASSERT_EQ(m_quelt.RemDataIsOpen(writer), 1);
-    StartPeer({"remdata-read", "3", "-", key});
+    StartPeer({ "remdata-read", "3", "-", key });
     ASSERT_EQ(WriteRemote(writer, "boxed"), 5);
     ExpectPeerExits(0);
     EXPECT_EQ(m_peer.readAllStandardOutput(), QByteArray("boxed"));

@@ -1,5 +1,4 @@
 #include "../link/LinkTestPorts.h"
-
 #include "io/exports/SimQorvNetExports.h"
 #include "io/exports/SimSharedMemExports.h"
 #include "io/exports/SimTcpCommExports.h"
@@ -7,9 +6,8 @@
 #include "io/link/QorvNet.h"
 #include "io/link/crypto/LinkCipherDefaults.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -64,7 +62,8 @@ TEST(LinkExports, nullKeyText_keysTheCipherWithFillBytes)
     uint8_t type = 0;
     uint8_t* payload = nullptr;
     int64_t length = 0;
-    ASSERT_TRUE(PollUntil([&] { return (length = SimQorvNet_RecvData(receiver, &type, &payload)) > 0; }));
+    ASSERT_TRUE(
+        PollUntil([&] { return (length = SimQorvNet_RecvData(receiver, &type, &payload)) > 0; }));
     EXPECT_EQ(length, 5);
     EXPECT_EQ(QByteArray(reinterpret_cast<char*>(payload), 5), QByteArray("plain"));
     EXPECT_EQ(type, 4);
@@ -91,7 +90,8 @@ TEST(LinkExports, framedLinkFamily_exchangesOverTcp)
     uint8_t type = 0;
     uint8_t* payload = nullptr;
     int64_t length = 0;
-    ASSERT_TRUE(PollUntil([&] { return (length = SimQorvNet_RecvData(server, &type, &payload)) > 0; }));
+    ASSERT_TRUE(
+        PollUntil([&] { return (length = SimQorvNet_RecvData(server, &type, &payload)) > 0; }));
     EXPECT_EQ(length, 3000);
     EXPECT_EQ(type, 0xFF);
     EXPECT_EQ(std::memcmp(payload, out, 3000), 0);
@@ -113,7 +113,7 @@ TEST(LinkExports, tcpFamilies_connectAndExchange)
         SimTcpCommServer_IsPortOpen(server);
         return SimTcpCommClient_IsPortOpen(client) == 1 && SimTcpCommServer_IsPortOpen(server) == 1;
     }));
-    const uint8_t data[4] = {9, 8, 7, 6};
+    const uint8_t data[4] = { 9, 8, 7, 6 };
     EXPECT_EQ(SimTcpCommClient_Send(client, data, 4), 4);
     ASSERT_TRUE(PollUntil([&] { return SimTcpCommServer_Available(server) == 4; }));
     uint8_t got[8] = {};
@@ -148,14 +148,16 @@ TEST(LinkExports, udpFamily_sendsToAddressBytesAndLatches)
     uint8_t address[16] = {};
     std::memcpy(address, &loopback, 4);
     EXPECT_EQ(SimUdpComm_Send(client, reinterpret_cast<const uint8_t*>("ping"), 4, address, 0,
-                              0x10000 | serverPort), 4); // only the low 16 port bits count
+                  0x10000 | serverPort),
+        4); // only the low 16 port bits count
     uint8_t got[16] = {};
     uint8_t from[16] = {};
     uint16_t fromPort = 0;
     ASSERT_TRUE(PollUntil([&] { return SimUdpComm_Available(server) == 4; }));
     EXPECT_EQ(SimUdpComm_Receive(server, got, sizeof got, from, 0, &fromPort, 0, 1), 4);
     EXPECT_NE(fromPort, 0);
-    EXPECT_EQ(SimUdpComm_Send(server, reinterpret_cast<const uint8_t*>("pong"), 4, nullptr, 0, 0), 4);
+    EXPECT_EQ(
+        SimUdpComm_Send(server, reinterpret_cast<const uint8_t*>("pong"), 4, nullptr, 0, 0), 4);
     ASSERT_TRUE(PollUntil([&] { return SimUdpComm_Available(client) == 4; }));
     EXPECT_EQ(SimUdpComm_Receive(client, got, sizeof got, nullptr, 0, nullptr, 0, 0), 4);
     EXPECT_EQ(QByteArray(reinterpret_cast<char*>(got), 4), QByteArray("pong"));

@@ -3,9 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -16,8 +14,8 @@ QByteArray Scramble(const QByteArray& source, bool encode, uint8_t offset)
     const int length = QueltEncodeDecode(bytes, source.size(), nullptr, 0, encode, offset);
     QByteArray result(length, '\0');
     EXPECT_EQ(QueltEncodeDecode(bytes, source.size(), reinterpret_cast<uint8_t*>(result.data()),
-                                length, encode, offset),
-              length);
+                  length, encode, offset),
+        length);
     return result;
 }
 
@@ -29,7 +27,9 @@ QByteArray Sample()
     return text;
 }
 
-class Offsets : public ::testing::TestWithParam<int> {};
+class Offsets : public ::testing::TestWithParam<int>
+{
+};
 
 TEST_P(Offsets, encodeThenDecode_givesTheInputBack)
 {
@@ -91,9 +91,10 @@ TEST(QueltEncodeDecode, streamFromByte4_isWhatPythonsZlibDecompresses)
     const QByteArray encoded = Scramble(Sample(), true, 0);
     QProcess python;
     python.start("/usr/bin/python3",
-                 {"-c", "import sys, zlib; d = sys.stdin.buffer.read(); "
-                        "sys.stdout.buffer.write(zlib.decompress(d[4:])); "
-                        "sys.stderr.write(str(int.from_bytes(d[:4], 'big')))"});
+        { "-c",
+            "import sys, zlib; d = sys.stdin.buffer.read(); "
+            "sys.stdout.buffer.write(zlib.decompress(d[4:])); "
+            "sys.stderr.write(str(int.from_bytes(d[:4], 'big')))" });
     ASSERT_TRUE(python.waitForStarted(10000));
     python.write(encoded);
     python.closeWriteChannel();

@@ -1,12 +1,9 @@
 #include "../link/LinkTestPorts.h"
-
 #include "io/channels/SimRemoteData.h"
 
 #include <QTcpSocket>
 #include <QUdpSocket>
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 namespace {
@@ -109,8 +106,8 @@ TEST(SimRemoteData, sharedMemoryKind_createsWithTheLocalAndAttachesWithTheRemote
 
 TEST(SimRemoteData, closedTransport_readsAndWritesNothing)
 {
-    SimRemoteData client("127.0.0.1:0", ("127.0.0.1:" + QByteArray::number(FreeTcpPort())).constData(),
-                         1, 0);
+    SimRemoteData client(
+        "127.0.0.1:0", ("127.0.0.1:" + QByteArray::number(FreeTcpPort())).constData(), 1, 0);
     uint8_t buffer[4];
     EXPECT_EQ(client.Write(reinterpret_cast<const uint8_t*>("x"), 1), 0);
     EXPECT_EQ(client.Read(buffer, 4), 0);

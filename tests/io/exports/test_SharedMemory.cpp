@@ -1,10 +1,8 @@
 #include "io/channels/SimSharedMemory.h"
 
 #include <QSharedMemory>
-
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QList>
-
 #include <cstdint>
 #include <cstring>
 

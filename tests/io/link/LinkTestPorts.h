@@ -2,17 +2,15 @@
 
 #include <QTcpServer>
 #include <QUdpSocket>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <mutex>
 #include <random>
 #include <string>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 // Ports for link tests, so they need no fixed port (and no serial lock). A port the system
@@ -29,8 +27,8 @@ inline bool ProbeBind(quint16 port, bool tcp)
         return probe.listen(QHostAddress::LocalHost, port);
     }
     QUdpSocket probe;
-    return probe.bind(QHostAddress(QHostAddress::LocalHost), port,
-                      QAbstractSocket::DontShareAddress);
+    return probe.bind(
+        QHostAddress(QHostAddress::LocalHost), port, QAbstractSocket::DontShareAddress);
 }
 
 inline quint16 ReservePort(bool tcp)

@@ -1,17 +1,14 @@
 #include "LinkTestFrames.h"
 #include "LinkTestPorts.h"
-
 #include "io/link/QorvNet.h"
 
 #include <QTcpServer>
-#include <QThread>
 #include <QTcpSocket>
+#include <QThread>
 #include <QUdpSocket>
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <future>
+#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 
@@ -50,7 +47,8 @@ QByteArray Receive(QorvNet& link, uint8_t* type = nullptr, int boundMs = 10000)
 }
 
 // A link connected over TCP to a plain socket of the test, both on this thread.
-struct TcpPair {
+struct TcpPair
+{
     TcpPair()
     {
         listener.listen(kLoopback, 0);
@@ -75,12 +73,13 @@ struct TcpPair {
         return got;
     }
     QTcpServer listener;
-    QorvNet link{0, QString(), true, 0};
+    QorvNet link { 0, QString(), true, 0 };
     std::unique_ptr<QTcpSocket> raw;
 };
 
 // A link serving over UDP and a plain socket of the test that speaks to it.
-struct UdpPair {
+struct UdpPair
+{
     UdpPair()
     {
         raw.bind(kLoopback, 0);
@@ -90,7 +89,7 @@ struct UdpPair {
     void Write(const QByteArray& datagram) { raw.writeDatagram(datagram, kLoopback, port); }
     QUdpSocket raw;
     quint16 port = 0;
-    QorvNet link{0, QString(), false, 0};
+    QorvNet link { 0, QString(), false, 0 };
 };
 
 TEST(QorvNet, oneBytePayload_goesOutAsOne21ByteSend)
@@ -183,10 +182,11 @@ TEST(QorvNet, messagesSentRightBeforeTheClose_areAllReceived)
 }
 
 // Bad frames over either transport: reception stays blocked, whatever follows, until flushed.
-class BlockingFrames : public ::testing::TestWithParam<bool> {};
+class BlockingFrames : public ::testing::TestWithParam<bool>
+{
+};
 
-template <typename Check>
-void OverEitherTransport(bool tcp, const Check& check)
+template <typename Check> void OverEitherTransport(bool tcp, const Check& check)
 {
     if (tcp) {
         TcpPair pair;
@@ -230,7 +230,7 @@ TEST_P(BlockingFrames, tooLargeAnnouncedLength_isRefusedWithoutAllocating)
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, BlockingFrames, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "tcp" : "udp"; });
+    [](const auto& info) { return info.param ? "tcp" : "udp"; });
 
 // A plain UDP peer on its own thread that takes one chunked message, echoing every chunk but
 // the last, and records the datagram sizes. With `ownMessage` it sends a message of its own
@@ -262,7 +262,7 @@ std::vector<int> RunUdpChunkPeer(QUdpSocket& socket, const QByteArray& ownMessag
 // Sends one message from `link` to a plain UDP peer on its own thread (RunUdpChunkPeer) and
 // answers the sizes of the datagrams the peer saw.
 std::vector<int> SendToUdpChunkPeer(QorvNet& link, const QByteArray& payload, int chunkLimit,
-                                    const QByteArray& ownMessage = QByteArray())
+    const QByteArray& ownMessage = QByteArray())
 {
     const quint16 port = FreeUdpPort();
     std::promise<void> bound;
@@ -283,13 +283,14 @@ std::vector<int> SendToUdpChunkPeer(QorvNet& link, const QByteArray& payload, in
 TEST(QorvNet, chunkLimit100_sendsFourPiecesAndWaitsForThreeEchoes)
 {
     QorvNet link(0, QString(), false, 0);
-    EXPECT_EQ(SendToUdpChunkPeer(link, Pattern(300), 100), (std::vector<int>{108, 108, 108, 20}));
+    EXPECT_EQ(
+        SendToUdpChunkPeer(link, Pattern(300), 100), (std::vector<int> { 108, 108, 108, 20 }));
 }
 
 TEST(QorvNet, udpMessageOf100000Bytes_goesOutIn60000ByteChunks)
 {
     QorvNet link(0, QString(), false, 0);
-    EXPECT_EQ(SendToUdpChunkPeer(link, Pattern(100000), 0), (std::vector<int>{60008, 40020}));
+    EXPECT_EQ(SendToUdpChunkPeer(link, Pattern(100000), 0), (std::vector<int> { 60008, 40020 }));
 }
 
 TEST(QorvNet, peersMessageDuringTheEchoWait_isKeptForRecvData)
@@ -348,7 +349,7 @@ TEST(QorvNet, peersMessageBeforeTheEchoOverTcp_isKeptForRecvData)
 TEST(QorvNet, chunkLimitBelowTheHeader_failsTheFirstEchoWait)
 {
     const quint16 port = FreeTcpPort();
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop { false };
     std::promise<void> listening;
     auto receiver = std::async(std::launch::async, [&] {
         QorvNet server(0, QString(), true, 0);
@@ -375,7 +376,8 @@ TEST(QorvNet, chunkLimitBelowTheHeader_failsTheFirstEchoWait)
 }
 
 // Two links of this thread over TCP (single-chunk messages need no second thread).
-struct LinkPair {
+struct LinkPair
+{
     LinkPair(int cipher, const QString& serverKey, const QString& clientKey)
         : server(cipher, serverKey, true, 0)
         , client(cipher, clientKey, true, 0)
@@ -389,7 +391,9 @@ struct LinkPair {
     QorvNet client;
 };
 
-class CipheredLink : public ::testing::TestWithParam<int> {};
+class CipheredLink : public ::testing::TestWithParam<int>
+{
+};
 
 TEST_P(CipheredLink, samePlaintextTwice_givesTheSameCiphertextTwice)
 {
@@ -438,6 +442,6 @@ TEST_P(CipheredLink, differentKeys_doNotReadEachOther)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, CipheredLink, ::testing::Values(1, 2, 3),
-                         [](const auto& info) { return "cipher" + std::to_string(info.param); });
+    [](const auto& info) { return "cipher" + std::to_string(info.param); });
 
 } // namespace

@@ -2,16 +2,13 @@
 // either our own peer program or an independent Node.js peer (its own net, dgram and chacha20).
 #include "LinkTestFrames.h"
 #include "LinkTestPorts.h"
-
 #include "io/link/QorvNet.h"
 
 #include <QFile>
 #include <QProcess>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -25,7 +22,8 @@ constexpr uint8_t kReverseType = 0xFD;
 constexpr uint8_t kQuitType = 0xFF;
 const char* const kKey = "shared link key";
 
-struct PeerCase {
+struct PeerCase
+{
     bool node;
     bool tcp;
     int cipher;
@@ -75,10 +73,10 @@ protected:
     void StartPeer(const char* role)
     {
         const PeerCase& c = GetParam();
-        QStringList arguments{role, c.tcp ? "tcp" : "udp", QString::number(m_port),
-                              QString::number(c.cipher), kKey};
+        QStringList arguments { role, c.tcp ? "tcp" : "udp", QString::number(m_port),
+            QString::number(c.cipher), kKey };
         if (c.node)
-            m_peer.start("/usr/bin/node", QStringList{QORVNET_NODE_PEER} + arguments);
+            m_peer.start("/usr/bin/node", QStringList { QORVNET_NODE_PEER } + arguments);
         else
             m_peer.start(QORVNET_PEER, arguments);
         ASSERT_TRUE(m_peer.waitForStarted(10000));
@@ -177,12 +175,12 @@ TEST_P(LinkPeers, quitMessage_endsThePeerCleanly)
 std::vector<PeerCase> AllCases()
 {
     std::vector<PeerCase> cases;
-    for (bool node : {false, true})
-        for (bool tcp : {true, false})
-            for (int cipher : {0, 1, 2, 3})
-                for (bool peerServes : {true, false})
+    for (bool node : { false, true })
+        for (bool tcp : { true, false })
+            for (int cipher : { 0, 1, 2, 3 })
+                for (bool peerServes : { true, false })
                     if (!node || cipher == 0 || cipher == 3)
-                        cases.push_back(PeerCase{node, tcp, cipher, peerServes});
+                        cases.push_back(PeerCase { node, tcp, cipher, peerServes });
     return cases;
 }
 

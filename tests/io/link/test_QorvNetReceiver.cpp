@@ -1,10 +1,8 @@
 #include "LinkTestFrames.h"
-
 #include "io/link/QorvNetReceiver.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -60,13 +58,16 @@ QByteArray TakePayload(QorvNetReceiver& receiver, uint8_t* typeOut = nullptr)
     return QByteArray(reinterpret_cast<const char*>(payload), int(length));
 }
 
-struct ChunkCase {
+struct ChunkCase
+{
     int payload;
     int chunk;
     int echoes;
 };
 
-class ChunkedFrames : public ::testing::TestWithParam<ChunkCase> {};
+class ChunkedFrames : public ::testing::TestWithParam<ChunkCase>
+{
+};
 
 TEST_P(ChunkedFrames, streamPieces_areEchoedAndJoined)
 {
@@ -104,9 +105,8 @@ TEST_P(ChunkedFrames, datagramPieces_areEchoedAndJoined)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ChunkedFrames,
-                         ::testing::Values(ChunkCase{1, 0, 0}, ChunkCase{300, 100, 3},
-                                           ChunkCase{300, 12, 25}, ChunkCase{5, 13, 1},
-                                           ChunkCase{100000, 60000, 1}));
+    ::testing::Values(ChunkCase { 1, 0, 0 }, ChunkCase { 300, 100, 3 }, ChunkCase { 300, 12, 25 },
+        ChunkCase { 5, 13, 1 }, ChunkCase { 100000, 60000, 1 }));
 
 // Once the first trailer has shown the chunk size, later trailers are taken only at their
 // positions: payload bytes that equal the length at the end of a read are payload.
@@ -174,17 +174,20 @@ TEST(QorvNetReceiver, streamReads_stopAtTheFrameEnd)
     EXPECT_EQ(TakePayload(receiver), QByteArray("two"));
 }
 
-struct RefusedCase {
+struct RefusedCase
+{
     const char* name;
     QByteArray wire;
     int64_t maxPayload;
 };
 
-class RefusedFrames : public ::testing::TestWithParam<RefusedCase> {};
+class RefusedFrames : public ::testing::TestWithParam<RefusedCase>
+{
+};
 
 TEST_P(RefusedFrames, blockReceptionUntilReset_withoutGrowing)
 {
-    for (bool datagrams : {false, true}) {
+    for (bool datagrams : { false, true }) {
         QorvNetReceiver receiver(datagrams);
         receiver.SetMaxPayloadLength(GetParam().maxPayload);
         const int64_t capacityBefore = receiver.Capacity();
@@ -223,16 +226,14 @@ QByteArray WrongTrailer()
     return wire;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, RefusedFrames,
-    ::testing::Values(
-        RefusedCase{"badMagic", BadMagic(), 1 << 20},
-        RefusedCase{"zeroLength", Header(1, 0) + Int64Le(0), 1 << 20},
-        RefusedCase{"negativeLength", Header(1, -5) + Int64Le(-5), 1 << 20},
-        RefusedCase{"hugeLength", Header(1, int64_t(1) << 40) + Int64Le(int64_t(1) << 40),
-                    int64_t(256) << 20},
-        RefusedCase{"aboveConfiguredMaximum", Wire(1, Pattern(1001)), 1000},
-        RefusedCase{"wrongFinalTrailer", WrongTrailer(), 1 << 20}),
+INSTANTIATE_TEST_SUITE_P(Frames, RefusedFrames,
+    ::testing::Values(RefusedCase { "badMagic", BadMagic(), 1 << 20 },
+        RefusedCase { "zeroLength", Header(1, 0) + Int64Le(0), 1 << 20 },
+        RefusedCase { "negativeLength", Header(1, -5) + Int64Le(-5), 1 << 20 },
+        RefusedCase { "hugeLength", Header(1, int64_t(1) << 40) + Int64Le(int64_t(1) << 40),
+            int64_t(256) << 20 },
+        RefusedCase { "aboveConfiguredMaximum", Wire(1, Pattern(1001)), 1000 },
+        RefusedCase { "wrongFinalTrailer", WrongTrailer(), 1 << 20 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QorvNetReceiver, datagramTooShortForTheHeader_blocks)

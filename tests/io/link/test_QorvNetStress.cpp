@@ -2,15 +2,13 @@
 // exchanges its chunked, enciphered messages intact (run under ThreadSanitizer as well).
 #include "LinkTestFrames.h"
 #include "LinkTestPorts.h"
-
 #include "io/link/QorvNet.h"
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -21,8 +19,8 @@ constexpr int kMessages = 60;
 constexpr int kChunk = 1000;
 
 // Waits for one message until stopped or, for a client, until a generous bound passes.
-bool ReceiveOne(QorvNet& link, QByteArray& message, const std::atomic<bool>& stop,
-                int64_t boundMs = INT64_MAX)
+bool ReceiveOne(
+    QorvNet& link, QByteArray& message, const std::atomic<bool>& stop, int64_t boundMs = INT64_MAX)
 {
     const int64_t start = QorvNet::GetElapsedTime();
     while (!stop && QorvNet::GetElapsedTime() - start < boundMs) {
@@ -38,8 +36,8 @@ bool ReceiveOne(QorvNet& link, QByteArray& message, const std::atomic<bool>& sto
     return false;
 }
 
-void EchoServer(int cipher, bool tcp, quint16 port, std::promise<void>& ready,
-                const std::atomic<bool>& stop)
+void EchoServer(
+    int cipher, bool tcp, quint16 port, std::promise<void>& ready, const std::atomic<bool>& stop)
 {
     QorvNet link(cipher, "stress", tcp, 0);
     link.InitServer("127.0.0.1", port, 5);
@@ -49,7 +47,7 @@ void EchoServer(int cipher, bool tcp, quint16 port, std::promise<void>& ready,
         std::memcpy(link.SendBuf(message.size()), message.constData(), size_t(message.size()));
         if (link.SendData(2, message.size(), kChunk) != message.size())
             std::fprintf(stderr, "echo server (cipher %d, %s): reply of %d bytes failed\n", cipher,
-                         tcp ? "tcp" : "udp", message.size());
+                tcp ? "tcp" : "udp", message.size());
     }
 }
 
@@ -66,8 +64,8 @@ int Client(int cipher, bool tcp, quint16 port, const std::atomic<bool>& stop)
         const QByteArray message = Pattern(8 * (1 + (i * 97 + cipher * 13) % 600), i + cipher);
         std::memcpy(link.SendBuf(message.size()), message.constData(), size_t(message.size()));
         if (link.SendData(1, message.size(), kChunk) != message.size()) {
-            std::fprintf(stderr, "client (cipher %d, %s): message %d of %d bytes failed\n",
-                         cipher, tcp ? "tcp" : "udp", i, message.size());
+            std::fprintf(stderr, "client (cipher %d, %s): message %d of %d bytes failed\n", cipher,
+                tcp ? "tcp" : "udp", i, message.size());
             continue;
         }
         QByteArray echo;
@@ -79,23 +77,20 @@ int Client(int cipher, bool tcp, quint16 port, const std::atomic<bool>& stop)
 
 TEST(QorvNetStress, parallelLinksOnTheirOwnThreads_keepEveryMessageIntact)
 {
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop { false };
     std::vector<std::future<void>> servers;
     std::vector<std::future<int>> clients;
     std::vector<std::promise<void>> ready(8);
     int index = 0;
-    for (bool tcp : {true, false}) {
+    for (bool tcp : { true, false }) {
         for (int cipher = 0; cipher < 4; ++cipher, ++index) {
-            const quint16 port =
-                tcp ? LinkTestPorts::FreeTcpPort() : LinkTestPorts::FreeUdpPort();
+            const quint16 port = tcp ? LinkTestPorts::FreeTcpPort() : LinkTestPorts::FreeUdpPort();
             std::promise<void>& serverReady = ready[size_t(index)];
-            servers.push_back(std::async(std::launch::async, [&, cipher, tcp, port] {
-                EchoServer(cipher, tcp, port, serverReady, stop);
-            }));
+            servers.push_back(std::async(std::launch::async,
+                [&, cipher, tcp, port] { EchoServer(cipher, tcp, port, serverReady, stop); }));
             serverReady.get_future().wait();
-            clients.push_back(std::async(std::launch::async, [&, cipher, tcp, port] {
-                return Client(cipher, tcp, port, stop);
-            }));
+            clients.push_back(std::async(std::launch::async,
+                [&, cipher, tcp, port] { return Client(cipher, tcp, port, stop); }));
         }
     }
     for (auto& client : clients)

@@ -1,5 +1,4 @@
 #include "LinkTestPorts.h"
-
 #include "io/link/SimTcpComm.h"
 #include "io/link/SimTcpCommClient.h"
 #include "io/link/SimTcpCommServer.h"
@@ -7,10 +6,8 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
-
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -81,13 +78,16 @@ TEST(SimTcpCommClient, localAddressWithoutSocket_namesTheConfiguredPort)
     EXPECT_EQ(client.GetLocalIP(), QStringLiteral("null"));
 }
 
-struct RemoteAddressCase {
+struct RemoteAddressCase
+{
     const char* text;
     int count;
     uint8_t bytes[16];
 };
 
-class TcpRemoteAddress : public ::testing::TestWithParam<RemoteAddressCase> {};
+class TcpRemoteAddress : public ::testing::TestWithParam<RemoteAddressCase>
+{
+};
 
 TEST_P(TcpRemoteAddress, isWrittenInItsByteForm)
 {
@@ -108,13 +108,13 @@ TEST_P(TcpRemoteAddress, isWrittenInItsByteForm)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, TcpRemoteAddress,
+INSTANTIATE_TEST_SUITE_P(Forms, TcpRemoteAddress,
     ::testing::Values(
         // 192.168.1.20 as the 32-bit value 0xC0A80114 in machine order
-        RemoteAddressCase{"192.168.1.20", 4, {0x14, 0x01, 0xA8, 0xC0}},
-        RemoteAddressCase{nullptr, 4, {0, 0, 0, 0}},
-        RemoteAddressCase{"fe80::1", 16, {0xFE, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}));
+        RemoteAddressCase { "192.168.1.20", 4, { 0x14, 0x01, 0xA8, 0xC0 } },
+        RemoteAddressCase { nullptr, 4, { 0, 0, 0, 0 } },
+        RemoteAddressCase {
+            "fe80::1", 16, { 0xFE, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 } }));
 
 TEST(SimTcpCommServer, refusesSecondClient_untilTheFirstLeaves)
 {
@@ -186,7 +186,7 @@ TEST(SimTcpComm, facadeForwardsToServerOrClient)
         server.IsPortOpen(true);
         return client.IsPortOpen(true) == 1 && server.IsPortOpen(true) == 1;
     }));
-    const uint8_t data[3] = {1, 2, 3};
+    const uint8_t data[3] = { 1, 2, 3 };
     EXPECT_EQ(client.Send(data, 3), 3);
     ASSERT_TRUE(PollUntil([&] { return server.Available() == 3; }));
     uint8_t peeked[3] = {};

@@ -1,12 +1,9 @@
 #include "LinkTestPorts.h"
-
 #include "io/link/SimUdpComm.h"
 
 #include <QUdpSocket>
-
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -15,7 +12,8 @@ using LinkTestPorts::PollUntil;
 
 const QHostAddress kLoopback(QHostAddress::LocalHost);
 
-struct BoundEndpoint {
+struct BoundEndpoint
+{
     explicit BoundEndpoint(const char* remote = nullptr, uint16_t remotePort = 0)
     {
         port = FreeUdpPort();
@@ -26,8 +24,8 @@ struct BoundEndpoint {
     quint16 port = 0;
 };
 
-int ReceiveWhenPending(SimUdpComm& endpoint, uint8_t* buffer, int capacity, bool onlyPeer,
-                       bool latch)
+int ReceiveWhenPending(
+    SimUdpComm& endpoint, uint8_t* buffer, int capacity, bool onlyPeer, bool latch)
 {
     PollUntil([&] { return endpoint.HasPendingDatagram(); });
     return endpoint.Receive(buffer, capacity, nullptr, false, nullptr, onlyPeer, latch);
@@ -48,7 +46,7 @@ TEST(SimUdpComm, firstSendOnlyBinds_secondSends)
     ASSERT_TRUE(peer.bind(kLoopback, 0));
     SimUdpComm endpoint;
     endpoint.Initialize("127.0.0.1", 0, "127.0.0.1", peer.localPort(), 0);
-    const uint8_t data[4] = {1, 2, 3, 4};
+    const uint8_t data[4] = { 1, 2, 3, 4 };
     EXPECT_EQ(endpoint.Send(data, 4, nullptr, false, 0), -1);
     EXPECT_EQ(endpoint.IsPortOpen(), 1);
     EXPECT_EQ(endpoint.Send(data, 4, nullptr, false, 0), 4);
@@ -84,14 +82,14 @@ TEST(SimUdpComm, serverStyleReceive_answersTheLatestSender)
     uint8_t address[16] = {};
     uint16_t port = 0;
     PollUntil([&] { return server.endpoint.HasPendingDatagram(); });
-    EXPECT_EQ(server.endpoint.Receive(buffer, sizeof buffer, address, false, &port, false, true),
-              3);
+    EXPECT_EQ(
+        server.endpoint.Receive(buffer, sizeof buffer, address, false, &port, false, true), 3);
     EXPECT_EQ(port, second.localPort());
     uint32_t v4 = 0;
     std::memcpy(&v4, address, 4);
     EXPECT_EQ(v4, 0x7F000001u);
-    EXPECT_EQ(server.endpoint.Send(reinterpret_cast<const uint8_t*>("reply"), 5, nullptr, false, 0),
-              5);
+    EXPECT_EQ(
+        server.endpoint.Send(reinterpret_cast<const uint8_t*>("reply"), 5, nullptr, false, 0), 5);
     EXPECT_EQ(WaitDatagram(second), QByteArray("reply"));
     EXPECT_FALSE(first.hasPendingDatagrams());
 }
@@ -130,11 +128,11 @@ TEST(SimUdpComm, explicitDestination_becomesTheRemote)
     const quint32 v4 = 0x7F000001u;
     uint8_t address[4];
     std::memcpy(address, &v4, 4);
-    EXPECT_EQ(endpoint.endpoint.Send(reinterpret_cast<const uint8_t*>("a"), 1, address, false,
-                                     peer.localPort()),
-              1);
-    EXPECT_EQ(endpoint.endpoint.Send(reinterpret_cast<const uint8_t*>("b"), 1, nullptr, false, 0),
-              1);
+    EXPECT_EQ(endpoint.endpoint.Send(
+                  reinterpret_cast<const uint8_t*>("a"), 1, address, false, peer.localPort()),
+        1);
+    EXPECT_EQ(
+        endpoint.endpoint.Send(reinterpret_cast<const uint8_t*>("b"), 1, nullptr, false, 0), 1);
     EXPECT_EQ(WaitDatagram(peer), QByteArray("a"));
     EXPECT_EQ(WaitDatagram(peer), QByteArray("b"));
 }

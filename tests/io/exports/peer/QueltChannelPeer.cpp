@@ -30,7 +30,7 @@ const char* TextOrNull(const char* text)
 
 // Reads with `read` until a message comes; answers it reversed with `write`. 0 on "quit".
 int Serve(const std::function<int(uint8_t*, int)>& read,
-          const std::function<int(const uint8_t*, int)>& write)
+    const std::function<int(const uint8_t*, int)>& write)
 {
     auto lastMessage = Clock::now();
     uint8_t buffer[4096];
@@ -65,7 +65,7 @@ int SharedMemory(QueltLibrary& quelt, char** argv)
         return 5;
     Ready();
     const int result = Serve([&](uint8_t* b, int n) { return quelt.SharedMemRead(in, b, n); },
-                             [&](const uint8_t* b, int n) { return quelt.SharedMemWrite(out, b, n); });
+        [&](const uint8_t* b, int n) { return quelt.SharedMemWrite(out, b, n); });
     quelt.SharedMemClear(in);
     quelt.SharedMemClear(out);
     return result;
@@ -88,13 +88,13 @@ int RemoteData(QueltLibrary& quelt, char** argv, bool readOnce)
         int length = 0;
         const auto start = Clock::now();
         while ((length = quelt.RemDataRead(channel, buffer, sizeof buffer)) <= 0
-               && Clock::now() - start < std::chrono::seconds(10))
+            && Clock::now() - start < std::chrono::seconds(10))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::fwrite(buffer, 1, size_t(std::max(length, 0)), stdout);
         result = length > 0 ? 0 : 2;
     } else {
         result = Serve([&](uint8_t* b, int n) { return quelt.RemDataRead(channel, b, n); },
-                       [&](const uint8_t* b, int n) { return quelt.RemDataWrite(channel, b, n); });
+            [&](const uint8_t* b, int n) { return quelt.RemDataWrite(channel, b, n); });
     }
     quelt.RemDataClear(channel);
     return result;

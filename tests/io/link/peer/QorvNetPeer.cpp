@@ -6,8 +6,8 @@
 // connects to 127.0.0.1:<port> and first sends "hello" (type 1). Every message comes back with
 // its type; type 100 comes back in chunks of 100 bytes, type 0xFE comes back twice without a
 // pause, type 0xFD comes back with its bytes reversed (so a cipher that both ends get wrong the
-// same way cannot pass), type 0xFF ends the program (exit 0). Exit 2 after <idle ms> without a message, 3 when
-// a reply fails.
+// same way cannot pass), type 0xFF ends the program (exit 0). Exit 2 after <idle ms> without a
+// message, 3 when a reply fails.
 #include "io/link/QorvNet.h"
 
 #include <algorithm>
@@ -30,7 +30,7 @@ bool Reply(QorvNet& link, uint8_t type, const uint8_t* payload, int64_t length)
     const int64_t sent = link.SendData(type, length, chunk);
     if (sent != length) {
         std::fprintf(stderr, "qorvnet_peer: reply of %lld bytes sent %lld\n",
-                     static_cast<long long>(length), static_cast<long long>(sent));
+            static_cast<long long>(length), static_cast<long long>(sent));
         return false;
     }
     return true;
