@@ -1,6 +1,7 @@
 #include "dxf/DxfFileRead.h"
 
 #include "dxf/DxfCreationClass.h"
+#include "dxf/DxfInputCheck.h"
 
 #include <clocale>
 #include <dxflib/dl_dxf.h>
@@ -98,6 +99,11 @@ void DxfFileRead::Import(const QString& file, float scale, float pivotX, float p
     const std::string path(latin1.constData(), size_t(latin1.size()));
     if (!IsRegularFile(path)) {
         m_importError = QStringLiteral("Not a readable file: ") + file;
+        return;
+    }
+    const QString unsafe = DxfInputCheck::CheckCounts(path);
+    if (!unsafe.isEmpty()) {
+        m_importError = unsafe + QStringLiteral(": ") + file;
         return;
     }
     // The read fills a staging reader, so a refused file leaves this one as it was.

@@ -68,6 +68,11 @@ TEST_F(DxfImport, blankName_returnsAtOnceLeavingEverything)
     EXPECT_TRUE(r.ImportError().isEmpty());
 }
 
+QString Malformed(const char* name)
+{
+    return FixturePath("malformed/") + QString::fromLatin1(name);
+}
+
 struct RefusedCase
 {
     const char* name;
@@ -112,6 +117,14 @@ INSTANTIATE_TEST_SUITE_P(Files, DxfRefused,
                 }
                 return t.Write("noise.dxf", bytes);
             } },
+        RefusedCase { "lwpolylineCountOverflowingArraySize",
+            [](DxfImport&) { return Malformed("lwpolyline_count_overflow.dxf"); } },
+        RefusedCase { "splineKnotCountBeyondFile",
+            [](DxfImport&) { return Malformed("spline_knot_count.dxf"); } },
+        RefusedCase { "splineFitCountBeyondFile",
+            [](DxfImport&) { return Malformed("spline_fit_count.dxf"); } },
+        RefusedCase { "leaderVertexCountBeyondFile",
+            [](DxfImport&) { return Malformed("leader_vertex_count.dxf"); } },
         RefusedCase { "cutOffBeforeEof",
             [](DxfImport& t) {
                 const QByteArray whole = DxfImport::Fixture("entities.dxf");

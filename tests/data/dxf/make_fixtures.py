@@ -155,8 +155,26 @@ def tiles_left_half():
     save(doc, "tiles_left_half.dxf")
 
 
+def malformed():
+    """Hand-written drawings whose counts promise more items than the file can hold."""
+    folder = os.path.join(HERE, "malformed")
+    os.makedirs(folder, exist_ok=True)
+    cases = {
+        "lwpolyline_count_overflow.dxf": ["LWPOLYLINE", "90", "1073741825", "10", "1", "20", "2",
+                                          "10", "3", "20", "4"],
+        "spline_knot_count.dxf": ["SPLINE", "72", "1073741825", "40", "0", "40", "1"],
+        "spline_fit_count.dxf": ["SPLINE", "74", "715827883", "11", "1", "21", "1"],
+        "leader_vertex_count.dxf": ["LEADER", "76", "715827883", "10", "1", "20", "1"],
+    }
+    for name, entity in cases.items():
+        lines = ["0", "SECTION", "2", "ENTITIES", "0"] + entity + ["0", "ENDSEC", "0", "EOF"]
+        with open(os.path.join(folder, name), "w") as out:
+            out.write("\n".join(lines) + "\n")
+
+
 if __name__ == "__main__":
     for make in [entities, hatch_square_polyline, hatch_square_alone, hatch_polyline_path,
                  hatch_circles, hatch_two_arcs, hatch_ellipse, hatch_spline,
-                 hatch_mixed_last_line, hatch_without_edges, hatch_patterns, tiles_left_half]:
+                 hatch_mixed_last_line, hatch_without_edges, hatch_patterns, tiles_left_half,
+                 malformed]:
         make()
