@@ -22,6 +22,9 @@ constexpr int kEchoWaitMs = 1000;
 // A stream chunk goes out in writes of this many frame bytes, each enciphered just before it
 // leaves, so the first bytes are on their way while the rest is still being enciphered.
 constexpr int64_t kSendSliceBytes = 64 * 1024;
+// Arrived payload is deciphered once this much has gathered (or the frame is complete), so that
+// each batch is large enough to be shared among the cipher's threads.
+constexpr int64_t kDecipherBatchBytes = 4 * 64 * 1024;
 // One receive step reads at most this often, so a flooding peer cannot hold its caller.
 constexpr int kMaxReadsPerStep = 256;
 
@@ -358,11 +361,12 @@ int64_t QorvNet::HandOutFrame(uint8_t& type, uint8_t*& payload)
     return m_receiver.TakeFrame(type, payload);
 }
 
-// Deciphers in place what has arrived of the frame in progress, when the cipher allows it
-// before the frame is complete.
+// Deciphers in place what has arrived of the frame in progress, in batches, when the cipher
+// allows it before the frame is complete.
 void QorvNet::DecipherSettled()
 {
-    if (!m_cipher || !m_cipher->DeciphersAsBytesArrive())
+    if (!m_cipher || !m_cipher->DeciphersAsBytesArrive()
+        || m_receiver.SettledPending() < kDecipherBatchBytes)
         return;
     uint8_t* data = m_receiver.Data();
     int64_t start = 0;

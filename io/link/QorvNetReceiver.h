@@ -79,6 +79,8 @@ public:
     // echo, as frame offsets [start, end); each byte is reported once. False when none are new.
     // The owner may rewrite them in place (deciphering them as they arrive).
     bool TakeSettledPayload(int64_t& start, int64_t& end);
+    // How many settled bytes TakeSettledPayload would report now.
+    int64_t SettledPending() const { return std::max<int64_t>(0, SettledEnd() - m_settledTaken); }
 
     // Forgets everything held: no frame in progress, reception unblocked.
     void Reset();
