@@ -2,8 +2,8 @@
 
 #include "app/core/QORVSettings.h"
 #include "app/core/XmlFieldText.h"
-#include "app/core/common/FileHelpers.h"
-#include "app/core/common/PathHelpers.h"
+#include "common/FileHelpers.h"
+#include "common/PathHelpers.h"
 #include "platform/Assets.h"
 
 #include <QXmlStreamReader>

@@ -1,6 +1,6 @@
 #include "FakeTimeServer.h"
 
-#include "app/core/common/RealTimer.h"
+#include "common/RealTimer.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>

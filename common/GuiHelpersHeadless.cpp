@@ -1,6 +1,6 @@
-// The I/O runtime's copy of the screen helpers declared in app/core/common/GuiHelpers.h. The
+// The I/O runtime's copy of the screen helpers declared in common/GuiHelpers.h. The
 // library links no widgets or OpenGL: there is nobody to ask, so every question is answered no.
-#include "app/core/common/GuiHelpers.h"
+#include "common/GuiHelpers.h"
 
 bool ConfirmUserAction(QWidget*, QString, bool)
 {

@@ -1,5 +1,5 @@
 #include "TempTree.h"
-#include "app/core/common/PathHelpers.h"
+#include "common/PathHelpers.h"
 
 #include <QDir>
 #include <functional>

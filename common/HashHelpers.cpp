@@ -1,4 +1,4 @@
-#include "app/core/common/HashHelpers.h"
+#include "common/HashHelpers.h"
 
 #include "platform/Assets.h"
 

@@ -1,5 +1,5 @@
 #include "FakeTimeServer.h"
-#include "app/core/common/SntpQuery.h"
+#include "common/SntpQuery.h"
 
 #include <QCoreApplication>
 #include <QUdpSocket>

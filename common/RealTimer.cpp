@@ -1,4 +1,4 @@
-#include "app/core/common/RealTimer.h"
+#include "common/RealTimer.h"
 
 RealTimer::RealTimer()
     : m_start(std::chrono::steady_clock::now())

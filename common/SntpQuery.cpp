@@ -1,8 +1,8 @@
-#include "app/core/common/SntpQuery.h"
+#include "common/SntpQuery.h"
 
-#include "app/core/common/HashHelpers.h"
-#include "app/core/common/NetworkHelpers.h"
-#include "app/core/common/RealTimer.h"
+#include "common/HashHelpers.h"
+#include "common/NetworkHelpers.h"
+#include "common/RealTimer.h"
 
 #include <QHostInfo>
 #include <QNetworkDatagram>

@@ -1,5 +1,5 @@
 #include "TempTree.h"
-#include "app/core/common/FileHelpers.h"
+#include "common/FileHelpers.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/core/common/StringHelpers.h"
+#include "common/StringHelpers.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
 // The application's OpenGL query, run under a virtual X server with Mesa (OpenGL 3.0 and up).
-#include "app/core/common/GuiHelpers.h"
+#include "common/GuiHelpers.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // CopyFileHelper lives apart from the other file helpers: it may ask the user, and the question
 // box is defined per library (GuiHelpers.h). Users of the static library that never copy files
 // need no question box linked in.
-#include "app/core/common/FileHelpers.h"
-#include "app/core/common/GuiHelpers.h"
-#include "app/core/common/PathHelpers.h"
+#include "common/FileHelpers.h"
+#include "common/GuiHelpers.h"
+#include "common/PathHelpers.h"
 #include "platform/Assets.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "ReferenceCodec.h"
 #include "TempTree.h"
-#include "app/core/common/HashHelpers.h"
+#include "common/HashHelpers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The I/O runtime's copy of the screen helpers, and the file copy that relies on it.
 #include "TempTree.h"
-#include "app/core/common/FileHelpers.h"
-#include "app/core/common/GuiHelpers.h"
+#include "common/FileHelpers.h"
+#include "common/GuiHelpers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/core/common/NumberHelpers.h"
+#include "common/NumberHelpers.h"
 
 #include <QRandomGenerator64>
 #include <QStringList>

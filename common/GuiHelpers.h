@@ -5,8 +5,8 @@
 class QWidget;
 
 // Helpers that need a screen. Declared once for both libraries, defined once per library: the
-// application's copy (app/core/GuiHelpers.cpp) shows Qt Widgets dialogs and asks OpenGL; the I/O
-// runtime links no widgets or OpenGL, so its copy (io/QueltGuiHelpers.cpp) asks nobody and
+// application's copy (GuiHelpersWidgets.cpp) shows Qt Widgets dialogs and asks OpenGL; the I/O
+// runtime links no widgets or OpenGL, so its copy (GuiHelpersHeadless.cpp) asks nobody and
 // answers no. Call from the GUI thread.
 
 // A warning box titled "QORV" with the text ("Press OK to confirm your action." when empty) and

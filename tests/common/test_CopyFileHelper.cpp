@@ -1,7 +1,7 @@
 #include "BoxAnswerer.h"
 #include "TempTree.h"
-#include "app/core/common/FileHelpers.h"
-#include "app/core/common/GuiHelpers.h"
+#include "common/FileHelpers.h"
+#include "common/GuiHelpers.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
-// The application's copy of the screen helpers declared in app/core/common/GuiHelpers.h.
-#include "app/core/common/GuiHelpers.h"
-
+// The application's copy of the screen helpers declared in common/GuiHelpers.h.
+#include "common/GuiHelpers.h"
 #include "platform/Assets.h"
 
 #include <QFileDialog>

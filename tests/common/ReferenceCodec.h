@@ -8,8 +8,7 @@
 inline QByteArray ReferenceCodec(const char* mode, const QByteArray& input)
 {
     QProcess python;
-    python.start(
-        "/usr/bin/python3", { QORV_SOURCE_DIR "/tests/app/core/common/reference_codec.py", mode });
+    python.start("/usr/bin/python3", { QORV_SOURCE_DIR "/tests/common/reference_codec.py", mode });
     if (!python.waitForStarted(30000))
         return "<python did not start>";
     python.write(input);

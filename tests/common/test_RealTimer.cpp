@@ -1,4 +1,4 @@
-#include "app/core/common/RealTimer.h"
+#include "common/RealTimer.h"
 
 #include <gtest/gtest.h>
 #include <thread>

@@ -1,5 +1,5 @@
-#include "app/core/common/NetworkHelpers.h"
-#include "app/core/common/StringHelpers.h"
+#include "common/NetworkHelpers.h"
+#include "common/StringHelpers.h"
 
 #include <QNetworkInterface>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/core/common/NumberHelpers.h"
+#include "common/NumberHelpers.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "app/core/common/NetworkHelpers.h"
+#include "common/NetworkHelpers.h"
 
-#include "app/core/common/SntpQuery.h"
-#include "app/core/common/StringHelpers.h"
+#include "common/SntpQuery.h"
+#include "common/StringHelpers.h"
 
 #include <QHostInfo>
 #include <QNetworkInterface>

@@ -1,6 +1,6 @@
-#include "app/core/common/FileHelpers.h"
+#include "common/FileHelpers.h"
 
-#include "app/core/common/PathHelpers.h"
+#include "common/PathHelpers.h"
 #include "platform/Assets.h"
 
 #include <QDateTime>
