@@ -1,5 +1,6 @@
 #include "app/core/QorvSettingsFileIO.h"
 
+#include "app/core/ProjectFileLimits.h"
 #include "app/core/QORVSettings.h"
 #include "app/core/XmlFieldText.h"
 #include "common/FileHelpers.h"
@@ -56,6 +57,7 @@ QorvSettingsFileIO::QorvSettingsFileIO(
     const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent)
     : AbstractFileHandling(fileName, errorList, quiet, false, false, 0, parent)
 {
+    SetDocumentLimit(ProjectFileLimits::kSettingsBytes);
 }
 
 QString QorvSettingsFileIO::LoadPath(const QORVSettings& settings)
