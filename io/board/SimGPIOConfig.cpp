@@ -23,6 +23,18 @@ GPIO_ENDPOINT_STRUCT* Endpoint(GPIO_NODE_STRUCT* node, size_t i)
     return static_cast<GPIO_ENDPOINT_STRUCT*>(node->children[i]);
 }
 
+// The board now works with the selection just written (an integer or real user IO, for one):
+// the record says so at once instead of only after the next read.
+void KeepWrittenSelection(GPIO_IO_STRUCT& io)
+{
+    const uint8_t resolution = BoardConfigBlock::ResolutionIndex(io);
+    const uint8_t range = BoardConfigBlock::RangeIndex(io);
+    if (resolution != BoardConfigBlock::kNoMatch)
+        io.sel_resolution_index = resolution;
+    if (range != BoardConfigBlock::kNoMatch)
+        io.sel_range_index = range;
+}
+
 } // namespace
 
 void SimGPIO::EnterConfigurationMode()
@@ -167,11 +179,14 @@ void SimGPIO::WriteEndpoint(GPIO_NODE_STRUCT* node, GPIO_NODE_STRUCT* exchangeNo
         endpoint->health = 4;
     } else {
         for (size_t io = 0; io < endpoint->ios.size() && io < 255; ++io) {
-            BoardConfigBlock::WriteIo(request + pathPosition + 1, uint8_t(io), *endpoint->ios[io]);
+            GPIO_IO_STRUCT* record = endpoint->ios[io];
+            BoardConfigBlock::WriteIo(request + pathPosition + 1, uint8_t(io), *record);
             if (SendRecvData(exchangeNode, request, pathPosition + 21, BoardFrame::kRequest, reply,
                     6, 2 * m_timeoutMs, m_attempts)
                 < 0)
                 endpoint->health = 4;
+            else
+                KeepWrittenSelection(*record);
             if (endpoint->ios[io]->enabled)
                 endpoint->any_io_enabled = true;
         }

@@ -5,6 +5,7 @@
 #include "io/board/SimGPIO.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -37,12 +38,9 @@ QString CounterText(int32_t entry)
 // The shortest decimal that reads back as the same float.
 QString ShortestText(float value)
 {
-    for (int precision = 1; precision < 10; ++precision) {
-        const QString text = QString::number(double(value), 'g', precision);
-        if (text.toFloat() == value)
-            return text;
-    }
-    return QString::number(double(value), 'g', 9);
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return QString::fromLatin1(text, int(result.ptr - text));
 }
 
 } // namespace
