@@ -5,7 +5,9 @@
 #include "media/image/PixelFormat.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <opencv2/imgproc.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,7 @@ TEST_P(ResizeImage, matchesDirectResizeInTheCallersBuffer)
     cv::Mat expected;
     cv::resize(source, expected, c.to, 0, 0, c.interpolation);
 
-    GuardedBuffer dst(size_t(c.to.area() * c.channels));
+    GuardedBuffer dst { size_t(c.to.area() * c.channels) };
     SimOLMO_ResizeImage(source.data, c.from.width, c.from.height, dst.data(), c.to.width,
         c.to.height, c.channels, c.interpolation);
     EXPECT_EQ(dst.contents(), BytesOf(expected));
@@ -427,6 +429,43 @@ TEST(CustomFilterRefusal, missingKernelOrBadSizesLeaveDestinationUntouched)
     SimOLMO_ImgCustomFilter(nullptr, source.data(), 4, 4, 1, kernel, 3);
     EXPECT_EQ(dst.contents(), Bytes(dst.size(), 0x5A));
     EXPECT_TRUE(dst.intact());
+}
+
+// ---- random calls ----
+
+// Heap blocks of exactly the frame's bytes (no slack), so an AddressSanitizer build stops at
+// the first byte touched outside them; a refused call touches nothing.
+std::unique_ptr<unsigned char[]> Frame(int width, int height, int channels)
+{
+    const long bytes = long(std::max(width, 1)) * std::max(height, 1) * std::max(channels, 1);
+    std::unique_ptr<unsigned char[]> frame(new unsigned char[size_t(bytes)]);
+    std::fill_n(frame.get(), bytes, (unsigned char)(bytes * 7));
+    return frame;
+}
+
+TEST(ImageRandomCalls, stayWithinTheFramesDescribed)
+{
+    std::mt19937 rng(1231);
+    auto pick
+        = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    const int formats[] = { 1, 3, 4, 5, 6, 11, 17, 20, 21, 28, 0, 18, 19, 22, 99, -1 };
+    const float kernel[25] = { 0.1f, -0.2f, 0.3f, 0.5f, 1.0f, 0.1f, -0.2f, 0.3f, 0.5f, 1.0f, 0.1f,
+        -0.2f, 0.3f, 0.5f, 1.0f, 0.1f, -0.2f, 0.3f, 0.5f, 1.0f, 0.1f, -0.2f, 0.3f, 0.5f, 1.0f };
+    for (int i = 0; i < 3000; ++i) {
+        const int w = pick(-1, 33), h = pick(-1, 25), ch = pick(0, 5);
+        const int w2 = pick(-1, 33), h2 = pick(-1, 25);
+        auto src = Frame(w, h, ch);
+        auto dst = Frame(w2, h2, ch);
+        SimOLMO_ResizeImage(src.get(), w, h, dst.get(), w2, h2, ch, pick(-1, 6));
+        SimOLMO_FlipImage(src.get(), w, h, ch, pick(-2, 2));
+        SimOLMO_RotateImage(src.get(), w, h, ch, pick(-1, 3));
+        const int format = formats[pick(0, 15)];
+        const int channels = PixelFormat::ChannelCount(format);
+        auto image = Frame(w, h, channels);
+        auto out = Frame(w, h, channels);
+        SimOLMO_ImgEdgeDetect(out.get(), image.get(), w, h, format, pick(-5, 200));
+        SimOLMO_ImgCustomFilter(out.get(), image.get(), w, h, format, kernel, pick(-1, 5));
+    }
 }
 
 } // namespace
