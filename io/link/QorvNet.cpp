@@ -1,7 +1,7 @@
 #include "io/link/QorvNet.h"
 
-#include "app/core/common/NetworkHelpers.h"
-#include "app/core/common/RealTimer.h"
+#include "common/NetworkHelpers.h"
+#include "common/RealTimer.h"
 #include "io/link/LinkPayloadCipher.h"
 #include "io/link/LinkTransportFactory.h"
 
