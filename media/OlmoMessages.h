@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/common/SimDisplayMsg.h"
+#include "common/SimDisplayMsg.h"
 #include "media/olmo_global.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "app/core/LogWnd.h"
 #include "app/core/MainWindowAccess.h"
-#include "app/core/common/RealTimer.h"
+#include "common/RealTimer.h"
 #include "platform/Permissions.h"
 #include "platform/Toast.h"
 
