@@ -7,6 +7,7 @@
 #include "app/core/SimDataBase.h"
 #include "io/QueltMessages.h"
 #include "media/OlmoMessages.h"
+#include "model/runtime/ModelThreadCpu.h"
 #include "model/runtime/SimCallbacks.h"
 #include "model/runtime/SimInterface.h"
 
@@ -70,6 +71,7 @@ void BrivakInitialize(SIM_PANEL_PARAM& run, Tavrel* window)
     const QByteArray baseFolder
         = QORVSettings::Inst() ? QORVSettings::Inst()->m_baseFolder.toLatin1() : QByteArray();
     const QByteArray projectFolder = window->ProjectFolder().toLatin1();
+    Sim_SetModelThreadCpu(QORVSettings::Inst() ? QORVSettings::Inst()->m_modelCpu : -1);
     Sim_Initialize(InModelUnits(run.time_step, divisor), InModelUnits(run.plot_step, divisor),
         InModelUnits(run.end_time, divisor), run.plot_points, window, baseFolder.constData(),
         projectFolder.constData(), run.real_time_factor);

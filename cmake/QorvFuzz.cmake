@@ -1,3 +1,42 @@
+# qorv_add_fuzz_target(NAME <name> SOURCES <pure sources...> CORPUS <folder> [RUNS n])
+# A fuzz entry point (LLVMFuzzerTestOneInput) over pure sources that need no Qt:
+# - <name>_replay: built with the project's compiler and a plain driver; the suite replays the
+#   seed corpus with it (`<name>_corpus`), so every build checks the seeds;
+# - <name>: built with clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer when
+#   clang is installed; the suite runs it briefly over the corpus (`<name>_short`). Long runs:
+#   build/fuzz/<name> -max_total_time=600 <work-folder> <corpus>.
+include_guard(GLOBAL)
+find_program(QORV_FUZZ_CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
+
+function(qorv_add_fuzz_target)
+  cmake_parse_arguments(A "" "NAME;CORPUS;RUNS" "SOURCES" ${ARGN})
+  if(NOT A_RUNS)
+    set(A_RUNS 20000)
+  endif()
+  add_executable(${A_NAME}_replay ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayCorpus.cpp)
+  target_include_directories(${A_NAME}_replay PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${A_NAME}_replay PRIVATE -Wall -Wextra)
+  add_test(NAME ${A_NAME}_corpus COMMAND ${A_NAME}_replay ${A_CORPUS})
+  set_tests_properties(${A_NAME}_corpus PROPERTIES LABELS unit)
+  if(NOT QORV_FUZZ_CLANGXX)
+    return()
+  endif()
+  set(binary ${CMAKE_BINARY_DIR}/fuzz/${A_NAME})
+  add_custom_command(OUTPUT ${binary}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz
+    COMMAND ${QORV_FUZZ_CLANGXX} -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined
+            -fno-sanitize-recover=undefined -I${PROJECT_SOURCE_DIR} ${A_SOURCES} -o ${binary}
+    DEPENDS ${A_SOURCES}
+    COMMENT "Building fuzz target ${A_NAME} with libFuzzer"
+    VERBATIM)
+  add_custom_target(${A_NAME} ALL DEPENDS ${binary})
+  # New inputs go to a work folder in the build tree; the committed seeds are only read.
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_work)
+  add_test(NAME ${A_NAME}_short
+    COMMAND sh -c "mkdir -p '${work}' && exec '${binary}' -runs=${A_RUNS} -max_total_time=30 '${work}' '${A_CORPUS}'")
+  set_tests_properties(${A_NAME}_short PROPERTIES LABELS unit TIMEOUT 120)
+endfunction()
+
 # libFuzzer targets for the parsers of outside input.
 #
 # qorv_add_fuzz(NAME <name> SOURCES <fuzz entry and the code it reaches>... CORPUS <seed folder>
@@ -25,7 +64,7 @@ endif()
 
 function(qorv_add_fuzz)
   cmake_parse_arguments(A "" "NAME;CORPUS" "SOURCES;INCLUDE_TARGETS;LINK" ${ARGN})
-  add_executable(${A_NAME}_replay ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
+  add_executable(${A_NAME}_replay ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayCorpus.cpp)
   target_include_directories(${A_NAME}_replay PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${A_NAME}_replay PRIVATE ${A_INCLUDE_TARGETS} ${A_LINK})
   set_target_properties(${A_NAME}_replay PROPERTIES AUTOMOC OFF)

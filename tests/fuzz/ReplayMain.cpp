@@ -1,44 +1,40 @@
-// Driver of the fuzz targets when libFuzzer is not at hand: feeds every file of the folders (or
-// the files) named on the command line once to LLVMFuzzerTestOneInput.
-
+// Plain driver for a fuzz target where libFuzzer is not at hand: runs every file named on the
+// command line (a folder stands for the files in it) through the target once.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-
-namespace {
-
-void Feed(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes(
-        (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
-    int fed = 0;
+    LLVMFuzzerInitialize(&argc, &argv);
+    QStringList inputs;
     for (int i = 1; i < argc; ++i) {
-        const std::filesystem::path path(argv[i]);
-        if (std::filesystem::is_directory(path)) {
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
-                if (entry.is_regular_file()) {
-                    Feed(entry.path());
-                    ++fed;
-                }
-            }
+        const QFileInfo info(QString::fromLocal8Bit(argv[i]));
+        if (info.isDir()) {
+            for (const QFileInfo& entry :
+                QDir(info.filePath()).entryInfoList(QDir::Files, QDir::Name))
+                inputs.append(entry.filePath());
         } else {
-            Feed(path);
-            ++fed;
+            inputs.append(info.filePath());
         }
     }
-    std::printf("replayed %d inputs\n", fed);
-    return fed > 0 ? 0 : 1;
+    for (const QString& input : inputs) {
+        QFile file(input);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(input));
+            return 1;
+        }
+        const QByteArray bytes = file.readAll();
+        LLVMFuzzerTestOneInput(
+            reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    }
+    std::printf("replayed %d inputs\n", int(inputs.size()));
+    return inputs.isEmpty() ? 1 : 0;
 }
