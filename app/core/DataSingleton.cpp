@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 DataSingleton* DataSingleton::m_pInstance = nullptr;
@@ -22,8 +21,12 @@ DataSingleton::DataSingleton(MainWindowAccess* mainWindow)
 
 void DataSingleton::Initialize(MainWindowAccess* mainWindow)
 {
-    if (!m_pInstance)
+    if (!m_pInstance) {
         m_pInstance = new DataSingleton(mainWindow);
+        return;
+    }
+    MainWindowAccess* empty = nullptr;
+    m_pInstance->m_mainWindow.compare_exchange_strong(empty, mainWindow, std::memory_order_acq_rel);
 }
 
 int64_t DataSingleton::Tick()
@@ -57,39 +60,20 @@ Sensors* DataSingleton::GetSensorPtr()
 void DataSingleton::AddToMsgWnd(
     int32_t level, const QString& text, uint64_t time, uint8_t suppressRepeat)
 {
-    LogMessage message { level, text, time, GetElapsedTime() };
-    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
-    if (suppressRepeat != 0 && text == m_lastMessage)
-        return;
-    m_lastMessage = text;
-    // Queued under the same lock that guards the window pointer, so a window that is going away
-    // is never reached.
-    if (m_logWnd) {
-        m_logWnd->AppendPendingLocked(std::move(message));
-        return;
-    }
-    if (m_earlyMessages.size() >= kMaxEarlyMessages)
-        m_earlyMessages.removeFirst();
-    m_earlyMessages.append(std::move(message));
+    m_messages.PushUnlessRepeat({ level, text, time, GetElapsedTime() }, suppressRepeat != 0);
 }
 
 void DataSingleton::SetLogWnd(LogWnd* logWnd)
 {
-    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
-    m_logWnd = logWnd;
-    if (!logWnd)
-        return;
-    // Under the same lock, so later messages cannot overtake the kept ones.
-    for (LogMessage& message : m_earlyMessages)
-        logWnd->AppendPendingLocked(std::move(message));
-    m_earlyMessages.clear();
+    m_logWnd.store(logWnd, std::memory_order_release);
+    m_messages.SetDrained(logWnd != nullptr);
 }
 
 void DataSingleton::ForgetLogWnd(LogWnd* logWnd)
 {
-    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
-    if (m_logWnd == logWnd)
-        m_logWnd = nullptr;
+    LogWnd* expected = logWnd;
+    if (m_logWnd.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel))
+        m_messages.SetDrained(false);
 }
 
 void DataSingleton::ForgetMainWindow(MainWindowAccess* mainWindow)
@@ -100,8 +84,7 @@ void DataSingleton::ForgetMainWindow(MainWindowAccess* mainWindow)
 
 LogWnd* DataSingleton::GetLogWnd() const
 {
-    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
-    return m_logWnd;
+    return m_logWnd.load(std::memory_order_acquire);
 }
 
 bool DataSingleton::GetAndroidPermissions(const QString& permission)

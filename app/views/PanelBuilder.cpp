@@ -1,0 +1,105 @@
+// The panel builder: the panel built from "simpnl.cfg" at start-up.
+
+#include "app/views/PanelBuilder.h"
+
+#include "app/core/DataSingleton.h"
+#include "app/core/SimUIPnlHelper.h"
+#include "app/core/UiPnlData.h"
+#include "app/views/UIGroup.h"
+#include "platform/Assets.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QMainWindow>
+#include <QTabWidget>
+
+namespace {
+
+// Where the panel's own libraries live, inside the project.
+constexpr const char* kLibraryFolder = "lib";
+
+} // namespace
+
+PanelBuilder::PanelBuilder(QMainWindow* window, QTabWidget* tabs, PanelViews& views,
+    DeviceServices& devices, const SIM_PANEL_PARAM& run, const QString& projectFolder,
+    int32_t uiRefreshMs)
+    : m_window(window)
+    , m_tabs(tabs)
+    , m_views(views)
+    , m_devices(devices)
+    , m_projectFolder(projectFolder)
+    , m_uiRefreshMs(uiRefreshMs)
+{
+    CopySimPara(m_simPara, run);
+}
+
+PanelBuilder::~PanelBuilder()
+{
+    SimUIPnlHelper::DeleteData(m_uiPanel);
+}
+
+bool PanelBuilder::LoadUiPnlConfiguration(QWidget* messageWindow)
+{
+    SimUIPnlHelper::DeleteData(m_uiPanel);
+    m_uiPanel = SimUIPnlHelper::LoadData(m_projectFolder, nullptr, nullptr);
+    const bool loaded = m_uiPanel != nullptr;
+    if (!loaded)
+        m_uiPanel = new UI_PNL_STRUCT;
+
+    for (const UI_PNL_GROUP_STRUCT* group : m_uiPanel->groups) {
+        UIGroup* area = CreateNewGroup(group->name);
+        for (const UI_PNL_SUB_WND_STRUCT* subWindow : group->sub_wnds)
+            BuildSubWindow(area, subWindow);
+    }
+    for (const UI_PNL_OTH_BLK_STRUCT* block : m_uiPanel->oth_blks)
+        BuildOtherBlock(block);
+
+    m_tabs->addTab(messageWindow, kMsgWndCaption);
+    return loaded;
+}
+
+UIGroup* PanelBuilder::CreateNewGroup(const QString& name)
+{
+    auto* group = new UIGroup(m_projectFolder, m_window);
+    group->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    group->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    group->setTabsClosable(false);
+    group->setTabsMovable(false);
+    group->setTabPosition(QTabWidget::South);
+    group->setTabShape(QTabWidget::Rounded);
+    group->setViewMode(QMdiArea::SubWindowView);
+    m_tabs->addTab(group, name);
+    return group;
+}
+
+void PanelBuilder::BuildSubWindow(UIGroup*, const UI_PNL_SUB_WND_STRUCT*)
+{
+}
+
+void PanelBuilder::BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT*)
+{
+}
+
+void PanelBuilder::InstallKbCapture()
+{
+}
+
+void PanelBuilder::LoadPanelLibraries()
+{
+    if (!m_uiPanel)
+        return;
+    const QString folder = m_projectFolder + "/" + kLibraryFolder;
+    for (const QString& name : m_uiPanel->dlls) {
+        const QString path = SimUIPnlHelper::ResolvePanelLibrary(folder, name);
+        if (path.isEmpty()) {
+            DataSingleton::Inst()->AddToMsgWnd(2,
+                QCoreApplication::translate(
+                    "Tavrel", "Library not loaded (outside the project's library folder): %1")
+                    .arg(name),
+                0, 0);
+            continue;
+        }
+        auto* library = new QLibrary(QorvPlatform::ResolveAssetsPath(path), m_window);
+        library->load(); // a library that cannot be loaded is skipped
+    }
+}
