@@ -32,6 +32,19 @@ public:
             CPU_SET(cpu, &mask);
         return pthread_setaffinity_np(thread, sizeof mask, &mask) == 0;
     }
+
+    bool KeepOffCpu(pthread_t thread, int cpu) override
+    {
+        cpu_set_t mask;
+        CPU_ZERO(&mask);
+        if (cpu < 0 || cpu >= CPU_SETSIZE
+            || pthread_getaffinity_np(thread, sizeof mask, &mask) != 0)
+            return false;
+        CPU_CLR(cpu, &mask);
+        if (CPU_COUNT(&mask) == 0)
+            return false;
+        return pthread_setaffinity_np(thread, sizeof mask, &mask) == 0;
+    }
 };
 
 LinuxRealTimeScheduling g_linuxScheduling;

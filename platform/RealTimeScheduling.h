@@ -18,6 +18,9 @@ public:
     // Pins the thread to one CPU; a cpu outside 0..1023 sets an empty mask, which the kernel
     // refuses. True when the affinity was set.
     virtual bool SetCpuAffinity(pthread_t thread, int cpu) = 0;
+    // Takes one CPU out of the thread's current mask, so that it never shares the core a
+    // spinning thread is pinned to. Refused (false) when the mask would be left empty.
+    virtual bool KeepOffCpu(pthread_t thread, int cpu) = 0;
 };
 
 // The implementation in use: the Linux one unless a test installed another.

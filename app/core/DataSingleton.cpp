@@ -3,6 +3,7 @@
 #include "app/core/LogWnd.h"
 #include "app/core/MainWindowAccess.h"
 #include "common/RealTimer.h"
+#include "platform/Console.h"
 #include "platform/Permissions.h"
 #include "platform/Toast.h"
 
@@ -12,6 +13,26 @@
 #include <thread>
 
 DataSingleton* DataSingleton::m_pInstance = nullptr;
+
+namespace {
+
+// Messages posted before the singleton exists (start-up reads the launch file before the main
+// window is built); the newest MessageQueue::kMaxKept of them move into the singleton's queue.
+MessageQueue& MessagesBeforeInstance()
+{
+    static MessageQueue messages;
+    return messages;
+}
+
+// Warnings and errors also go to the console: without a screen they are the only trace.
+void EchoToConsole(const LogMessage& message)
+{
+    if (message.level >= 2)
+        QorvPlatform::WriteConsoleLine(
+            (message.level == 2 ? "warning: " : "error: ") + message.text);
+}
+
+} // namespace
 
 DataSingleton::DataSingleton(MainWindowAccess* mainWindow)
     : m_mainWindow(mainWindow)
@@ -23,10 +44,23 @@ void DataSingleton::Initialize(MainWindowAccess* mainWindow)
 {
     if (!m_pInstance) {
         m_pInstance = new DataSingleton(mainWindow);
+        for (LogMessage& message : MessagesBeforeInstance().TakeAll())
+            m_pInstance->m_messages.Push(std::move(message));
         return;
     }
     MainWindowAccess* empty = nullptr;
     m_pInstance->m_mainWindow.compare_exchange_strong(empty, mainWindow, std::memory_order_acq_rel);
+}
+
+void DataSingleton::PostMessage(int32_t level, const QString& text)
+{
+    if (DataSingleton* instance = Inst()) {
+        instance->AddToMsgWnd(level, text, 0, 0);
+        return;
+    }
+    LogMessage message { level, text, 0, GetElapsedTime() };
+    EchoToConsole(message);
+    MessagesBeforeInstance().Push(std::move(message));
 }
 
 int64_t DataSingleton::Tick()
@@ -60,7 +94,10 @@ Sensors* DataSingleton::GetSensorPtr()
 void DataSingleton::AddToMsgWnd(
     int32_t level, const QString& text, uint64_t time, uint8_t suppressRepeat)
 {
-    m_messages.PushUnlessRepeat({ level, text, time, GetElapsedTime() }, suppressRepeat != 0);
+    LogMessage message { level, text, time, GetElapsedTime() };
+    const LogMessage copy = message;
+    if (m_messages.PushUnlessRepeat(std::move(message), suppressRepeat != 0))
+        EchoToConsole(copy);
 }
 
 void DataSingleton::SetLogWnd(LogWnd* logWnd)

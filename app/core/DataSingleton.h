@@ -30,6 +30,9 @@ public:
     // Creates the singleton on the first call; later calls attach the main window when the slot
     // is empty (the previous window has gone) and otherwise change nothing.
     static void Initialize(MainWindowAccess* mainWindow);
+    // AddToMsgWnd for code that may run before the singleton exists: such messages are kept and
+    // shown once it does. Warnings and errors (level 2 and up) also go to the console at once.
+    static void PostMessage(int32_t level, const QString& text);
     static DataSingleton* Inst() { return m_pInstance; }
 
     static int64_t Tick();

@@ -34,6 +34,9 @@ public:
     QString m_qtcPath; // IDE installation folder, empty when absent
     bool m_accel2d = false; // time plots may draw through an OpenGL viewport
     bool m_htmlHelp = true;
+    // The pacing setting (`model_cpu`): the CPU the model thread spins on alone, -1 for none.
+    // Written back only when set, so a file without it keeps its bytes.
+    int m_modelCpu = -1;
     QWidget* m_mainWindow = nullptr; // not owned
 
 private:

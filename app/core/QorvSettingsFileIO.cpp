@@ -1,5 +1,6 @@
 #include "app/core/QorvSettingsFileIO.h"
 
+#include "app/core/ProjectFileLimits.h"
 #include "app/core/QORVSettings.h"
 #include "app/core/XmlFieldText.h"
 #include "common/FileHelpers.h"
@@ -39,6 +40,10 @@ void ReadSettingsElement(QXmlStreamReader& xml, QORVSettings& s)
         s.m_accel2d = xml.readElementText().toInt() != 0;
     } else if (name == QLatin1String("html_help")) {
         s.m_htmlHelp = xml.readElementText().toInt() != 0;
+    } else if (name == QLatin1String("model_cpu")) {
+        bool ok = false;
+        const int cpu = xml.readElementText().trimmed().toInt(&ok);
+        s.m_modelCpu = ok && cpu >= 0 ? cpu : -1;
     } else if (name == QLatin1String("thw_path")) {
         s.m_thwPath = GetAbsolutePath(base, xml.readElementText());
         if (!Exists(s.m_thwPath))
@@ -56,6 +61,7 @@ QorvSettingsFileIO::QorvSettingsFileIO(
     const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent)
     : AbstractFileHandling(fileName, errorList, quiet, false, false, 0, parent)
 {
+    SetDocumentLimit(ProjectFileLimits::kSettingsBytes);
 }
 
 QString QorvSettingsFileIO::LoadPath(const QORVSettings& settings)
@@ -109,6 +115,8 @@ bool QorvSettingsFileIO::Save(const QORVSettings& settings, const QString& title
     xml->writeTextElement("html_help", settings.m_htmlHelp ? "1" : "0");
     xml->writeTextElement("thw_path", GetRelativePath(base, settings.m_thwPath));
     xml->writeTextElement("qtc_path", settings.m_qtcPath);
+    if (settings.m_modelCpu >= 0)
+        xml->writeTextElement("model_cpu", QString::number(settings.m_modelCpu));
     xml->writeEndElement();
     return CloseWriteStream();
 }

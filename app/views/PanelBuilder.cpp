@@ -5,18 +5,35 @@
 #include "app/core/DataSingleton.h"
 #include "app/core/SimUIPnlHelper.h"
 #include "app/core/UiPnlData.h"
+#include "app/views/PanelViews.h"
 #include "app/views/UIGroup.h"
+#include "app/views/controls/ControlRecords.h"
 #include "platform/Assets.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QMainWindow>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
 // Where the panel's own libraries live, inside the project.
 constexpr const char* kLibraryFolder = "lib";
+
+// Sub-window types of "simpnl.cfg" whose windows come with their view families.
+QString SubWindowKindName(int type)
+{
+    static const char* const names[]
+        = { "Time plotter", "Table", "2-D plot", "3-D plot", "Image", "Text", "2-D scene" };
+    return type >= 2 && type <= 8 ? QString(names[type - 2]) : QString();
+}
+
+bool HasKeyboardControl(const UI_PNL_SUB_WND_STRUCT* subWindow)
+{
+    return std::any_of(subWindow->items.begin(), subWindow->items.end(),
+        [](const UI_PNL_ITEM_STRUCT* item) { return item->blk_en && item->blk_type == 55; });
+}
 
 } // namespace
 
@@ -72,12 +89,22 @@ UIGroup* PanelBuilder::CreateNewGroup(const QString& name)
     return group;
 }
 
-void PanelBuilder::BuildSubWindow(UIGroup*, const UI_PNL_SUB_WND_STRUCT*)
+void PanelBuilder::BuildSubWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow)
 {
+    if (subWindow->type == 1) {
+        m_views.Controls().BuildWindow(group, subWindow, m_simPara);
+        if (HasKeyboardControl(subWindow))
+            InstallKbCapture();
+        return;
+    }
+    const QString kind = SubWindowKindName(subWindow->type);
+    if (!kind.isEmpty())
+        m_panelNotice.Report(kind + " sub-window");
 }
 
-void PanelBuilder::BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT*)
+void PanelBuilder::BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT* block)
 {
+    m_otherBlocks.Build(block);
 }
 
 void PanelBuilder::InstallKbCapture()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/core/SimPanelParam.h"
+#include "app/views/OtherBlockTable.h"
+#include "app/views/PanelKindNotice.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,6 +51,8 @@ public:
     void LoadPanelLibraries();
 
     const UI_PNL_STRUCT* Panel() const { return m_uiPanel; }
+    // The device kinds of the other blocks; a device kind installs its factory here.
+    OtherBlockTable& OtherBlocks() { return m_otherBlocks; }
 
     static constexpr const char* kMsgWndCaption = "Msg Wnd";
 
@@ -61,4 +65,6 @@ private:
     QString m_projectFolder;
     int32_t m_uiRefreshMs = 50;
     UI_PNL_STRUCT* m_uiPanel = nullptr;
+    OtherBlockTable m_otherBlocks;
+    PanelKindNotice m_panelNotice; // sub-window kinds this build cannot show yet
 };

@@ -3,7 +3,14 @@
 
 #include "app/views/PanelViews.h"
 
+#include "app/bridge/ModelBridge.h"
 #include "app/core/PlotData.h"
+#include "app/views/controls/ControlRecords.h"
+
+PanelViews::PanelViews(const QString& projectFolder)
+    : m_controls(std::make_unique<ControlRecords>(projectFolder))
+{
+}
 
 PanelViews::~PanelViews()
 {
@@ -13,6 +20,10 @@ PanelViews::~PanelViews()
 
 void PanelViews::BindControls()
 {
+    // A lambda rather than the function itself: its type information stays inside the library.
+    m_controls->Bind([](unsigned id, float value, bool write, int type) {
+        return SimGetControlDataPointer(id, value, write, type);
+    });
 }
 
 void PanelViews::BindViewWindows()
@@ -25,6 +36,7 @@ void PanelViews::UpdateViewWindows()
 
 void PanelViews::UpdateControlWindows()
 {
+    m_controls->Update();
 }
 
 void PanelViews::ResetPlotWnds(QTabWidget*)
@@ -44,6 +56,7 @@ void PanelViews::ResetPlot2d3dData()
 
 void PanelViews::ResetControlsData()
 {
+    m_controls->Reset();
 }
 
 void PanelViews::ServeScene2DData(uint32_t, const Scene2DArrays&)

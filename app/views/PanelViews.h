@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <cstdint>
+#include <memory>
 
+class ControlRecords;
 class PlotData;
 class QTabWidget;
 
@@ -45,12 +48,14 @@ struct Scene2DArrays
 class PanelViews
 {
 public:
-    PanelViews() = default;
+    explicit PanelViews(const QString& projectFolder);
     ~PanelViews();
 
     PanelViews(const PanelViews&) = delete;
     PanelViews& operator=(const PanelViews&) = delete;
 
+    // Control and meter records with their control windows (app/views/controls/).
+    ControlRecords& Controls() { return *m_controls; }
     // Time-plot channels, in creation order; owned.
     QList<PlotData*>& PlotChannels() { return m_plotChannels; }
     const QList<PlotData*>& PlotChannels() const { return m_plotChannels; }
@@ -80,5 +85,6 @@ public:
     void ServeScene2DData(uint32_t sceneId, const Scene2DArrays& arrays);
 
 private:
+    std::unique_ptr<ControlRecords> m_controls;
     QList<PlotData*> m_plotChannels;
 };

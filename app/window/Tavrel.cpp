@@ -23,7 +23,7 @@
 Tavrel::Tavrel(const QString& projectFolder, const QString& projectBinFolder,
     const SIM_PANEL_PARAM& run, const SIM_FEATURE_PARAM& feature, QWidget* parent)
     : QMainWindow(parent)
-    , m_panelViews(std::make_unique<PanelViews>())
+    , m_panelViews(std::make_unique<PanelViews>(projectFolder))
     , m_deviceServices(std::make_unique<DeviceServices>(this))
     , m_boardGlue(std::make_unique<BoardGlue>(run, feature))
     , m_remoteView(std::make_unique<RemoteViewHost>(this, feature))

@@ -2,8 +2,7 @@
 
 #include "common/NetworkHelpers.h"
 #include "common/RealTimer.h"
-#include "io/link/SimTcpComm.h"
-#include "io/link/SimUdpComm.h"
+#include "io/link/LinkTransportFactory.h"
 #include "io/link/crypto/LinkCipher.h"
 #include "io/link/crypto/LinkCipherDefaults.h"
 
@@ -35,14 +34,10 @@ void WriteHeader(uint8_t* frame, uint8_t type, int64_t length)
 } // namespace
 
 QorvNet::QorvNet(int cipherType, const QString& key, bool tcp, int64_t udpReceiveBufferSize)
-    : m_udpReceiveBufferSize(udpReceiveBufferSize)
-    , m_receiver(!tcp)
+    : m_transport(CreateLinkTransport(tcp, udpReceiveBufferSize))
+    , m_receiver(m_transport->IsDatagram())
     , m_sendBuffer(15)
 {
-    if (tcp)
-        m_tcp = std::make_unique<SimTcpComm>();
-    else
-        m_udp = std::make_unique<SimUdpComm>();
     SetUpCipher(cipherType, key);
 }
 
@@ -129,13 +124,14 @@ int QorvNet::InitServer(const QString& localAddress, int port, int timeoutMs)
 {
     m_server = 1;
     const QByteArray local = localAddress.toLatin1();
-    if (m_tcp)
-        m_tcp->Initialize(local.constData(), uint16_t(port), nullptr, 0, timeoutMs, true);
-    else
-        m_udp->Initialize(
-            local.constData(), uint16_t(port), nullptr, 0, int(m_udpReceiveBufferSize));
-    TransportOpen();
-    return TransportOpen();
+    TransportEndpoint endpoint;
+    endpoint.localAddress = local.constData();
+    endpoint.localPort = uint16_t(port);
+    endpoint.timeoutMs = timeoutMs;
+    endpoint.serving = true;
+    m_transport->Setup(endpoint);
+    m_transport->Open();
+    return m_transport->Open();
 }
 
 void QorvNet::InitClient(int localPort, const QString& remoteAddress, int remotePort, int timeoutMs)
@@ -147,22 +143,23 @@ void QorvNet::InitClient(int localPort, const QString& remoteAddress, int remote
     else if (IsValidIP6(remoteAddress, false))
         local = "::";
     const QByteArray remote = remoteAddress.toLatin1();
-    if (m_tcp)
-        m_tcp->Initialize(
-            local, uint16_t(localPort), remote.constData(), uint16_t(remotePort), timeoutMs, false);
-    else
-        m_udp->Initialize(local, uint16_t(localPort), remote.constData(), uint16_t(remotePort),
-            int(m_udpReceiveBufferSize));
+    TransportEndpoint endpoint;
+    endpoint.localAddress = local;
+    endpoint.localPort = uint16_t(localPort);
+    endpoint.remoteAddress = remote.constData();
+    endpoint.remotePort = uint16_t(remotePort);
+    endpoint.timeoutMs = timeoutMs;
+    m_transport->Setup(endpoint);
     // TCP: the first poll creates and binds the socket, the second connects.
-    TransportOpen();
-    TransportOpen();
+    m_transport->Open();
+    m_transport->Open();
 }
 
 int QorvNet::WaitForConnection(int timeoutMs)
 {
     RealTimer timer(timeoutMs);
     for (;;) {
-        if (TransportOpen() > 0)
+        if (m_transport->Open() > 0)
             return 1;
         if (timer.IsTimeout())
             return 0;
@@ -172,7 +169,12 @@ int QorvNet::WaitForConnection(int timeoutMs)
 
 bool QorvNet::IsConnected()
 {
-    return TransportOpen() > 0;
+    return m_transport->Open() > 0;
+}
+
+bool QorvNet::IsTcp() const
+{
+    return !m_transport->IsDatagram();
 }
 
 int64_t QorvNet::SendData(uint8_t type, int64_t length, int64_t chunkLimit)
@@ -188,7 +190,7 @@ int64_t QorvNet::SendData(uint8_t type, int64_t length, int64_t chunkLimit)
         return -1;
     const int64_t frameSize = length + kHeaderSize;
     int64_t chunk = (chunkLimit <= 0 || frameSize < chunkLimit) ? frameSize : chunkLimit;
-    if (m_udp)
+    if (m_transport->IsDatagram())
         chunk = std::min(chunk, kUdpChunkLimit);
     chunk = std::min<int64_t>(chunk, INT_MAX - kTrailerSize);
     int64_t sent = 0;
@@ -197,11 +199,10 @@ int64_t QorvNet::SendData(uint8_t type, int64_t length, int64_t chunkLimit)
         uint8_t* at = frame + sent;
         uint8_t saved[kTrailerSize];
         std::memcpy(saved, at + piece, kTrailerSize);
-        if (m_tcp && m_tcp->IsPortOpen(true) == 0) {
-            break; // connection still pending
-        }
+        if (m_transport->Open() == 0)
+            break; // connection still pending (or a datagram socket not yet bound)
         std::memcpy(at + piece, &length, kTrailerSize);
-        const int result = SendTransport(at, int(piece + kTrailerSize));
+        const int result = m_transport->Write(at, int(piece + kTrailerSize));
         std::memcpy(at + piece, saved, kTrailerSize);
         if (result < kTrailerSize)
             break;
@@ -241,7 +242,7 @@ int64_t QorvNet::FlushRecvBuf()
     const int capacity = int(std::min<int64_t>(m_receiver.Capacity(), INT_MAX));
     int result = 0;
     do {
-        result = ReadTransport(m_receiver.Data(), capacity);
+        result = m_transport->Read(m_receiver.Data(), capacity);
     } while (result > 0);
     return result;
 }
@@ -257,31 +258,6 @@ int64_t QorvNet::GetElapsedTime()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-int QorvNet::TransportOpen()
-{
-    return m_tcp ? m_tcp->IsPortOpen(true) : m_udp->IsPortOpen();
-}
-
-int QorvNet::Available()
-{
-    return m_tcp ? m_tcp->Available() : m_udp->Available();
-}
-
-// UDP: the client takes datagrams only from its server, the server answers whoever spoke last.
-int QorvNet::ReadTransport(uint8_t* buffer, int capacity)
-{
-    if (m_tcp)
-        return m_tcp->Receive(buffer, capacity);
-    return m_udp->Receive(buffer, capacity, nullptr, false, nullptr, m_server == 0, m_server == 1);
-}
-
-int QorvNet::SendTransport(const uint8_t* data, int length)
-{
-    if (m_tcp)
-        return m_tcp->Send(data, length);
-    return m_udp->Send(data, length, nullptr, false, 0);
-}
-
 // Reads what the transport has (as far as the frame in progress or an awaited echo goes) and
 // answers the last availability reading.
 int64_t QorvNet::PullInbound()
@@ -290,11 +266,11 @@ int64_t QorvNet::PullInbound()
     for (int reads = 0; reads < kMaxReadsPerStep; ++reads) {
         // Asked before the size: a datagram pending then is the one whose size is read, so a
         // size of 0 means an empty datagram, which would stall the queue, not "none yet".
-        const bool datagramPending = m_udp && m_udp->HasPendingDatagram();
-        answer = Available();
+        const bool datagramPending = m_transport->IsDatagram() && m_transport->HasPending();
+        answer = m_transport->Available();
         if (answer == 0 && datagramPending) {
             uint8_t empty[1];
-            ReadTransport(empty, sizeof empty);
+            m_transport->Read(empty, sizeof empty);
             continue;
         }
         if (answer < 1 || !ReadOnce(int(answer)))
@@ -302,7 +278,7 @@ int64_t QorvNet::PullInbound()
         if (m_receiver.FrameReady() || m_receiver.EchoSeen() || m_receiver.Blocked())
             break;
     }
-    if (answer == 0 && m_tcp) {
+    if (answer == 0 && !m_transport->IsDatagram()) {
         m_receiver.StreamPaused();
         SendDueEchoes();
     }
@@ -311,12 +287,12 @@ int64_t QorvNet::PullInbound()
 
 bool QorvNet::ReadOnce(int available)
 {
-    if (m_tcp) {
+    if (!m_transport->IsDatagram()) {
         const int64_t wanted = std::min<int64_t>(available, m_receiver.BytesWanted());
         uint8_t* at = wanted > 0 ? m_receiver.PrepareRead(wanted) : nullptr;
         if (!at)
             return false;
-        const int got = m_tcp->Receive(at, int(wanted));
+        const int got = m_transport->Read(at, int(wanted));
         if (got < 1)
             return false;
         m_receiver.StreamBytesRead(got);
@@ -325,7 +301,7 @@ bool QorvNet::ReadOnce(int available)
             = m_receiver.WantsDatagram(available) ? m_receiver.PrepareRead(available) : nullptr;
         if (!at)
             return false;
-        const int got = ReadTransport(at, available);
+        const int got = m_transport->Read(at, available);
         if (got < 0)
             return false;
         if (got > 0)
@@ -338,7 +314,7 @@ bool QorvNet::ReadOnce(int available)
 void QorvNet::SendDueEchoes()
 {
     for (int64_t length = m_receiver.TakeEchoDue(); length > 0; length = m_receiver.TakeEchoDue())
-        SendTransport(reinterpret_cast<const uint8_t*>(&length), kTrailerSize);
+        m_transport->Write(reinterpret_cast<const uint8_t*>(&length), kTrailerSize);
 }
 
 // Waits for the echo of the chunk just sent; whatever else the peer sends meanwhile stays for

@@ -8,8 +8,7 @@
 #include <memory>
 
 class SimCrypto;
-class SimTcpComm;
-class SimUdpComm;
+class Transport;
 
 // The framed link: whole messages (a type byte and a payload) between two peers over TCP or
 // UDP, optionally enciphered. A frame is a 12-byte header (0xAA 0xCA 0x59, type, payload length
@@ -56,7 +55,7 @@ public:
     // 1 once the transport is open, 0 at the time-out.
     int WaitForConnection(int timeoutMs);
     bool IsConnected();
-    bool IsTcp() const { return m_tcp != nullptr; }
+    bool IsTcp() const;
 
     // Sends the first `length` payload bytes of the send buffer as one message. Returns the
     // payload length sent (less after a partial send, negative when nothing went out), 0 for a
@@ -80,10 +79,6 @@ public:
 
 private:
     void SetUpCipher(int cipherType, const QString& key);
-    int TransportOpen();
-    int Available();
-    int ReadTransport(uint8_t* buffer, int capacity);
-    int SendTransport(const uint8_t* data, int length);
     int64_t PullInbound();
     bool ReadOnce(int available);
     void SendDueEchoes();
@@ -91,13 +86,11 @@ private:
     int64_t HandOutFrame(uint8_t& type, uint8_t*& payload);
     uint8_t* PrepareOutgoing(uint8_t type, int64_t length);
 
-    std::unique_ptr<SimUdpComm> m_udp;
-    std::unique_ptr<SimTcpComm> m_tcp;
+    std::unique_ptr<Transport> m_transport; // TCP or UDP, chosen at construction
     std::unique_ptr<SimCrypto> m_cipher;
     int32_t m_server = 0;
     uint8_t m_prevType = 0;
     int64_t m_prevLength = 0;
-    int64_t m_udpReceiveBufferSize = 0;
     LinkBuffer m_decipherBuffer;
     LinkBuffer m_cipherSendBuffer;
     QorvNetReceiver m_receiver;

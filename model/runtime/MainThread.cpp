@@ -4,6 +4,7 @@
 #include "model/runtime/SimCallbacks.h"
 #include "model/runtime/SimRtClock.h"
 #include "model/runtime/SpinWait.h"
+#include "model/runtime/TickRefresh.h"
 
 // Definition order is destruction order reversed: the model thread object is destroyed first,
 // so unloading the library ends the model thread (which runs its end of run on the root and
@@ -18,6 +19,14 @@ constexpr uint64_t kStepUnits = 100; // 1 ms of model time in 10-microsecond uni
 constexpr uint64_t kPlotThreshold = 100; // units accumulated before a plot step
 constexpr double kPacingOff = 1e-8;
 
+// The run record's words that only the model thread writes (model time, ticks, the paused
+// flag, the state word) are written with a plain load and a release store: readers on other
+// threads see each whole value, and the step pays for no locked read-modify-write.
+template <typename T> void Publish(std::atomic<T>& word, T value)
+{
+    word.store(value, std::memory_order_release);
+}
+
 // One model thread's run cycle. Lives on the model thread's stack; only that thread uses it.
 class ModelLoop
 {
@@ -26,6 +35,8 @@ public:
         : m_state(*param->state)
         , m_command(*param->command)
         , m_factor(static_cast<MAIN_THREAD_PARAM_STRUCT*>(param->user)->rt_factor)
+        , m_paced(!(m_factor > -kPacingOff && m_factor < kPacingOff))
+        , m_stateShadow(param->state->load(std::memory_order_relaxed))
     {
         const auto* setup = static_cast<MAIN_THREAD_PARAM_STRUCT*>(param->user);
         g_run_para.end_time = setup->end_time;
@@ -49,7 +60,25 @@ public:
 private:
     CThread& Helper() { return g_helper_threads[0]; }
     int32_t Command() const { return m_command.load(std::memory_order_acquire); }
-    void SetState(int32_t state) { m_state.store(state, std::memory_order_release); }
+    // The state word changes rarely; the spinning GUI side reads it, so it is written only
+    // when it changes.
+    void SetState(int32_t state)
+    {
+        if (state == m_stateShadow)
+            return;
+        m_stateShadow = state;
+        Publish(m_state, state);
+    }
+    void SetPaused(uint8_t paused)
+    {
+        if (g_run_para.paused.load(std::memory_order_relaxed) != paused)
+            Publish(g_run_para.paused, paused);
+    }
+    void ReadTicks(bool pausing)
+    {
+        const uint64_t ticks = g_run_para.rt_ticks.load(std::memory_order_relaxed);
+        Publish(g_run_para.rt_ticks, Sim_RtClkTicks(ticks, pausing));
+    }
 
     void Prepare()
     {
@@ -91,7 +120,8 @@ private:
     {
         Sim_BlkThread_Init();
         Sim_RtClkTicksReset();
-        g_run_para.rt_ticks = Sim_RtClkTicks(g_run_para.rt_ticks, false);
+        ReadTicks(false);
+        m_ticks.Start();
         m_resync = true;
         m_firstPause = true;
         m_helperPolled = false;
@@ -99,17 +129,17 @@ private:
 
     void RunUntilStopped()
     {
-        while (g_run_para.stop == 0) {
+        while (g_run_para.stop.load(std::memory_order_acquire) == 0) {
             const int32_t command = Command();
             if (command == CThread::kCommandPause) {
-                g_run_para.paused = 1;
+                SetPaused(1);
             } else if (command == CThread::kCommandRun) {
-                g_run_para.paused = 0;
+                SetPaused(0);
             } else if (command == CThread::kCommandStop || command == CThread::kCommandExit) {
-                g_run_para.stop = 1;
+                g_run_para.stop.store(1, std::memory_order_release);
                 break;
             }
-            if (g_run_para.paused) {
+            if (g_run_para.paused.load(std::memory_order_relaxed)) {
                 PausedPass();
                 continue;
             }
@@ -117,9 +147,9 @@ private:
             if (HoldBack())
                 continue;
             Step();
-            if (g_run_para.pause_req) {
+            if (g_run_para.pause_req.load(std::memory_order_relaxed)) {
                 m_command.store(CThread::kCommandPause, std::memory_order_release);
-                g_run_para.pause_req = 0;
+                g_run_para.pause_req.store(0, std::memory_order_relaxed);
             }
         }
     }
@@ -130,7 +160,8 @@ private:
             Helper().Pause();
         SetState(CThread::kStatePaused);
         Sim_GetElapsedTime(true, m_firstPause);
-        g_run_para.rt_ticks = Sim_RtClkTicks(g_run_para.rt_ticks, true);
+        ReadTicks(true);
+        m_ticks.ReadOnNextPass(); // the first running pass ends the pause on the tick clock
         m_resync = true;
         m_firstPause = false;
         m_helperPolled = false;
@@ -143,15 +174,17 @@ private:
         if (!m_helperPolled && !Helper().IsRunning())
             Helper().Run();
         SetState(CThread::kStateRunning);
-        g_run_para.rt_ticks = Sim_RtClkTicks(g_run_para.rt_ticks, false);
+        if (m_ticks.Due())
+            ReadTicks(false);
     }
 
     // True while model time is more than 1 microsecond ahead of the factor times the run clock.
     bool HoldBack()
     {
-        if (m_factor > -kPacingOff && m_factor < kPacingOff)
+        if (!m_paced)
             return false;
-        const double modelNs = double(g_run_para.model_time * 10000);
+        const double modelNs
+            = double(g_run_para.model_time.load(std::memory_order_relaxed) * 10000);
         const double aheadMicros
             = (modelNs - m_factor * double(Sim_GetElapsedTime(false, false))) / 1000.0;
         if (aheadMicros <= 1.0)
@@ -170,8 +203,9 @@ private:
             Sim_PlotStepFunc();
             g_run_para.plot_accum = 0;
         }
-        g_run_para.prev_model_time = g_run_para.model_time;
-        g_run_para.model_time += kStepUnits;
+        const uint64_t modelTime = g_run_para.model_time.load(std::memory_order_relaxed);
+        g_run_para.prev_model_time = modelTime;
+        Publish(g_run_para.model_time, modelTime + kStepUnits);
         g_run_para.plot_accum += kStepUnits;
         MarkStepped();
     }
@@ -202,6 +236,9 @@ private:
     std::atomic<int32_t>& m_state;
     std::atomic<int32_t>& m_command;
     const double m_factor;
+    const bool m_paced;
+    int32_t m_stateShadow; // the state word as this thread last wrote it
+    TickRefresh m_ticks;
     bool m_resync = true;
     bool m_firstPause = true;
     bool m_helperPolled = false;

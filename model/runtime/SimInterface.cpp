@@ -1,7 +1,9 @@
 #include "model/runtime/SimInterface.h"
 
 #include "model/runtime/MainThread.h"
+#include "model/runtime/ModelThreadCpu.h"
 #include "model/runtime/SimCallbacks.h"
+#include "platform/RealTimeScheduling.h"
 
 #include <cmath>
 #include <cstring>
@@ -85,7 +87,12 @@ void Sim_Initialize(uint64_t timeStep, uint64_t plotStep, uint64_t endTime, uint
     g_mainWidget = mainWidget;
     g_th_param
         = MAIN_THREAD_PARAM_STRUCT { endTime, timeStep, plotStep, plotPoints, realTimeFactor };
-    if (!g_main_thread.Initialize(&MainThreadFunction, &g_th_param, false, -1))
+    // With the pacing setting the model thread spins on a CPU of its own: the calling (GUI)
+    // thread, and the threads it starts later, keep off it.
+    const int cpu = ModelThreadCpu();
+    if (cpu >= 0)
+        QorvPlatform::ActiveRealTimeScheduling().KeepOffCpu(pthread_self(), cpu);
+    if (!g_main_thread.Initialize(&MainThreadFunction, &g_th_param, false, cpu))
         Sim_DisplayMsg("Sim_Initialize: cannot start the model thread.", 3, 0, 0);
 }
 

@@ -25,6 +25,7 @@ protected:
         S().m_thwPath.clear();
         S().m_accel2d = false;
         S().m_htmlHelp = true;
+        S().m_modelCpu = -1;
     }
     void TearDown() override { UseLoggingBoxes(); }
     static QORVSettings& S() { return *QORVSettings::Inst(); }
@@ -77,6 +78,23 @@ TEST_F(Settings, savedSettingsStoreFoldersRelativeToTheBase)
     EXPECT_TRUE(xml.contains("<dirs>blocks|/elsewhere</dirs>")) << xml.toStdString();
     EXPECT_TRUE(xml.contains("<thw_path>tools</thw_path>"));
     EXPECT_TRUE(xml.contains("<accel_2d>0</accel_2d>"));
+}
+
+TEST_F(Settings, modelCpuIsReadAndWrittenBackOnlyWhenSet)
+{
+    WriteFile(m_base.filePath("QORV.cfg"), Doc("<model_cpu> 3 </model_cpu>"));
+    S().Load();
+    EXPECT_EQ(S().m_modelCpu, 3);
+    S().Save();
+    EXPECT_TRUE(ReadFile(m_base.filePath("QORV.cfg")).contains("<model_cpu>3</model_cpu>"));
+
+    for (const QByteArray& unusable : { QByteArray("-2"), QByteArray("x"), QByteArray("") }) {
+        WriteFile(m_base.filePath("QORV.cfg"), Doc("<model_cpu>" + unusable + "</model_cpu>"));
+        S().Load();
+        EXPECT_EQ(S().m_modelCpu, -1) << unusable.constData();
+    }
+    S().Save();
+    EXPECT_FALSE(ReadFile(m_base.filePath("QORV.cfg")).contains("model_cpu"));
 }
 
 TEST_F(Settings, missingFileReportsTheApplicationFolderPath)

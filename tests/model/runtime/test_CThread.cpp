@@ -3,6 +3,7 @@
 #include "model/root/RootSignalClass.h"
 #include "model/runtime/CThread.h"
 #include "model/runtime/HelperThread.h"
+#include "model/runtime/ModelThreadCpu.h"
 #include "platform/RealTimeScheduling.h"
 
 #include <cstdlib>
@@ -31,8 +32,14 @@ public:
         m_cpus.push_back(cpu);
         return false;
     }
+    bool KeepOffCpu(pthread_t thread, int cpu) override
+    {
+        m_avoided.push_back({ thread, cpu });
+        return false;
+    }
     std::vector<int> m_priorities;
     std::vector<int> m_cpus;
+    std::vector<std::pair<pthread_t, int>> m_avoided;
 };
 
 // A thread body that, once told to, samples its own scheduling and then waits for exit.
@@ -150,6 +157,113 @@ TEST(CThread, modelThread_asksForDefaultPriorityAndNoCpu)
     QorvPlatform::SetRealTimeSchedulingForTests(nullptr);
     EXPECT_EQ(scheduling.m_priorities, std::vector<int> { 50 });
     EXPECT_TRUE(scheduling.m_cpus.empty());
+}
+
+// The pacing setting: the environment, then the value the application hands over.
+struct ModelCpuCase
+{
+    const char* name;
+    const char* environment; // null: unset
+    int setting;
+    int expectedCpu; // -1: nothing pinned, nothing avoided
+};
+
+std::ostream& operator<<(std::ostream& out, const ModelCpuCase& c)
+{
+    return out << c.name;
+}
+
+class ModelThreadCpuChoice : public ::testing::TestWithParam<ModelCpuCase>
+{
+protected:
+    void TearDown() override
+    {
+        unsetenv("QORV_MODEL_CPU");
+        Sim_SetModelThreadCpu(-1);
+        QorvPlatform::SetRealTimeSchedulingForTests(nullptr);
+    }
+};
+
+TEST_P(ModelThreadCpuChoice, pinsOnlyTheModelThreadAndKeepsTheCallerOffItsCpu)
+{
+    const ModelCpuCase& c = GetParam();
+    if (c.environment)
+        setenv("QORV_MODEL_CPU", c.environment, 1);
+    else
+        unsetenv("QORV_MODEL_CPU");
+    Sim_SetModelThreadCpu(c.setting);
+    RecordingScheduling scheduling;
+    QorvPlatform::SetRealTimeSchedulingForTests(&scheduling);
+    TestModel::Reset();
+    ModelBridgeHarness harness(SimApi::Resolve(RTLD_DEFAULT));
+    ASSERT_TRUE(harness.RegisterCallbacks(RTLD_DEFAULT));
+    harness.Initialize(RunParameters(1.0), nullptr, nullptr, nullptr);
+    Sim_Exit();
+    harness.UnregisterCallbacks(RTLD_DEFAULT);
+    EXPECT_EQ(scheduling.m_priorities, std::vector<int> { 50 });
+    if (c.expectedCpu < 0) {
+        EXPECT_TRUE(scheduling.m_cpus.empty());
+        EXPECT_TRUE(scheduling.m_avoided.empty());
+        return;
+    }
+    EXPECT_EQ(scheduling.m_cpus, std::vector<int> { c.expectedCpu });
+    ASSERT_EQ(scheduling.m_avoided.size(), 1u);
+    EXPECT_TRUE(pthread_equal(scheduling.m_avoided[0].first, pthread_self()));
+    EXPECT_EQ(scheduling.m_avoided[0].second, c.expectedCpu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ModelThreadCpuChoice,
+    ::testing::Values(ModelCpuCase { "noSetting", nullptr, -1, -1 },
+        ModelCpuCase { "settingOnly", nullptr, 3, 3 },
+        ModelCpuCase { "environmentOverSetting", "5", 3, 5 },
+        ModelCpuCase { "environmentMinusOneTurnsPinningOff", "-1", 3, -1 },
+        ModelCpuCase { "environmentNotANumberPinsNothing", "two", 3, -1 },
+        ModelCpuCase { "emptyEnvironmentLeavesTheSetting", "", 2, 2 },
+        ModelCpuCase { "settingBeyondTheMaskPinsNothing", nullptr, 1024, -1 }),
+    [](const ::testing::TestParamInfo<ModelCpuCase>& info) { return info.param.name; });
+
+// The CPU mask the model thread runs with, taken in its step-start hook.
+cpu_set_t g_modelThreadCpus;
+std::atomic<bool> g_modelThreadSampled { false };
+
+void SampleModelThreadCpus()
+{
+    if (g_modelThreadSampled.load())
+        return;
+    pthread_getaffinity_np(pthread_self(), sizeof g_modelThreadCpus, &g_modelThreadCpus);
+    g_modelThreadSampled.store(true);
+}
+
+TEST(ModelThreadCpuOnLinux, chosenCpuHoldsTheModelThreadAloneAndTheCallerLeavesIt)
+{
+    cpu_set_t callerBefore;
+    ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof callerBefore, &callerBefore), 0);
+    if (CPU_COUNT(&callerBefore) < 2)
+        GTEST_SKIP() << "needs two CPUs";
+    int chosen = CPU_SETSIZE - 1;
+    while (chosen >= 0 && !CPU_ISSET(chosen, &callerBefore))
+        --chosen; // the highest CPU the test may use
+    setenv("QORV_MODEL_CPU", std::to_string(chosen).c_str(), 1);
+    g_modelThreadSampled.store(false);
+    TestModel::Reset();
+    ModelBridgeHarness harness(SimApi::Resolve(RTLD_DEFAULT));
+    ASSERT_TRUE(harness.RegisterCallbacks(RTLD_DEFAULT));
+    harness.Initialize(RunParameters(0.0), nullptr, nullptr, nullptr);
+    harness.m_stepStartAction = &SampleModelThreadCpus;
+    Sim_Run();
+    while (!g_modelThreadSampled.load())
+        std::this_thread::sleep_for(1ms);
+    cpu_set_t callerAfter;
+    pthread_getaffinity_np(pthread_self(), sizeof callerAfter, &callerAfter);
+    Sim_Exit();
+    harness.UnregisterCallbacks(RTLD_DEFAULT);
+    unsetenv("QORV_MODEL_CPU");
+    pthread_setaffinity_np(pthread_self(), sizeof callerBefore, &callerBefore);
+
+    EXPECT_EQ(CPU_COUNT(&g_modelThreadCpus), 1);
+    EXPECT_TRUE(CPU_ISSET(chosen, &g_modelThreadCpus));
+    EXPECT_FALSE(CPU_ISSET(chosen, &callerAfter));
+    EXPECT_EQ(CPU_COUNT(&callerAfter), CPU_COUNT(&callerBefore) - 1);
 }
 
 // These ask the real kernel; the environment switch is the one the tests normally run with.

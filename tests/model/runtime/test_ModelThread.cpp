@@ -2,6 +2,7 @@
 #include "RuntimeTestSupport.h"
 #include "model/runtime/MainThread.h"
 #include "model/runtime/SimBlkThread.h"
+#include "model/runtime/SimRtClock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -153,6 +154,66 @@ TEST_F(ModelThreadTest, pause_freezesModelTimeAndTicksAndTheTicksLeaveThePauseOu
     const int64_t wallMicros = MicrosSince(beforePause);
     EXPECT_LT(int64_t(ticksAfter - ticksAtPause), wallMicros - 200000);
 }
+
+// What the step-start hook saw of the run's ticks: how often they had not moved since the
+// step before, and whether they were ever ahead of the tick clock read right then.
+struct TickSightings
+{
+    static inline uint64_t s_previous = 0;
+    static inline int s_steps = 0;
+    static inline int s_unchanged = 0;
+    static inline int s_ahead = 0;
+    static inline bool s_slowSteps = false;
+
+    static void Reset(bool slowSteps)
+    {
+        s_previous = 0;
+        s_steps = s_unchanged = s_ahead = 0;
+        s_slowSteps = slowSteps;
+    }
+    static void OnStepStart()
+    {
+        const uint64_t seen = g_run_para.rt_ticks.load();
+        const uint64_t fresh = Sim_RtClkTicks(seen, false);
+        if (seen > fresh)
+            ++s_ahead;
+        if (s_steps > 0 && seen == s_previous)
+            ++s_unchanged;
+        s_previous = seen;
+        ++s_steps;
+        // A step longer than a microsecond: the next pass must read the clock again.
+        if (s_slowSteps)
+            for (const Clock::time_point end = Clock::now() + 3us; Clock::now() < end;) { }
+    }
+};
+
+class ModelThreadTicks : public ModelThreadTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ModelThreadTicks, unpacedRun_ticksNeverRunAheadAndSlowStepsEachSeeNewTicks)
+{
+    const bool slowSteps = GetParam();
+    TickSightings::Reset(slowSteps);
+    // The tick refresher calibrates its counter against the clock since the library loaded.
+    std::this_thread::sleep_for(5ms);
+    StartModel(0.0);
+    m_harness->m_stepStartAction = &TickSightings::OnStepStart;
+    Sim_Run();
+    ASSERT_TRUE(WaitUntil([this] { return Steps() >= 2000; }));
+    Sim_Pause();
+    const int steps = TickSightings::s_steps;
+    EXPECT_EQ(TickSightings::s_ahead, 0);
+    if (slowSteps)
+        EXPECT_EQ(TickSightings::s_unchanged, 0) << "of " << steps << " steps";
+    else
+        EXPECT_GT(TickSightings::s_unchanged, 0) << "fast steps share a tick reading";
+}
+
+INSTANTIATE_TEST_SUITE_P(StepLength, ModelThreadTicks, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) {
+        return info.param ? std::string("slowSteps") : std::string("emptySteps");
+    });
 
 TEST_F(ModelThreadTest, stop_endsTheRunOnceAndPreparesTheNextFromTimeZero)
 {
