@@ -5,7 +5,7 @@
 #include "app/core/DataSingleton.h"
 #include "app/core/PlotData.h"
 #include "app/core/QORVSettings.h"
-#include "app/core/common/NetworkHelpers.h"
+#include "common/NetworkHelpers.h"
 #include "platform/Assets.h"
 
 #include <QImage>

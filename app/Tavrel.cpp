@@ -6,6 +6,9 @@
 #include "app/core/LogWnd.h"
 #include "app/core/PlotData.h"
 #include "app/core/SimDataBaseRecord.h"
+#include "app/views/OtherBlockTable.h"
+#include "app/views/PanelKindNotice.h"
+#include "app/views/controls/ControlRecords.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -40,6 +43,9 @@ Tavrel::Tavrel(const QString& projectFolder, const QString& projectBinFolder,
     m_rtvAddress = feature.rtv_address;
     m_rtvBasePort = feature.rtv_base_port;
     CopySimPara(m_simPara, run);
+    m_controlRecords = std::make_unique<ControlRecords>(m_projectFolder);
+    m_otherBlocks = std::make_unique<OtherBlockTable>();
+    m_panelNotice = std::make_unique<PanelKindNotice>();
 
     // The blink timer exists from the start: the message window may ask for it at any time.
     m_blinkTimer = new QTimer(this);

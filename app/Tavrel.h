@@ -9,8 +9,12 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
+class ControlRecords;
 class LogWnd;
+class OtherBlockTable;
+class PanelKindNotice;
 class PlotData;
 class QAction;
 class QTabWidget;
@@ -82,6 +86,7 @@ public:
     const SIM_PANEL_PARAM& RunParameters() const { return m_simPara; }
     RunClock& Clock() { return m_runClock; }
     QList<PlotData*>& PlotChannels() { return m_plotChannels; }
+    ControlRecords& Controls() { return *m_controlRecords; }
     bool IsPanelLoaded() const { return m_panelLoaded; }
     bool IsModelReady() const { return m_modelReady; }
     int32_t RunCount() const { return m_runCount; }
@@ -159,6 +164,9 @@ private:
     void WaitForBoardNodes();
 
     QList<PlotData*> m_plotChannels;
+    std::unique_ptr<ControlRecords> m_controlRecords;
+    std::unique_ptr<OtherBlockTable> m_otherBlocks;
+    std::unique_ptr<PanelKindNotice> m_panelNotice;
     QList<SIM_DATA_BASE_STRUCT*> m_dataBase;
     RunClock m_runClock;
     LogWnd* m_logWnd = nullptr;

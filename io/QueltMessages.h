@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/common/SimDisplayMsg.h"
+#include "common/SimDisplayMsg.h"
 #include "io/quelt_global.h"
 
 #include <QString>

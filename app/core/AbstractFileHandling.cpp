@@ -3,6 +3,8 @@
 #include "app/core/CriticalBox.h"
 #include "app/core/EncodeDecodeData.h"
 #include "app/core/ErrorListDlg.h"
+#include "app/core/ProjectFileLimits.h"
+#include "app/core/ProjectFileRead.h"
 #include "platform/Assets.h"
 
 #include <QFileInfo>
@@ -19,6 +21,7 @@ AbstractFileHandling::AbstractFileHandling(const QString&, ErrorListDlg* errorLi
     , m_scrambleKind(scrambleKind)
     , m_scrambleOnWrite(scrambleOnWrite)
     , m_unscrambleOnRead(unscrambleOnRead)
+    , m_documentLimit(ProjectFileLimits::kPanelBytes)
 {
 }
 
@@ -43,9 +46,11 @@ QXmlStreamWriter* AbstractFileHandling::OpenWriteStream(const QString& path, con
     m_writer = nullptr;
     if (m_saveFile.isOpen())
         m_saveFile.cancelWriting();
+    NoteFailure(QString(), QString());
     m_saveFile.setFileName(QorvPlatform::ResolveAssetsPath(path));
     // Unbuffered, so a short write is seen at once (see AtomicFileWrite.h).
     if (!m_saveFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        NoteFailure(m_saveFile.fileName(), m_saveFile.errorString());
         ReportFailure(
             "Cannot write file: " + FileNameOnly(path) + " " + m_saveFile.errorString(), title);
         return nullptr;
@@ -71,6 +76,7 @@ bool AbstractFileHandling::CloseWriteStream()
         const QString reason = m_saveFile.errorString();
         if (m_saveFile.isOpen())
             m_saveFile.cancelWriting();
+        NoteFailure(m_saveFile.fileName(), reason);
         ReportFailure("Cannot write file: " + FileNameOnly(m_saveFile.fileName()) + " " + reason,
             m_writeTitle);
     }
@@ -83,18 +89,50 @@ bool AbstractFileHandling::CloseWriteStream()
 QXmlStreamReader* AbstractFileHandling::OpenReadStream(const QString& path, const QString& title)
 {
     m_file.close();
-    m_file.setFileName(QorvPlatform::ResolveAssetsPath(path));
-    if (!m_file.open(QIODevice::ReadOnly)) {
-        ReportFailure("Cannot open file: " + path + " " + m_file.errorString(), title);
+    m_contentFault.clear();
+    NoteFailure(QString(), QString());
+    const QString resolved = QorvPlatform::ResolveAssetsPath(path);
+    m_file.setFileName(resolved);
+    QString reason;
+    // Checked before opening: opening a FIFO for reading blocks until a writer comes.
+    if (QFileInfo::exists(resolved) && !QFileInfo(resolved).isFile()) {
+        reason = "not a regular file";
+    } else if (!m_file.open(QIODevice::ReadOnly)) {
+        reason = m_file.errorString();
+    }
+    if (!reason.isEmpty()) {
+        NoteFailure(resolved, reason);
+        ReportFailure("Cannot open file: " + resolved + " " + reason, title);
         return nullptr;
     }
-    m_buffer = m_file.readAll();
-    if (m_unscrambleOnRead)
-        EncodeDecodeData(m_buffer, false, m_scrambleKind);
+    if (!LoadDocumentBytes())
+        m_buffer.clear(); // the reader sees nothing; CloseReadStream reports the fault
     m_file.seek(0);
     delete m_reader;
     m_reader = new QXmlStreamReader(m_buffer);
     return m_reader;
+}
+
+bool AbstractFileHandling::LoadDocumentBytes()
+{
+    // The file was opened; the size is checked before anything is read.
+    const int64_t storedLimit = m_unscrambleOnRead ? m_documentLimit + 4 * 1024 : m_documentLimit;
+    QString reason;
+    if (!ReadOpenedFile(m_file, storedLimit, m_buffer, reason)) {
+        m_contentFault = reason.startsWith("larger") ? "the file is " + reason
+                                                     : "the file cannot be read: " + reason;
+        return false;
+    }
+    if (m_unscrambleOnRead
+        && !DecodeProjectData(m_buffer, m_scrambleKind, m_documentLimit, m_contentFault))
+        return false;
+    if (const int line = FirstTagWithAttributes(m_buffer)) {
+        m_contentFault
+            = QString("start tag with attributes at line %1 (the file holds elements only)")
+                  .arg(line);
+        return false;
+    }
+    return true;
 }
 
 bool AbstractFileHandling::CloseReadStream(const QString& path, const QString& title)
@@ -102,17 +140,30 @@ bool AbstractFileHandling::CloseReadStream(const QString& path, const QString& t
     if (!m_reader)
         return true;
     bool ok = true;
-    if (m_reader->hasError()) {
-        ReportFailure(
-            FileNameOnly(path) + ": File Loading Error: " + m_reader->errorString(), title);
+    QString reason = m_contentFault;
+    if (reason.isEmpty() && m_reader->hasError())
+        reason = QString("%1 (line %2, column %3)")
+                     .arg(m_reader->errorString())
+                     .arg(m_reader->lineNumber())
+                     .arg(m_reader->columnNumber());
+    if (!reason.isEmpty()) {
+        NoteFailure(QorvPlatform::ResolveAssetsPath(path), reason);
+        ReportFailure(FileNameOnly(path) + ": File Loading Error: " + reason, title);
         ok = false;
     }
+    m_contentFault.clear();
     m_reader->clear();
     delete m_reader;
     m_reader = nullptr;
     m_file.close();
     m_buffer.clear();
     return ok;
+}
+
+void AbstractFileHandling::NoteFailure(const QString& path, const QString& reason)
+{
+    m_lastFailurePath = path;
+    m_lastFailureReason = reason;
 }
 
 void AbstractFileHandling::CloseFile()

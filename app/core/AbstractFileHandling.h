@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QObject>
 #include <QSaveFile>
+#include <cstdint>
 #include <functional>
 
 class ErrorListDlg;
@@ -40,6 +41,12 @@ public:
     // classes.
     void SetScrambling(bool scrambleOnWrite, bool unscrambleOnRead);
 
+    // The last failure: the resolved path of its file and the reason alone (the error string,
+    // the decoding fault, the XML reader's message with its line and column). Empty after a
+    // success. Lets a caller that loads quietly say in the message window what went wrong.
+    QString LastFailurePath() const { return m_lastFailurePath; }
+    QString LastFailureReason() const { return m_lastFailureReason; }
+
 protected:
     // Opens, runs read over the whole document (under the busy cursor when asked) and closes;
     // false when the file could not be opened or held an XML error (both reported).
@@ -49,6 +56,8 @@ protected:
     bool WriteDocument(const QString& path, const QString& title, bool busyCursor,
         const std::function<void(QXmlStreamWriter&)>& write);
     void ReportFailure(const QString& message, const QString& title);
+    // The cap on the decoded document (the file itself when it is not scrambled).
+    void SetDocumentLimit(int64_t maxBytes) { m_documentLimit = maxBytes; }
 
 private:
     ErrorListDlg* m_errorList = nullptr;
@@ -62,6 +71,16 @@ private:
     QXmlStreamWriter* m_writer = nullptr;
     QXmlStreamReader* m_reader = nullptr;
     QString m_writeTitle;
+    int64_t m_documentLimit = 0;
+    // Why the document was refused before the XML reader saw it (empty when it was not).
+    QString m_contentFault;
+    QString m_lastFailurePath;
+    QString m_lastFailureReason;
+
+    void NoteFailure(const QString& path, const QString& reason);
+    // Reads, decodes and screens the document into m_buffer; false with m_contentFault set when
+    // it was refused.
+    bool LoadDocumentBytes();
 };
 
 // Holds Qt's wait cursor as the application's override cursor for its lifetime, when there is a

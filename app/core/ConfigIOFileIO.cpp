@@ -1,5 +1,6 @@
 #include "app/core/ConfigIOFileIO.h"
 
+#include "app/core/ProjectFileLimits.h"
 #include "app/core/SimHwData.h"
 #include "app/core/XmlFieldText.h"
 #include "app/core/XmlRecordWalker.h"
@@ -23,7 +24,7 @@ public:
             if (!IsStart())
                 continue;
             if (Is("io_ips"))
-                root.io_ips = SplitList(Text(), false);
+                root.io_ips = SplitList(ListText(false), false);
             else if (Is("io_el"))
                 ReadIoElement(root);
             else if (Is("cmp_node"))
@@ -83,7 +84,7 @@ private:
             if (Is("ip")) {
                 node->ip = Text();
             } else if (Is("blk_ids")) {
-                for (const QString& part : SplitList(Text(), false))
+                for (const QString& part : SplitList(ListText(false, node->blk_ids.size()), false))
                     node->blk_ids.append(part.toUInt());
             }
         }
@@ -156,6 +157,7 @@ ConfigIOFileIO::ConfigIOFileIO(
     const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent)
     : AbstractFileHandling(fileName, errorList, quiet, true, true, 0, parent)
 {
+    SetDocumentLimit(ProjectFileLimits::kIoBytes);
 }
 
 SIM_HW_STRUCT* ConfigIOFileIO::Load(const QString& path, const QString& title)
@@ -172,7 +174,7 @@ bool ConfigIOFileIO::Save(const QString& path, const SIM_HW_STRUCT* data, const 
     if (!data)
         return false;
     return WriteDocument(path, title, false, [&](QXmlStreamWriter& xml) {
-        xml.writeStartElement("simio_data");
+        xml.writeStartElement(kRootElement);
         xml.writeTextElement("io_ips", data->io_ips.join('|'));
         for (const SIM_IO_EL_STRUCT* el : data->io_el)
             WriteIoElement(xml, *el);

@@ -34,11 +34,11 @@ public:
             else if (Is("oth_blk"))
                 ReadOtherBlock(root);
             else if (Is("fpatha"))
-                root.fpatha.append(SplitList(Text(), false));
+                root.fpatha.append(SplitList(ListText(false, root.fpatha.size()), false));
             else if (Is("ftimea"))
-                root.ftimea.append(SplitList(Text(), false));
+                root.ftimea.append(SplitList(ListText(false, root.ftimea.size()), false));
             else if (Is("dlls"))
-                root.dlls.append(SplitList(Text(), false));
+                root.dlls.append(SplitList(ListText(false, root.dlls.size()), false));
         }
     }
 
@@ -112,11 +112,11 @@ private:
         else if (Is("data_size"))
             item.data_size = Text().toInt();
         else if (Is("sdata"))
-            item.sdata = SplitList(Text(), true);
+            item.sdata = SplitList(ListText(true), true);
         else if (Is("rdata"))
-            AppendFloats(Text(), item.rdata);
+            AppendFloats(ListText(true, item.rdata.size()), item.rdata);
         else if (Is("idata"))
-            AppendInts(Text(), item.idata);
+            AppendInts(ListText(true, item.idata.size()), item.idata);
     }
 
     void ReadOtherBlock(UI_PNL_STRUCT& root)
@@ -136,9 +136,9 @@ private:
             else if (Is("custom_type"))
                 block->custom_type = Text().toInt();
             else if (Is("blk_para"))
-                block->blk_para = SplitList(Text(), true);
+                block->blk_para = SplitList(ListText(true), true);
             else if (Is("blk_para_gen"))
-                block->blk_para_gen = SplitList(Text(), true);
+                block->blk_para_gen = SplitList(ListText(true), true);
         }
     }
 };
@@ -207,7 +207,7 @@ bool ConfigUIPnlFileIO::Save(const QString& path, const UI_PNL_STRUCT* tree, con
     if (!tree)
         return false;
     return WriteDocument(path, title, true, [&](QXmlStreamWriter& xml) {
-        xml.writeStartElement("simpnl_data");
+        xml.writeStartElement(kRootElement);
         xml.writeTextElement("dp_math", QString::number(tree->dp_math));
         for (const UI_PNL_GROUP_STRUCT* group : tree->groups)
             WriteGroup(xml, *group);

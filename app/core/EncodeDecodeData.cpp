@@ -15,21 +15,10 @@ uint8_t KeyByte(int kind, int index)
     return uint8_t(kind & 0xFF);
 }
 
-} // namespace
-
-void ScrambleBytes(QByteArray& data, bool add, int kind)
+// The zlib stream after the 4-byte length header, inflated in chunks up to maxBytes.
+QByteArray Inflate(const QByteArray& data, int64_t maxBytes, UncompressFault& fault)
 {
-    char* bytes = data.data();
-    const int size = data.size();
-    for (int i = 0; i < size; ++i) {
-        const uint8_t key = KeyByte(kind, i);
-        const uint8_t b = uint8_t(bytes[i]);
-        bytes[i] = char(add ? uint8_t(b + key) : uint8_t(b - key));
-    }
-}
-
-QByteArray UncompressBounded(const QByteArray& data)
-{
+    fault = UncompressFault::Damaged;
     // qCompress writes only the 4-byte header (all zero) for an empty block.
     if (data.size() <= 4)
         return QByteArray();
@@ -48,18 +37,42 @@ QByteArray UncompressBounded(const QByteArray& data)
         const int produced = int(sizeof(chunk) - zs.avail_out);
         if (rc != Z_OK && rc != Z_STREAM_END)
             break;
-        if (int64_t(out.size()) + produced > kMaxUncompressedBytes) {
-            rc = Z_MEM_ERROR;
-            break;
+        if (int64_t(out.size()) + produced > maxBytes) {
+            fault = UncompressFault::TooLarge;
+            inflateEnd(&zs);
+            return QByteArray();
         }
         out.append(chunk, produced);
-        if (rc == Z_OK && produced == 0 && zs.avail_in == 0) {
-            rc = Z_DATA_ERROR; // input ended inside the stream
-            break;
-        }
+        if (rc == Z_OK && produced == 0 && zs.avail_in == 0)
+            break; // input ended inside the stream
     }
     inflateEnd(&zs);
-    return rc == Z_STREAM_END ? out : QByteArray();
+    if (rc != Z_STREAM_END)
+        return QByteArray();
+    fault = UncompressFault::None;
+    return out;
+}
+
+} // namespace
+
+void ScrambleBytes(QByteArray& data, bool add, int kind)
+{
+    char* bytes = data.data();
+    const int size = data.size();
+    for (int i = 0; i < size; ++i) {
+        const uint8_t key = KeyByte(kind, i);
+        const uint8_t b = uint8_t(bytes[i]);
+        bytes[i] = char(add ? uint8_t(b + key) : uint8_t(b - key));
+    }
+}
+
+QByteArray UncompressBounded(const QByteArray& data, int64_t maxBytes, UncompressFault* fault)
+{
+    UncompressFault found = UncompressFault::Damaged;
+    QByteArray out = Inflate(data, maxBytes, found);
+    if (fault)
+        *fault = found;
+    return found == UncompressFault::None ? out : QByteArray();
 }
 
 void EncodeDecodeData(QByteArray& data, bool encode, int kind)

@@ -14,9 +14,13 @@ void EncodeDecodeData(QByteArray& data, bool encode, int kind);
 // The scramble step alone (add or subtract the key bytes of the kind), in place.
 void ScrambleBytes(QByteArray& data, bool add, int kind);
 
-// qUncompress framing with a bounded output: the zlib stream must end properly and yield at most
-// kMaxUncompressedBytes, else the result is empty. A damaged length header cannot make it
-// allocate more than the data really holds.
-QByteArray UncompressBounded(const QByteArray& data);
-
 inline constexpr int64_t kMaxUncompressedBytes = 256LL * 1024 * 1024;
+
+enum class UncompressFault { None, Damaged, TooLarge };
+
+// qUncompress framing with a bounded output: the zlib stream must end properly and yield at most
+// maxBytes, else the result is empty and fault (when given) says which of the two failed. A
+// damaged length header cannot make it allocate more than the data really holds, and inflating
+// stops as soon as the output passes maxBytes.
+QByteArray UncompressBounded(const QByteArray& data, int64_t maxBytes = kMaxUncompressedBytes,
+    UncompressFault* fault = nullptr);

@@ -1,7 +1,7 @@
 #include "app/core/QORVSettings.h"
 
 #include "app/core/QorvSettingsFileIO.h"
-#include "app/core/common/FileHelpers.h"
+#include "common/FileHelpers.h"
 #include "platform/Assets.h"
 
 #include <QDir>

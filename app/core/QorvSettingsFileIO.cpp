@@ -1,9 +1,10 @@
 #include "app/core/QorvSettingsFileIO.h"
 
+#include "app/core/ProjectFileLimits.h"
 #include "app/core/QORVSettings.h"
 #include "app/core/XmlFieldText.h"
-#include "app/core/common/FileHelpers.h"
-#include "app/core/common/PathHelpers.h"
+#include "common/FileHelpers.h"
+#include "common/PathHelpers.h"
 #include "platform/Assets.h"
 
 #include <QXmlStreamReader>
@@ -60,6 +61,7 @@ QorvSettingsFileIO::QorvSettingsFileIO(
     const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent)
     : AbstractFileHandling(fileName, errorList, quiet, false, false, 0, parent)
 {
+    SetDocumentLimit(ProjectFileLimits::kSettingsBytes);
 }
 
 QString QorvSettingsFileIO::LoadPath(const QORVSettings& settings)

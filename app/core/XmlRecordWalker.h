@@ -1,6 +1,10 @@
 #pragma once
 
+#include "app/core/ProjectFileLimits.h"
+#include "app/core/XmlFieldText.h"
+
 #include <QXmlStreamReader>
+#include <cstdint>
 
 // Token walk shared by the project-file readers: Next stops at the reader's end or at its first
 // error, so every loop over a record ends when the document does. Used on the reading thread.
@@ -27,6 +31,24 @@ protected:
     bool IsStart() const { return m_xml.isStartElement(); }
     bool Is(const char* element) const { return m_xml.name() == QLatin1String(element); }
     QString Text() { return m_xml.readElementText(); }
+
+    // The text of a "|"-list element, or an empty string with the reader's error raised when the
+    // list would pass its entry cap (held counts the entries already read into the record).
+    QString ListText(bool keepEmpty, int held = 0)
+    {
+        const QString name = m_xml.name().toString();
+        QString text = m_xml.readElementText();
+        if (m_xml.hasError())
+            return QString();
+        if (int64_t(held) + XmlFieldText::CountParts(text, keepEmpty)
+            > ProjectFileLimits::kListEntries) {
+            m_xml.raiseError(QString("the list %1 holds more than %2 entries")
+                                 .arg(name)
+                                 .arg(ProjectFileLimits::kListEntries));
+            return QString();
+        }
+        return text;
+    }
 
     QXmlStreamReader& m_xml;
 };

@@ -1,11 +1,9 @@
 #include "io/link/QorvNet.h"
 
-#include "app/core/common/NetworkHelpers.h"
-#include "app/core/common/RealTimer.h"
-#include "io/link/SimTcpComm.h"
-#include "io/link/SimUdpComm.h"
-#include "io/link/crypto/LinkCipher.h"
-#include "io/link/crypto/LinkCipherDefaults.h"
+#include "common/NetworkHelpers.h"
+#include "common/RealTimer.h"
+#include "io/link/LinkPayloadCipher.h"
+#include "io/link/LinkTransportFactory.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -21,7 +19,12 @@ constexpr int64_t kTrailerSize = QorvNetReceiver::kTrailerSize;
 constexpr int64_t kBufferHeadroom = QorvNetReceiver::kHeadroom;
 constexpr int64_t kUdpChunkLimit = 60000;
 constexpr int kEchoWaitMs = 1000;
-constexpr int kFormedKeySize = 32;
+// A stream chunk goes out in writes of this many frame bytes, each enciphered just before it
+// leaves, so the first bytes are on their way while the rest is still being enciphered.
+constexpr int64_t kSendSliceBytes = 64 * 1024;
+// Arrived payload is deciphered once this much has gathered (or the frame is complete), so that
+// each batch is large enough to be shared among the cipher's threads.
+constexpr int64_t kDecipherBatchBytes = 4 * 64 * 1024;
 // One receive step reads at most this often, so a flooding peer cannot hold its caller.
 constexpr int kMaxReadsPerStep = 256;
 
@@ -35,41 +38,16 @@ void WriteHeader(uint8_t* frame, uint8_t type, int64_t length)
 } // namespace
 
 QorvNet::QorvNet(int cipherType, const QString& key, bool tcp, int64_t udpReceiveBufferSize)
-    : m_udpReceiveBufferSize(udpReceiveBufferSize)
-    , m_receiver(!tcp)
+    : m_transport(CreateLinkTransport(tcp, udpReceiveBufferSize))
+    , m_cipher(LinkPayloadCipher::Create(cipherType, key))
+    , m_receiver(m_transport->IsDatagram())
     , m_sendBuffer(15)
 {
-    if (tcp)
-        m_tcp = std::make_unique<SimTcpComm>();
-    else
-        m_udp = std::make_unique<SimUdpComm>();
-    SetUpCipher(cipherType, key);
+    if (m_cipher)
+        m_cipherSendBuffer.Ensure(15, 15);
 }
 
 QorvNet::~QorvNet() = default;
-
-// Both peers form the same key from the same text and start every message from the state
-// right after SetIV (restore flag 1), so the second SetKey changes nothing that is used.
-void QorvNet::SetUpCipher(int cipherType, const QString& key)
-{
-    m_cipher = CreateLinkCipher(cipherType);
-    if (!m_cipher)
-        return;
-    QByteArray text = key.toLatin1(); // characters outside Latin-1 become '?'
-    const int textLength = int(key.size());
-    uint8_t formed[kFormedKeySize];
-    SimCrypto::FormKey(reinterpret_cast<const uint8_t*>(text.constData()), textLength, formed,
-        kFormedKeySize, LinkCipherDefaults::kKeyFillByte);
-    m_cipher->SetKey(formed, m_cipher->KeySize());
-    m_cipher->AddAuthData(nullptr, 0);
-    // ChaCha20-Poly1305 refuses the 16-byte IV and keeps its preset nonce (docs/link-ciphers.md).
-    m_cipher->SetIV(m_cipher->BuiltInIV(), SimCrypto::kBuiltInIVSize);
-    m_cipher->SetKey(reinterpret_cast<const uint8_t*>(text.constData()), size_t(textLength));
-    SimCrypto::CleanSecure(formed, sizeof formed);
-    SimCrypto::CleanSecure(text.data(), size_t(text.size()));
-    m_decipherBuffer.Ensure(15, 15);
-    m_cipherSendBuffer.Ensure(15, 15);
-}
 
 uint8_t* QorvNet::SendBuf(int64_t payloadSize)
 {
@@ -129,13 +107,14 @@ int QorvNet::InitServer(const QString& localAddress, int port, int timeoutMs)
 {
     m_server = 1;
     const QByteArray local = localAddress.toLatin1();
-    if (m_tcp)
-        m_tcp->Initialize(local.constData(), uint16_t(port), nullptr, 0, timeoutMs, true);
-    else
-        m_udp->Initialize(
-            local.constData(), uint16_t(port), nullptr, 0, int(m_udpReceiveBufferSize));
-    TransportOpen();
-    return TransportOpen();
+    TransportEndpoint endpoint;
+    endpoint.localAddress = local.constData();
+    endpoint.localPort = uint16_t(port);
+    endpoint.timeoutMs = timeoutMs;
+    endpoint.serving = true;
+    m_transport->Setup(endpoint);
+    m_transport->Open();
+    return m_transport->Open();
 }
 
 void QorvNet::InitClient(int localPort, const QString& remoteAddress, int remotePort, int timeoutMs)
@@ -147,22 +126,23 @@ void QorvNet::InitClient(int localPort, const QString& remoteAddress, int remote
     else if (IsValidIP6(remoteAddress, false))
         local = "::";
     const QByteArray remote = remoteAddress.toLatin1();
-    if (m_tcp)
-        m_tcp->Initialize(
-            local, uint16_t(localPort), remote.constData(), uint16_t(remotePort), timeoutMs, false);
-    else
-        m_udp->Initialize(local, uint16_t(localPort), remote.constData(), uint16_t(remotePort),
-            int(m_udpReceiveBufferSize));
+    TransportEndpoint endpoint;
+    endpoint.localAddress = local;
+    endpoint.localPort = uint16_t(localPort);
+    endpoint.remoteAddress = remote.constData();
+    endpoint.remotePort = uint16_t(remotePort);
+    endpoint.timeoutMs = timeoutMs;
+    m_transport->Setup(endpoint);
     // TCP: the first poll creates and binds the socket, the second connects.
-    TransportOpen();
-    TransportOpen();
+    m_transport->Open();
+    m_transport->Open();
 }
 
 int QorvNet::WaitForConnection(int timeoutMs)
 {
     RealTimer timer(timeoutMs);
     for (;;) {
-        if (TransportOpen() > 0)
+        if (m_transport->Open() > 0)
             return 1;
         if (timer.IsTimeout())
             return 0;
@@ -172,7 +152,12 @@ int QorvNet::WaitForConnection(int timeoutMs)
 
 bool QorvNet::IsConnected()
 {
-    return TransportOpen() > 0;
+    return m_transport->Open() > 0;
+}
+
+bool QorvNet::IsTcp() const
+{
+    return !m_transport->IsDatagram();
 }
 
 int64_t QorvNet::SendData(uint8_t type, int64_t length, int64_t chunkLimit)
@@ -188,32 +173,62 @@ int64_t QorvNet::SendData(uint8_t type, int64_t length, int64_t chunkLimit)
         return -1;
     const int64_t frameSize = length + kHeaderSize;
     int64_t chunk = (chunkLimit <= 0 || frameSize < chunkLimit) ? frameSize : chunkLimit;
-    if (m_udp)
+    if (m_transport->IsDatagram())
         chunk = std::min(chunk, kUdpChunkLimit);
     chunk = std::min<int64_t>(chunk, INT_MAX - kTrailerSize);
     int64_t sent = 0;
+    bool echoed = true;
     for (;;) {
         const int64_t piece = std::min(chunk, frameSize - sent);
-        uint8_t* at = frame + sent;
-        uint8_t saved[kTrailerSize];
-        std::memcpy(saved, at + piece, kTrailerSize);
-        if (m_tcp && m_tcp->IsPortOpen(true) == 0) {
-            break; // connection still pending
-        }
-        std::memcpy(at + piece, &length, kTrailerSize);
-        const int result = SendTransport(at, int(piece + kTrailerSize));
-        std::memcpy(at + piece, saved, kTrailerSize);
-        if (result < kTrailerSize)
+        if (m_transport->Open() == 0)
+            break; // connection still pending (or a datagram socket not yet bound)
+        if (!SendPiece(frame, sent, piece, length))
             break;
-        sent += result - kTrailerSize;
+        sent += piece;
         if (sent >= frameSize)
             break;
-        if (!WaitForEcho(length))
-            return 0;
+        if (!WaitForEcho(length)) {
+            echoed = false;
+            break;
+        }
     }
+    if (m_cipher)
+        m_cipher->EndSend();
+    if (!echoed)
+        return 0;
     m_prevType = type;
     m_prevLength = length;
     return sent - kHeaderSize;
+}
+
+// One chunk of the frame and its trailer, written in place behind it (the 8 bytes there are put
+// back afterwards). A datagram chunk is one write; a stream chunk goes in slices, each
+// enciphered just before it is written. True when every byte went out.
+bool QorvNet::SendPiece(uint8_t* frame, int64_t start, int64_t piece, int64_t length)
+{
+    const int64_t end = start + piece;
+    const int64_t slice = m_transport->IsDatagram() ? piece : kSendSliceBytes;
+    for (int64_t at = start; at < end;) {
+        const int64_t sliceEnd = std::min(end, at + slice);
+        const bool last = sliceEnd == end;
+        // The bytes under the trailer are enciphered first, so that nothing writes them while
+        // the trailer lies there.
+        if (m_cipher)
+            m_cipher->EncipherThrough((last ? end + kTrailerSize : sliceEnd) - kHeaderSize);
+        const int64_t count = sliceEnd - at + (last ? kTrailerSize : 0);
+        uint8_t saved[kTrailerSize];
+        if (last) {
+            std::memcpy(saved, frame + end, kTrailerSize);
+            std::memcpy(frame + end, &length, kTrailerSize);
+        }
+        const int written = m_transport->Write(frame + at, int(count));
+        if (last)
+            std::memcpy(frame + end, saved, kTrailerSize);
+        if (written < count)
+            return false;
+        at = sliceEnd;
+    }
+    return true;
 }
 
 int64_t QorvNet::SendPrevData()
@@ -241,7 +256,7 @@ int64_t QorvNet::FlushRecvBuf()
     const int capacity = int(std::min<int64_t>(m_receiver.Capacity(), INT_MAX));
     int result = 0;
     do {
-        result = ReadTransport(m_receiver.Data(), capacity);
+        result = m_transport->Read(m_receiver.Data(), capacity);
     } while (result > 0);
     return result;
 }
@@ -257,31 +272,6 @@ int64_t QorvNet::GetElapsedTime()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-int QorvNet::TransportOpen()
-{
-    return m_tcp ? m_tcp->IsPortOpen(true) : m_udp->IsPortOpen();
-}
-
-int QorvNet::Available()
-{
-    return m_tcp ? m_tcp->Available() : m_udp->Available();
-}
-
-// UDP: the client takes datagrams only from its server, the server answers whoever spoke last.
-int QorvNet::ReadTransport(uint8_t* buffer, int capacity)
-{
-    if (m_tcp)
-        return m_tcp->Receive(buffer, capacity);
-    return m_udp->Receive(buffer, capacity, nullptr, false, nullptr, m_server == 0, m_server == 1);
-}
-
-int QorvNet::SendTransport(const uint8_t* data, int length)
-{
-    if (m_tcp)
-        return m_tcp->Send(data, length);
-    return m_udp->Send(data, length, nullptr, false, 0);
-}
-
 // Reads what the transport has (as far as the frame in progress or an awaited echo goes) and
 // answers the last availability reading.
 int64_t QorvNet::PullInbound()
@@ -290,11 +280,11 @@ int64_t QorvNet::PullInbound()
     for (int reads = 0; reads < kMaxReadsPerStep; ++reads) {
         // Asked before the size: a datagram pending then is the one whose size is read, so a
         // size of 0 means an empty datagram, which would stall the queue, not "none yet".
-        const bool datagramPending = m_udp && m_udp->HasPendingDatagram();
-        answer = Available();
+        const bool datagramPending = m_transport->IsDatagram() && m_transport->HasPending();
+        answer = m_transport->Available();
         if (answer == 0 && datagramPending) {
             uint8_t empty[1];
-            ReadTransport(empty, sizeof empty);
+            m_transport->Read(empty, sizeof empty);
             continue;
         }
         if (answer < 1 || !ReadOnce(int(answer)))
@@ -302,8 +292,9 @@ int64_t QorvNet::PullInbound()
         if (m_receiver.FrameReady() || m_receiver.EchoSeen() || m_receiver.Blocked())
             break;
     }
-    if (answer == 0 && m_tcp) {
+    if (answer == 0 && !m_transport->IsDatagram()) {
         m_receiver.StreamPaused();
+        DecipherSettled();
         SendDueEchoes();
     }
     return answer;
@@ -311,12 +302,12 @@ int64_t QorvNet::PullInbound()
 
 bool QorvNet::ReadOnce(int available)
 {
-    if (m_tcp) {
+    if (!m_transport->IsDatagram()) {
         const int64_t wanted = std::min<int64_t>(available, m_receiver.BytesWanted());
         uint8_t* at = wanted > 0 ? m_receiver.PrepareRead(wanted) : nullptr;
         if (!at)
             return false;
-        const int got = m_tcp->Receive(at, int(wanted));
+        const int got = m_transport->Read(at, int(wanted));
         if (got < 1)
             return false;
         m_receiver.StreamBytesRead(got);
@@ -325,12 +316,13 @@ bool QorvNet::ReadOnce(int available)
             = m_receiver.WantsDatagram(available) ? m_receiver.PrepareRead(available) : nullptr;
         if (!at)
             return false;
-        const int got = ReadTransport(at, available);
+        const int got = m_transport->Read(at, available);
         if (got < 0)
             return false;
         if (got > 0)
             m_receiver.DatagramRead(got);
     }
+    DecipherSettled();
     SendDueEchoes();
     return true;
 }
@@ -338,7 +330,7 @@ bool QorvNet::ReadOnce(int available)
 void QorvNet::SendDueEchoes()
 {
     for (int64_t length = m_receiver.TakeEchoDue(); length > 0; length = m_receiver.TakeEchoDue())
-        SendTransport(reinterpret_cast<const uint8_t*>(&length), kTrailerSize);
+        m_transport->Write(reinterpret_cast<const uint8_t*>(&length), kTrailerSize);
 }
 
 // Waits for the echo of the chunk just sent; whatever else the peer sends meanwhile stays for
@@ -359,23 +351,32 @@ bool QorvNet::WaitForEcho(int64_t length)
 
 int64_t QorvNet::HandOutFrame(uint8_t& type, uint8_t*& payload)
 {
-    uint8_t* framePayload = nullptr;
-    const int64_t length = m_receiver.TakeFrame(type, framePayload);
-    if (!m_cipher) {
-        payload = framePayload;
-        return length;
+    if (m_cipher) {
+        uint8_t* data = m_receiver.Data();
+        int64_t start = 0;
+        int64_t end = 0;
+        while (m_receiver.TakeSettledPayload(start, end))
+            m_cipher->Decipher(data + start, end - start, start - kHeaderSize);
     }
-    if (!m_decipherBuffer.Ensure(length + kHeaderSize, length + kHeaderSize + kBufferHeadroom)) {
-        payload = nullptr;
-        return -1;
-    }
-    payload = m_decipherBuffer.Data() + kHeaderSize;
-    m_cipher->Decrypt(payload, framePayload, size_t(length), 1);
-    return length;
+    return m_receiver.TakeFrame(type, payload);
 }
 
-// Writes the header in front of the payload and, with a cipher, enciphers into the cipher
-// send buffer; answers the frame to send.
+// Deciphers in place what has arrived of the frame in progress, in batches, when the cipher
+// allows it before the frame is complete.
+void QorvNet::DecipherSettled()
+{
+    if (!m_cipher || !m_cipher->DeciphersAsBytesArrive()
+        || m_receiver.SettledPending() < kDecipherBatchBytes)
+        return;
+    uint8_t* data = m_receiver.Data();
+    int64_t start = 0;
+    int64_t end = 0;
+    while (m_receiver.TakeSettledPayload(start, end))
+        m_cipher->Decipher(data + start, end - start, start - kHeaderSize);
+}
+
+// Writes the header in front of the payload and, with a cipher, in front of the cipher send
+// buffer, where the payload is enciphered while it is sent; answers the frame to send.
 uint8_t* QorvNet::PrepareOutgoing(uint8_t type, int64_t length)
 {
     uint8_t* plain = m_sendBuffer.Data();
@@ -387,6 +388,6 @@ uint8_t* QorvNet::PrepareOutgoing(uint8_t type, int64_t length)
         return nullptr;
     uint8_t* sealed = m_cipherSendBuffer.Data();
     std::memcpy(sealed, plain, kHeaderSize);
-    m_cipher->Encrypt(sealed + kHeaderSize, plain + kHeaderSize, size_t(length), 1);
+    m_cipher->BeginSend(sealed + kHeaderSize, plain + kHeaderSize, length);
     return sealed;
 }

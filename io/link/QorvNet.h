@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-class SimCrypto;
-class SimTcpComm;
-class SimUdpComm;
+class LinkPayloadCipher;
+class Transport;
 
 // The framed link: whole messages (a type byte and a payload) between two peers over TCP or
 // UDP, optionally enciphered. A frame is a 12-byte header (0xAA 0xCA 0x59, type, payload length
@@ -56,7 +55,7 @@ public:
     // 1 once the transport is open, 0 at the time-out.
     int WaitForConnection(int timeoutMs);
     bool IsConnected();
-    bool IsTcp() const { return m_tcp != nullptr; }
+    bool IsTcp() const;
 
     // Sends the first `length` payload bytes of the send buffer as one message. Returns the
     // payload length sent (less after a partial send, negative when nothing went out), 0 for a
@@ -79,26 +78,20 @@ public:
     static int64_t GetElapsedTime();
 
 private:
-    void SetUpCipher(int cipherType, const QString& key);
-    int TransportOpen();
-    int Available();
-    int ReadTransport(uint8_t* buffer, int capacity);
-    int SendTransport(const uint8_t* data, int length);
     int64_t PullInbound();
     bool ReadOnce(int available);
     void SendDueEchoes();
     bool WaitForEcho(int64_t length);
+    void DecipherSettled();
     int64_t HandOutFrame(uint8_t& type, uint8_t*& payload);
     uint8_t* PrepareOutgoing(uint8_t type, int64_t length);
+    bool SendPiece(uint8_t* frame, int64_t start, int64_t piece, int64_t length);
 
-    std::unique_ptr<SimUdpComm> m_udp;
-    std::unique_ptr<SimTcpComm> m_tcp;
-    std::unique_ptr<SimCrypto> m_cipher;
+    std::unique_ptr<Transport> m_transport; // TCP or UDP, chosen at construction
+    std::unique_ptr<LinkPayloadCipher> m_cipher;
     int32_t m_server = 0;
     uint8_t m_prevType = 0;
     int64_t m_prevLength = 0;
-    int64_t m_udpReceiveBufferSize = 0;
-    LinkBuffer m_decipherBuffer;
     LinkBuffer m_cipherSendBuffer;
     QorvNetReceiver m_receiver;
     LinkBuffer m_sendBuffer;

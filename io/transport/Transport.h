@@ -2,6 +2,21 @@
 
 #include <cstdint>
 
+// Where a network transport binds and whom it talks to. Address texts are Latin-1 and may be
+// null (that address is then left as it was); the texts are read only during Setup.
+struct TransportEndpoint
+{
+    const char* localAddress = nullptr;
+    uint16_t localPort = 0;
+    const char* remoteAddress = nullptr;
+    uint16_t remotePort = 0;
+    // How long a stream transport waits inside Open while it sets up a connection.
+    int timeoutMs = 0;
+    // The serving side: a stream transport accepts one client, a datagram transport answers
+    // whoever sent last; the other side talks to its remote only.
+    bool serving = false;
+};
+
 // A polled byte transport: TCP, UDP, USB serial, RS-485 or the in-process emulated board. The
 // framed link and the board master each hold one and never branch on its kind.
 //
@@ -12,7 +27,12 @@ class Transport
 public:
     virtual ~Transport() = default;
 
-    // Polls the connection, setting it up on first use: 1 open, 0 pending, -1 not open.
+    // Network transports take their addresses here, once, before the first Open; transports
+    // set up by their own factory ignore it.
+    virtual void Setup(const TransportEndpoint& endpoint) { (void)endpoint; }
+
+    // Polls the connection, setting it up on first use: 1 open, 0 pending, -1 not open. A
+    // transport that binds on demand answers 0 from the poll that binds.
     virtual int Open() = 0;
     // Bytes ready to read (for a datagram transport the size of the next datagram), -1 when not
     // open.
@@ -20,7 +40,8 @@ public:
     // Reads without waiting: the bytes read, 0 when none are ready, -1 when not open or on a
     // read error. A datagram transport hands out at most one datagram per call.
     virtual int Read(uint8_t* buffer, int capacity) = 0;
-    // The bytes written (all of them or fewer), -1 when not open or on a write error.
+    // The bytes written (all of them or fewer), 0 or -1 when not open, -1 on a write error. A
+    // datagram transport sends the bytes as one datagram.
     virtual int Write(const uint8_t* data, int length) = 0;
     virtual void Close() = 0;
 

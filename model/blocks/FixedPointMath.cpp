@@ -85,6 +85,22 @@ int64_t IntegerSqrt(uint64_t n)
     return static_cast<int64_t>(root);
 }
 
+// The stop test lets Newton end up to a / 1024 away from a, which from 256.0 up is several steps
+// of the root. From 0.25 up, where the format's own square tells neighbouring roots apart, the
+// root is pulled to within one step of the exact root; below that the iteration's root, whose
+// square in the format is already within one step of the input, stays as it is.
+int64_t WithinOneStepOfRoot(int64_t a, int64_t x)
+{
+    if (a < kOne / 4)
+        return x;
+    const int64_t floorRoot = IntegerSqrt(static_cast<uint64_t>(a) * kOne);
+    if (x < floorRoot)
+        return floorRoot;
+    if (x > floorRoot + 1)
+        return floorRoot + 1;
+    return x;
+}
+
 // ln(a) for a >= 0.5: reduction by e, then the series of ln(1 + t) with t = a - 1.
 int32_t LogSeries(int64_t a)
 {
@@ -156,7 +172,7 @@ int32_t fxdpt_sqrt(int32_t a)
         const int64_t twice = 2 * x;
         x -= twice != 0 ? error * kOne / twice : 0;
         if (-tolerance <= error && error <= tolerance)
-            return static_cast<int32_t>(x);
+            return static_cast<int32_t>(WithinOneStepOfRoot(a, x));
     }
     // Small values whose integer iteration never lands within a tolerance of 0.
     return static_cast<int32_t>(IntegerSqrt(static_cast<uint64_t>(a) * kOne));

@@ -69,6 +69,8 @@ int NtwMatrixInverse(const float* A, float* W, float* R, int n)
         const float pivot = W[At(j, j, n)];
         if (NtwDetail::PivotFails(pivot))
             return 1;
+        if (j > 0 && NtwDetail::IsRoundingResidue(pivot, NtwDetail::ColumnScale(A, j, n), n))
+            return 1;
         const float reciprocal = 1.0f / pivot;
         ScaleRow(W, j, reciprocal, n);
         ScaleRow(R, j, reciprocal, n);
@@ -99,7 +101,8 @@ int NtwMatrixLUDecompose(const float* A, float* LU, int n)
     if (n < 1)
         return 0;
     std::memmove(LU, A, SquareCount(n) * sizeof(float));
-    return Ntw_Doolittle_LU_Decomposition(LU, n);
+    // Decomposed in place, A no longer holds the original columns.
+    return Ntw_Doolittle_LU_Decomposition(LU, n, LU != A ? A : nullptr);
 }
 
 int NtwMatrixLUSolve(const float* LU, float* x, const float* b, int n)
@@ -113,7 +116,7 @@ uint8_t NtwSolveGaussElimination(const float* A, float* W, float* x, const float
         return 0;
     std::memcpy(W, A, SquareCount(n) * sizeof(float));
     std::memmove(x, b, static_cast<std::size_t>(n) * sizeof(float));
-    return Solver_GaussElimination_CPU(W, x, n);
+    return Solver_GaussElimination_CPU(W, x, n, W != A ? A : nullptr);
 }
 
 int NtwSolveJacobi(const float* A, float* x, const float* b, int n, float tolerance, int mostSweeps)

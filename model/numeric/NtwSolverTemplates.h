@@ -5,13 +5,16 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 // Dense LU and elimination steps behind the network solvers (NtwSolver.h). Matrices are n x n,
 // row-major; element (i, j) sits at i * n + j. Results: 0 success, 1 failure.
 //
 // A failing step stops at once and leaves its arrays as far as it got. Besides a pivot inside
 // the tolerance, a NaN or infinite pivot and a non-finite result fail: a system holding NaN
-// must never come back as solved.
+// must never come back as solved. A pivot that is only rounding residue also fails: rounding
+// leaves an exactly singular matrix with pivots of a few epsilons of its scale, far above the
+// absolute limit, and solving on with them returns huge garbage as success.
 //
 // Threads: no state of their own; calls on distinct arrays may run on any threads at once.
 
@@ -43,6 +46,40 @@ template <typename T> bool GaussPivotFails(T pivot)
     return !IsFinite(pivot) || std::fabs(static_cast<double>(pivot)) < kGaussPivotTolerance;
 }
 
+// A pivot is rounding residue when it is no larger than a few times n epsilons of the scale it
+// came from: the largest magnitude of its column in the original matrix where the caller still
+// has that matrix, else the largest magnitude of the whole matrix.
+constexpr double kRelativePivotMargin = 4.0;
+
+template <typename T> bool IsRoundingResidue(T pivot, double scale, int n)
+{
+    const double epsilon = static_cast<double>(std::numeric_limits<T>::epsilon());
+    return std::fabs(static_cast<double>(pivot)) <= kRelativePivotMargin * n * epsilon * scale;
+}
+
+template <typename T> double ColumnScale(const T* A, int col, int n)
+{
+    double largest = 0.0;
+    for (int r = 0; r < n; ++r)
+        largest = std::fmax(largest, std::fabs(static_cast<double>(A[At(r, col, n)])));
+    return largest;
+}
+
+template <typename T> double MatrixScale(const T* A, int n)
+{
+    double largest = 0.0;
+    for (int c = 0; c < n; ++c)
+        largest = std::fmax(largest, ColumnScale(A, c, n));
+    return largest;
+}
+
+// The pivot's scale: its column of the original when given, else the matrix scale measured at
+// the start.
+template <typename T> double PivotScale(const T* original, int col, int n, double matrixScale)
+{
+    return original ? ColumnScale(original, col, n) : matrixScale;
+}
+
 template <typename T> bool AllFinite(const T* values, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
@@ -67,16 +104,23 @@ template <typename T> void SwapRowTails(T* M, T* v, int rowA, int rowB, int from
 } // namespace NtwDetail
 
 // Doolittle decomposition in place, rows in order, no row exchanges: U on and above the
-// diagonal, the multipliers of L (unit diagonal, not stored) below it.
-template <typename T> uint8_t Ntw_Doolittle_LU_Decomposition(T* LU, int n)
+// diagonal, the multipliers of L (unit diagonal, not stored) below it. original, when given,
+// is the matrix that LU was copied from (a distinct array), whose columns scale the pivots.
+template <typename T>
+uint8_t Ntw_Doolittle_LU_Decomposition(T* LU, int n, const T* original = nullptr)
 {
     using NtwDetail::At;
+    const double matrixScale = original ? 0.0 : NtwDetail::MatrixScale(LU, n);
     for (int i = 0; i < n; ++i) {
         for (int j = i; j < n; ++j) {
             for (int k = 0; k < i; ++k)
                 LU[At(i, j, n)] -= LU[At(i, k, n)] * LU[At(k, j, n)];
         }
         if (NtwDetail::PivotFails(LU[At(i, i, n)]))
+            return 1;
+        if (i > 0
+            && NtwDetail::IsRoundingResidue(
+                LU[At(i, i, n)], NtwDetail::PivotScale(original, i, n, matrixScale), n))
             return 1;
         const T reciprocal = T(1) / LU[At(i, i, n)];
         for (int k = i + 1; k < n; ++k) {
@@ -179,21 +223,32 @@ template <typename T> void EliminateAbove(T* M, T* v, int r, int n)
 } // namespace NtwDetail
 
 // Gaussian elimination with partial pivoting, then back substitution: solves M x = v in place,
-// v becomes x and M is overwritten.
-template <typename T> uint8_t Solver_GaussElimination_CPU(T* M, T* v, int n)
+// v becomes x and M is overwritten. original, when given, is the matrix that M was copied from
+// (a distinct array), whose columns scale the pivots.
+template <typename T>
+uint8_t Solver_GaussElimination_CPU(T* M, T* v, int n, const T* original = nullptr)
 {
+    using NtwDetail::PivotScale;
+    const double matrixScale = original ? 0.0 : NtwDetail::MatrixScale(M, n);
     for (int i = 0; i < n - 1; ++i) {
         double magnitude = 0.0;
         const int pivotRow = NtwDetail::FindPivotRow(M, i, n, &magnitude);
         // A NaN in the pivot row wins no comparison and stays the choice: it fails here.
         if (NtwDetail::GaussPivotFails(magnitude))
             return 1;
+        if (i > 0
+            && NtwDetail::IsRoundingResidue(magnitude, PivotScale(original, i, n, matrixScale), n))
+            return 1;
         if (pivotRow != i)
             NtwDetail::SwapRowTails(M, v, i, pivotRow, i, n);
         NtwDetail::EliminateBelow(M, v, i, n);
     }
     for (int r = n - 1; r >= 0; --r) {
-        if (NtwDetail::GaussPivotFails(M[NtwDetail::At(r, r, n)]))
+        const T diagonal = M[NtwDetail::At(r, r, n)];
+        if (NtwDetail::GaussPivotFails(diagonal))
+            return 1;
+        if (r > 0
+            && NtwDetail::IsRoundingResidue(diagonal, PivotScale(original, r, n, matrixScale), n))
             return 1;
         NtwDetail::EliminateAbove(M, v, r, n);
     }

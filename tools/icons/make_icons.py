@@ -159,6 +159,26 @@ def icon_logo(c):
     c.stroke(wave, 4, GREEN)
 
 
+def icon_split_vertical(c):
+    c.rect(8, 10, 76, 74, GREY, 5)
+    c.rect(13, 22, 40, 69, WHITE, 2)
+    c.rect(44, 22, 71, 69, WHITE, 2)
+
+
+def icon_red_button(c):
+    c.circle(42, 42, 36, GREY)
+    c.circle(42, 42, 28, RED)
+    c.circle(34, 34, 8, (235, 120, 120, 255))
+
+
+def icon_arrow_up(c):
+    c.polygon([(42, 12), (74, 52), (54, 52), (54, 72), (30, 72), (30, 52), (10, 52)], GREY)
+
+
+def icon_arrow_down(c):
+    c.polygon([(42, 72), (74, 32), (54, 32), (54, 12), (30, 12), (30, 32), (10, 32)], GREY)
+
+
 ICONS = {
     "run.png": (84, icon_run),
     "pause.png": (84, icon_pause),
@@ -168,6 +188,10 @@ ICONS = {
     "about.png": (84, icon_about),
     "exit.png": (84, icon_exit),
     "logo64.png": (64, icon_logo),
+    "splitvertical.png": (84, icon_split_vertical),
+    "red-button.png": (84, icon_red_button),
+    "arrow-up.png": (84, icon_arrow_up),
+    "arrow-down.png": (84, icon_arrow_down),
 }
 
 

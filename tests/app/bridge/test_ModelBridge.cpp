@@ -2,7 +2,7 @@
 #include "app/BridgeCallbacks.h"
 #include "app/ModelBridge.h"
 #include "app/core/SimDataBase.h"
-#include "app/core/common/NetworkHelpers.h"
+#include "common/NetworkHelpers.h"
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -90,7 +90,8 @@ TEST_F(IoFile, malformedFileGivesNullQuietly)
     ErrorListDlg errors("t", "c", QString(), true);
     EXPECT_EQ(ConfigIOFileIO("simio.cfg", &errors, true).Load(Path(), "QORV"), nullptr);
     EXPECT_EQ(errors.NumberedLines(),
-        QStringList { "1. Error: simio.cfg: File Loading Error: Premature end of document." });
+        QStringList { "1. Error: simio.cfg: File Loading Error: Premature end of document. (line "
+                      "1, column 37)" });
 }
 
 TEST_F(IoFile, deleteByReferenceEmptiesTheListsAndKeepsTheRoot)

@@ -291,13 +291,15 @@ INSTANTIATE_TEST_SUITE_P(Files, PanelFileFailure,
         BadFile { "missingQuiet", nullptr, true, "Cannot open file: %1 No such file or directory" },
         BadFile { "missingLoud", nullptr, false, "Cannot open file: %1 No such file or directory" },
         BadFile { "wrongKind", WrongKind, false,
-            "simpnl.cfg: File Loading Error: Premature end of document." },
+            "simpnl.cfg: File Loading Error: the file cannot be decoded (damaged, truncated or "
+            "not scrambled as this kind of project file)" },
         BadFile { "garbage", Garbage, true,
-            "simpnl.cfg: File Loading Error: Premature end of document." },
-        BadFile {
-            "empty", Empty, true, "simpnl.cfg: File Loading Error: Premature end of document." },
+            "simpnl.cfg: File Loading Error: the file cannot be decoded (damaged, truncated or "
+            "not scrambled as this kind of project file)" },
+        BadFile { "empty", Empty, true, "simpnl.cfg: File Loading Error: the file is empty" },
         BadFile { "badXml", BadXml, true,
-            "simpnl.cfg: File Loading Error: Opening and ending tag mismatch." }),
+            "simpnl.cfg: File Loading Error: Opening and ending tag mismatch. (line 1, column "
+            "31)" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelFile, unwritableTargetReportsCannotWrite)

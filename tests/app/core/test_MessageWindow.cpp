@@ -1,7 +1,7 @@
 #include "CoreTestSupport.h"
 #include "app/core/LogWnd.h"
 #include "app/core/PlainTextEdit.h"
-#include "app/core/common/RealTimer.h"
+#include "common/RealTimer.h"
 #include "platform/Permissions.h"
 #include "platform/Toast.h"
 

@@ -45,9 +45,11 @@ def angle_error(r, t):
 def sqrt_ok(a, r):
     if a <= 0:
         return r == 0
-    # Newton stops when the square is within a/512 of a: hold the square to that, or to one
-    # step for the smallest values, whose roots are wide bands of raw values.
-    return abs(((r * r) >> 17) - a) <= max(1, a >> 9)
+    # From 0.25 up the root is within one step of the exact root; below, where roots are wide
+    # bands of raw values, its square in the format is within one step of the input.
+    if a >= ONE // 4:
+        return math.isqrt(a << 17) <= r <= math.isqrt(a << 17) + 1
+    return abs(((r * r) >> 17) - a) <= 1
 
 
 def log_ok(a, r):

@@ -5,6 +5,8 @@ agree bit for bit; elsewhere the checker holds it to error bounds against the ma
 
 Values are raw integers: real = raw / 2^17."""
 
+import math
+
 ONE = 1 << 17
 E = 2.718281828459045
 TWO_PI, PI, HALF_PI = 823881, 411941, 205970  # 44/7, 22/7, 11/7 rounded to the nearest step
@@ -47,8 +49,16 @@ def sqrt(a, cap=10000):
         e = checked(((x * x) >> 17) - a)
         x = x - (tdiv(e << 17, 2 * x) if x else 0)
         if -t <= e <= t:
-            return x
+            return within_one_step(a, x)
     raise Unsound()
+
+
+def within_one_step(a, x):
+    # From 0.25 up the stopped iteration is pulled to the floor root or one above it.
+    if a < ONE // 4:
+        return x
+    floor_root = math.isqrt(a << 17)
+    return min(max(x, floor_root), floor_root + 1)
 
 
 def log(a, cap=1000):

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -106,6 +107,44 @@ TEST(FixedPointSqrt, isRightFrom256Up)
 {
     EXPECT_NEAR(Real(fxdpt_sqrt(300 * kOne)), std::sqrt(300.0), 1e-4); // not 181.85
     EXPECT_NEAR(Real(fxdpt_sqrt(INT32_MAX)), 128.0, 1e-4);
+}
+
+namespace {
+
+int64_t FloorRoot(int64_t raw)
+{
+    auto root = static_cast<int64_t>(std::sqrt(static_cast<double>(raw) * kOne));
+    while (root * root > raw * kOne)
+        --root;
+    while ((root + 1) * (root + 1) <= raw * kOne)
+        ++root;
+    return root;
+}
+
+} // namespace
+
+// The stop test alone leaves Newton up to five steps off from 256.0 up.
+TEST(FixedPointSqrt, largeValues_areWithinOneStepOfTheRoot)
+{
+    EXPECT_EQ(fxdpt_sqrt(0x7fffffff), 0x01000000); // root 0x00ffffff.ff, not 0x01000004
+    EXPECT_EQ(fxdpt_sqrt(0x233d566d), 8802994); // floor root 8802993, not 8802999
+}
+
+// From 0.25 up, where the format's square tells neighbouring roots apart, every root is within
+// one step; below, the square of the root in the format is within one step of the input.
+TEST(FixedPointSqrt, wholeRange_isWithinOneStep)
+{
+    for (int64_t raw = 1; raw <= INT32_MAX; raw += raw < kOne ? 1 : 7919) {
+        const int64_t root = fxdpt_sqrt(static_cast<int32_t>(raw));
+        if (raw >= kOne / 4) {
+            const int64_t floorRoot = FloorRoot(raw);
+            ASSERT_GE(root, floorRoot) << raw;
+            ASSERT_LE(root, floorRoot + 1) << raw;
+        } else {
+            ASSERT_LE(std::llabs(((root * root) >> 17) - raw), 1) << raw;
+        }
+    }
+    EXPECT_LE(fxdpt_sqrt(INT32_MAX) - FloorRoot(INT32_MAX), 1);
 }
 
 TEST(FixedPointSqrt, rawOneEndsWithARootWhoseSquareIsOneStep)

@@ -280,3 +280,92 @@ TEST(NtwSolverFailures, jacobiThatDoesNotSettle_reportsFailure)
     x = { 0, 0 };
     EXPECT_EQ(NtwSolveJacobi(dominant.data(), x.data(), b.data(), 2, kNaN, 50), 1);
 }
+
+// -------- exactly singular matrices that rounding keeps off the absolute pivot limit --------
+
+namespace {
+
+struct SingularCase
+{
+    const char* name;
+    int n;
+    Matrix A;
+};
+
+void PrintTo(const SingularCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// n - 1 small integer rows from a fixed generator; the row in the middle is the sum of two
+// others, so the matrix is exactly singular while each entry stays exact in float.
+SingularCase RowSumSingular(const char* name, int n, unsigned seed)
+{
+    Matrix A(static_cast<size_t>(n * n));
+    unsigned state = seed;
+    auto next = [&state]() {
+        state = state * 1103515245u + 12345u;
+        return static_cast<float>(static_cast<int>((state >> 16) % 9u) - 4);
+    };
+    const int sumRow = n / 2;
+    for (int r = 0; r < n; ++r) {
+        if (r == sumRow)
+            continue;
+        for (int c = 0; c < n; ++c)
+            A[static_cast<size_t>(r * n + c)] = next();
+    }
+    for (int c = 0; c < n; ++c)
+        A[static_cast<size_t>(sumRow * n + c)]
+            = A[static_cast<size_t>(c)] + A[static_cast<size_t>((n - 1) * n + c)];
+    return { name, n, A };
+}
+
+class NtwSolverSingular : public ::testing::TestWithParam<SingularCase>
+{
+};
+
+} // namespace
+
+TEST_P(NtwSolverSingular, everyDirectSolver_reportsFailure)
+{
+    const SingularCase& c = GetParam();
+    const size_t count = c.A.size();
+    Matrix W(count), R(count), LU(count);
+    std::vector<float> b(static_cast<size_t>(c.n), 1.0f), x(static_cast<size_t>(c.n));
+    EXPECT_EQ(NtwMatrixInverse(c.A.data(), W.data(), R.data(), c.n), 1);
+    EXPECT_EQ(NtwSolveGaussElimination(c.A.data(), W.data(), x.data(), b.data(), c.n), 1);
+    const int decomposed = NtwMatrixLUDecompose(c.A.data(), LU.data(), c.n);
+    EXPECT_TRUE(decomposed == 1 || NtwMatrixLUSolve(LU.data(), x.data(), b.data(), c.n) == 1);
+
+    // The templates on their own, without the original matrix beside them.
+    W = c.A;
+    x = b;
+    EXPECT_EQ(Solver_GaussElimination_CPU(W.data(), x.data(), c.n), 1);
+    LU = c.A;
+    EXPECT_EQ(Ntw_Doolittle_LU_Decomposition(LU.data(), c.n), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NtwSolverSingular,
+    ::testing::Values(
+        SingularCase { "secondRowLinksTheOthers", 3, { 3, -1, 2, -1, 1, -1, 2, 0, 1 } },
+        RowSumSingular("size3", 3, 11u), RowSumSingular("size4", 4, 12u),
+        RowSumSingular("size5", 5, 13u), RowSumSingular("size6", 6, 14u),
+        RowSumSingular("size7", 7, 15u), RowSumSingular("size8", 8, 16u)),
+    [](const ::testing::TestParamInfo<SingularCase>& info) { return info.param.name; });
+
+// Columns of very different scale (conductances from a megaohm to a milliohm) are no reason to
+// fail: the relative test looks at each pivot's own column.
+TEST(NtwSolverFailures, widelyScaledColumns_stillSolve)
+{
+    const Matrix A = { 1e3f, 0, 0, 0, 1e-6f, 0, 0, 0, 1 };
+    const std::vector<float> b = { 2e3f, 3e-6f, 4 };
+    Matrix W(9), R(9), LU(9);
+    std::vector<float> x(3);
+    EXPECT_EQ(NtwMatrixInverse(A.data(), W.data(), R.data(), 3), 0);
+    EXPECT_NEAR(R[4], 1e6f, 1.0f);
+    ASSERT_EQ(NtwSolveGaussElimination(A.data(), W.data(), x.data(), b.data(), 3), 0);
+    EXPECT_NEAR(x[1], 3.0f, 1e-5f);
+    ASSERT_EQ(NtwMatrixLUDecompose(A.data(), LU.data(), 3), 0);
+    ASSERT_EQ(NtwMatrixLUSolve(LU.data(), x.data(), b.data(), 3), 0);
+    EXPECT_NEAR(x[2], 4.0f, 1e-6f);
+}
