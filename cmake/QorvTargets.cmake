@@ -199,3 +199,5 @@ function(qorv_check_source_folders)
                         "Give each folder to a target (a glob or an explicit list).")
   endif()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/QorvFuzz.cmake)

@@ -2,7 +2,15 @@
 #include "app/bridge/ModelBridge.h"
 #include "app/core/PlotData.h"
 #include "app/views/PanelViews.h"
+#include "app/views/controls/BaseControl.h"
+#include "app/views/controls/ControlData.h"
+#include "app/views/controls/ControlRecords.h"
 #include "examples/oscillator/model/OscillatorModel.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTest>
 
 namespace {
 
@@ -48,6 +56,63 @@ TEST_F(ExampleModel, controlDefaults_areWrittenIntoTheModel)
         = static_cast<float*>(SimGetControlDataPointer(OscillatorModel::kDampingId, 2.5f, true, 3));
     ASSERT_NE(damping, nullptr);
     EXPECT_FLOAT_EQ(*damping, 2.5f);
+}
+
+float* ModelVariable(uint32_t id)
+{
+    return static_cast<float*>(SimGetControlDataPointer(id, 0, false, 3));
+}
+
+ControlData* RecordOf(Tavrel& window, uint32_t id)
+{
+    for (ControlData* record : window.Views().Controls().Records())
+        if (record->m_blockId == int32_t(id))
+            return record;
+    return nullptr;
+}
+
+TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunningModel)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+
+    QSet<int> kinds;
+    for (ControlData* record : window.Views().Controls().Records()) {
+        kinds.insert(record->m_blockType);
+        EXPECT_EQ(record->ModelPointer(), ModelVariable(uint32_t(record->m_blockId)))
+            << record->m_name.toStdString();
+        EXPECT_NE(record->ModelPointer(), nullptr) << record->m_name.toStdString();
+    }
+    EXPECT_TRUE(
+        kinds.contains(51) && kinds.contains(52) && kinds.contains(53) && kinds.contains(54));
+    // The reset wrote every input control's default into the model.
+    EXPECT_EQ(*ModelVariable(OscillatorModel::kDriveFrequencyId), 3.0f);
+    EXPECT_EQ(*ModelVariable(OscillatorModel::kDriveOnId), 1.0f);
+
+    // The model runs: its position moves.
+    const float* position = ModelVariable(OscillatorModel::kPositionId);
+    const float start = *position;
+    ASSERT_TRUE(WaitFor([&] { return *position != start; }));
+
+    BaseControl* amplitude = RecordOf(window, OscillatorModel::kDriveId)->m_widget;
+    ASSERT_NE(amplitude, nullptr);
+    QTest::mouseClick(amplitude->findChild<QPushButton*>("inc_pb"), Qt::LeftButton);
+    EXPECT_FLOAT_EQ(*ModelVariable(OscillatorModel::kDriveId), 1.1f);
+
+    BaseControl* driveSwitch = RecordOf(window, OscillatorModel::kDriveOnId)->m_widget;
+    auto* off = driveSwitch->findChild<QRadioButton*>("off_pb");
+    QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2));
+    EXPECT_EQ(*ModelVariable(OscillatorModel::kDriveOnId), 0.0f);
+
+    auto* kick = RecordOf(window, OscillatorModel::kKickId)->m_widget->findChild<QPushButton*>();
+    QTest::mousePress(kick, Qt::LeftButton);
+    EXPECT_EQ(*ModelVariable(OscillatorModel::kKickId), 20.0f);
+    QTest::mouseRelease(kick, Qt::LeftButton);
+    EXPECT_EQ(*ModelVariable(OscillatorModel::kKickId), 0.0f);
+    EXPECT_TRUE(SimIsRunning());
+    window.StopSimulationAct();
 }
 
 } // namespace
