@@ -17,7 +17,7 @@ packages=(
   libsodium-dev libssl-dev liblapack-dev
   python3 python3-numpy python3-crcmod nodejs
   # windows and OpenGL without a screen
-  xvfb xauth x11-apps imagemagick libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
+  xvfb xauth x11-apps imagemagick xdotool libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
 )
 
 missing=()
