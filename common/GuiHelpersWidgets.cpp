@@ -1,6 +1,7 @@
 // The application's copy of the screen helpers declared in common/GuiHelpers.h.
 #include "common/GuiHelpers.h"
 #include "platform/Assets.h"
+#include "platform/Console.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +20,7 @@ bool ConfirmUserAction(QWidget* parent, QString text, bool yesNo)
     // Built by hand: the static QMessageBox::warning would make OK the default button, and a
     // confirmation must not be given by a stray Enter.
     QMessageBox box(QMessageBox::Warning, QStringLiteral("QORV"), text, buttons, parent);
+    QorvPlatform::WriteConsoleLine("QORV: " + text);
     return box.exec() == (yesNo ? QMessageBox::Yes : QMessageBox::Ok);
 }
 

@@ -14,7 +14,7 @@ packages=(
   libopencv-dev libdxflib-dev zlib1g-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsodium-dev libssl-dev liblapack-dev
+  libsodium-dev libssl-dev liblapack-dev libyuv-dev
   python3 python3-numpy python3-crcmod nodejs
   # windows and OpenGL without a screen
   xvfb xauth x11-apps imagemagick xdotool libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils

@@ -1,5 +1,7 @@
 #include "app/core/CriticalBox.h"
 
+#include "platform/Console.h"
+
 #include <QMessageBox>
 
 namespace {
@@ -16,6 +18,8 @@ void ShowCriticalBox(QWidget* parent, const QString& title, const QString& text)
         Handler()(title, text);
         return;
     }
+    // Without a screen nobody sees the box that start-up waits behind: say it on the console.
+    QorvPlatform::WriteConsoleLine(title + ": " + text);
     QMessageBox::critical(parent, title, text, QMessageBox::Ok);
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/LogWnd.h"
 #include "app/core/MainWindowAccess.h"
 #include "common/RealTimer.h"
+#include "platform/Console.h"
 #include "platform/Permissions.h"
 #include "platform/Toast.h"
 
@@ -14,6 +15,26 @@
 
 DataSingleton* DataSingleton::m_pInstance = nullptr;
 
+namespace {
+
+// Messages posted before the singleton exists (start-up reads the launch file before the main
+// window is built); guarded by g_logwnd_mutex.
+QVector<LogMessage>& MessagesBeforeInstance()
+{
+    static QVector<LogMessage> messages;
+    return messages;
+}
+
+// Warnings and errors also go to the console: without a screen they are the only trace.
+void EchoToConsole(const LogMessage& message)
+{
+    if (message.level >= 2)
+        QorvPlatform::WriteConsoleLine(
+            (message.level == 2 ? "warning: " : "error: ") + message.text);
+}
+
+} // namespace
+
 DataSingleton::DataSingleton(MainWindowAccess* mainWindow)
     : m_mainWindow(mainWindow)
     , m_startTime(GetElapsedTime())
@@ -22,8 +43,25 @@ DataSingleton::DataSingleton(MainWindowAccess* mainWindow)
 
 void DataSingleton::Initialize(MainWindowAccess* mainWindow)
 {
-    if (!m_pInstance)
-        m_pInstance = new DataSingleton(mainWindow);
+    if (m_pInstance)
+        return;
+    m_pInstance = new DataSingleton(mainWindow);
+    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
+    m_pInstance->m_earlyMessages = std::move(MessagesBeforeInstance());
+    MessagesBeforeInstance().clear();
+}
+
+void DataSingleton::PostMessage(int32_t level, const QString& text)
+{
+    if (DataSingleton* instance = Inst()) {
+        instance->AddToMsgWnd(level, text, 0, 0);
+        return;
+    }
+    LogMessage message { level, text, 0, GetElapsedTime() };
+    EchoToConsole(message);
+    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
+    if (MessagesBeforeInstance().size() < kMaxEarlyMessages)
+        MessagesBeforeInstance().append(std::move(message));
 }
 
 int64_t DataSingleton::Tick()
@@ -58,10 +96,15 @@ void DataSingleton::AddToMsgWnd(
     int32_t level, const QString& text, uint64_t time, uint8_t suppressRepeat)
 {
     LogMessage message { level, text, time, GetElapsedTime() };
-    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
+    std::unique_lock<std::mutex> lock(g_logwnd_mutex);
     if (suppressRepeat != 0 && text == m_lastMessage)
         return;
     m_lastMessage = text;
+    if (message.level >= 2) {
+        lock.unlock();
+        EchoToConsole(message);
+        lock.lock();
+    }
     // Queued under the same lock that guards the window pointer, so a window that is going away
     // is never reached.
     if (m_logWnd) {

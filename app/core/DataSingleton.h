@@ -28,6 +28,9 @@ public:
     static constexpr int kPermissionTimeoutMs = 60000;
 
     static void Initialize(MainWindowAccess* mainWindow);
+    // AddToMsgWnd for code that may run before the singleton exists: such messages are kept and
+    // shown once it does. Warnings and errors (level 2 and up) also go to the console at once.
+    static void PostMessage(int32_t level, const QString& text);
     static DataSingleton* Inst() { return m_pInstance; }
 
     static int64_t Tick();

@@ -5,12 +5,15 @@
 #include "app/core/DataSingleton.h"
 #include "app/core/EncodeDecodeData.h"
 #include "app/core/MainWindowAccess.h"
+#include "app/core/ProjectFileLimits.h"
+#include "app/core/ProjectFileRead.h"
 #include "app/core/SimDataBaseRecord.h"
 #include "app/core/XmlFieldText.h"
 #include "platform/Assets.h"
 
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -86,25 +89,35 @@ bool ReadRecord(BoundedReader& in, SIM_DATA_BASE_STRUCT& r)
         && in.ReadArray<double, double>(r.double_data);
 }
 
-void Report(const QString& text)
+void Report(int level, const QString& text)
 {
-    if (DataSingleton* data = DataSingleton::Inst())
-        data->AddToMsgWnd(3, text, 0, 0);
+    DataSingleton::PostMessage(level, text);
 }
 
-// A list of strings whose count must fit in the bytes left (each string takes at least 4).
-bool ReadStringList(QDataStream& in, QStringList& list)
+// A list of strings whose count must fit in the bytes left (each string takes at least 4) and
+// in the launch list's cap.
+bool ReadStringList(QDataStream& in, QStringList& list, QString& reason)
 {
     quint32 count = 0;
     in >> count;
-    if (in.status() != QDataStream::Ok || qint64(count) > in.device()->bytesAvailable() / 4)
+    if (in.status() != QDataStream::Ok || qint64(count) > in.device()->bytesAvailable() / 4) {
+        reason = "the launch list is truncated";
         return false;
+    }
+    if (count > quint32(ProjectFileLimits::kLaunchEntries)) {
+        reason = QString("the launch list holds %1 entries, more than %2")
+                     .arg(count)
+                     .arg(ProjectFileLimits::kLaunchEntries);
+        return false;
+    }
     list.clear();
     for (quint32 i = 0; i < count; ++i) {
         QString s;
         in >> s;
-        if (in.status() != QDataStream::Ok)
+        if (in.status() != QDataStream::Ok) {
+            reason = QString("launch entry %1 of %2 is truncated").arg(i + 1).arg(count);
             return false;
+        }
         list.append(s);
     }
     return true;
@@ -183,14 +196,13 @@ bool SimDataBase::Parse(
 bool SimDataBase::Load(
     QList<SIM_DATA_BASE_STRUCT*>& records, const QString& projectPath, QWidget* parent)
 {
-    QFile file(QorvPlatform::ResolveAssetsPath(projectPath + "/" + kDataBaseFile));
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowCriticalBox(parent, kTitle, "Cannot load simulation database file.");
-        return false;
-    }
+    const QString path = QorvPlatform::ResolveAssetsPath(projectPath + "/" + kDataBaseFile);
+    QByteArray bytes;
     QString reason;
-    if (!Parse(file.readAll(), records, &reason)) {
-        Report(QString(kDataBaseFile) + ": " + reason);
+    if (!ReadRegularFile(path, ProjectFileLimits::kDataBaseBytes, bytes, reason)
+        || !Parse(bytes, records, &reason)) {
+        // The box keeps its one line; the message window says which file and why.
+        Report(3, "Cannot load simulation database file. " + path + ": " + reason);
         ShowCriticalBox(parent, kTitle, "Cannot load simulation database file.");
         return false;
     }
@@ -231,21 +243,46 @@ bool SimDataBase::Store(const QList<SIM_DATA_BASE_STRUCT*>& records, const QStri
     return WriteFileAtomically(QorvPlatform::ResolveAssetsPath(path), Serialize(records));
 }
 
-bool SimDataBase::ReadLaunchFile(const QString& path, QString& projectName, QStringList& items)
+bool SimDataBase::ReadLaunchFile(
+    const QString& path, QString& projectName, QStringList& items, QString* reason)
 {
-    QFile file(QorvPlatform::ResolveAssetsPath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray bytes = file.readAll();
-    EncodeDecodeData(bytes, false, kLaunchScrambleKind);
-    QDataStream in(bytes);
-    QString name;
+    QString why;
+    const LaunchRead result = ReadLaunch(path, projectName, items, why);
+    if (reason)
+        *reason = why;
+    return result == LaunchRead::Read;
+}
+
+SimDataBase::LaunchRead SimDataBase::ReadLaunch(
+    const QString& path, QString& projectName, QStringList& items, QString& reason)
+{
+    const QString resolved = QorvPlatform::ResolveAssetsPath(path);
+    if (!QFileInfo::exists(resolved)) {
+        reason = "Cannot open file: " + resolved + " No such file or directory";
+        return LaunchRead::Missing;
+    }
+    QByteArray bytes;
+    if (!ReadRegularFile(resolved, ProjectFileLimits::kLaunchBytes, bytes, reason)) {
+        reason = "Cannot open file: " + resolved + " " + reason;
+        return LaunchRead::Unreadable;
+    }
     QStringList list;
-    in >> name;
-    const bool ok = in.status() == QDataStream::Ok && ReadStringList(in, list);
+    QString name;
+    bool ok
+        = DecodeProjectData(bytes, kLaunchScrambleKind, ProjectFileLimits::kLaunchBytes, reason);
+    if (ok) {
+        QDataStream in(bytes);
+        in >> name;
+        ok = in.status() == QDataStream::Ok;
+        if (!ok)
+            reason = "the project name is truncated";
+        ok = ok && ReadStringList(in, list, reason);
+    }
     projectName = ok ? name : QString();
     items = ok ? list : QStringList();
-    return ok;
+    if (!ok)
+        reason = resolved + ": " + reason;
+    return ok ? LaunchRead::Read : LaunchRead::Damaged;
 }
 
 bool SimDataBase::WriteLaunchFile(
@@ -267,7 +304,23 @@ void SimDataBase::LoadStorePrevProjectLaunchPara(
     if (store)
         WriteLaunchFile(path, projectName, items);
     else
-        ReadLaunchFile(path, projectName, items);
+        ReadLaunchAtStartUp(path, projectName, items);
+}
+
+void SimDataBase::ReadLaunchAtStartUp(const QString& path, QString& projectName, QStringList& items)
+{
+    QString reason;
+    switch (ReadLaunch(path, projectName, items, reason)) {
+    case LaunchRead::Read:
+    case LaunchRead::Missing:
+        break; // a project without a launch file runs on the defaults, as described
+    case LaunchRead::Unreadable:
+        Report(2, reason + "; the launch list is left as it was");
+        break;
+    case LaunchRead::Damaged:
+        Report(2, "Damaged launch file " + reason + "; read as an empty launch list");
+        break;
+    }
 }
 
 int SimSetLoadFromElementDbCallBack(int64_t key1, int64_t key2, int32_t key3, int32_t** ints,

@@ -36,10 +36,20 @@ public:
     // replacing the file only once it is complete; a failure is skipped silently.
     static void LoadStorePrevProjectLaunchPara(
         QString& projectName, QStringList& items, const QString& folder, bool store);
-    // The same for the tool, with results: true when the file was read or written whole.
-    static bool ReadLaunchFile(const QString& path, QString& projectName, QStringList& items);
+    // The same for the tool, with results: true when the file was read or written whole; reason
+    // (when given) says why not.
+    static bool ReadLaunchFile(
+        const QString& path, QString& projectName, QStringList& items, QString* reason = nullptr);
     static bool WriteLaunchFile(
         const QString& path, const QString& projectName, const QStringList& items);
+
+private:
+    enum class LaunchRead { Read, Missing, Unreadable, Damaged };
+    // Missing and Unreadable leave both arguments unchanged; Damaged empties them.
+    static LaunchRead ReadLaunch(
+        const QString& path, QString& projectName, QStringList& items, QString& reason);
+    // The load of start-up: a damaged or unreadable file is said once in the message window.
+    static void ReadLaunchAtStartUp(const QString& path, QString& projectName, QStringList& items);
 };
 
 // The two database callbacks of model code (model thread; they take no lock, the list does not

@@ -1,0 +1,305 @@
+// SimGPIO: construction from port specifications, the record lists, lookups and deletion.
+
+#include "io/board/SimGPIO.h"
+
+#include "io/QueltMessages.h"
+#include "io/board/BoardConfigBlock.h"
+#include "io/board/BoardDescription.h"
+#include "io/board/BoardFrame.h"
+#include "io/board/BoardPortSpec.h"
+#include "io/board/SimGPIOScratch.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QThread>
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// A node task that does not end within this time is left running with its node allocated,
+// rather than freeing what it still uses.
+constexpr int kTaskEndBoundMs = 15000;
+
+void SetName(char* destination, int size, const QString& text)
+{
+    const QByteArray latin1 = text.toLatin1();
+    BoardConfigBlock::CopyName(
+        destination, size, reinterpret_cast<const uint8_t*>(latin1.constData()), latin1.size());
+}
+
+} // namespace
+
+SimGPIO::SimGPIO(const QStringList& ports, const QString& aliasTable, const QString& nodeFile,
+    bool freeRunning, bool quiet, int use64BitTypes, bool fixedPoint, int fractionBits,
+    bool networkPortsAllowed, bool useAliases, int pollMs, int timeoutMs, int attempts)
+    : m_aliasTable(aliasTable)
+    , m_useAliases(useAliases)
+    , m_use64BitTypes(use64BitTypes)
+    , m_fractionBits(fractionBits)
+    , m_fixedPoint(fixedPoint)
+    , m_freeRunning(freeRunning)
+    , m_quiet(quiet)
+    , m_cyclePeriodMs(pollMs < 0 ? 100 : pollMs)
+    , m_timeoutMs(timeoutMs < 0 ? 1000 : timeoutMs)
+    , m_attempts(attempts < 0 ? 0 : attempts)
+    , m_networkPortsAllowed(networkPortsAllowed)
+{
+    try {
+        if (!nodeFile.isEmpty()) {
+            LoadNodeFile(nodeFile);
+            return;
+        }
+        for (const QString& specification : ports)
+            ParsePortSpecification(specification);
+        GetEndPointConfig(nullptr);
+    } catch (const std::exception& e) {
+        DisplayMsg(QStringLiteral("Board master set-up failed: %1").arg(e.what()), 2);
+    }
+}
+
+SimGPIO::~SimGPIO()
+{
+    try {
+        StopDataSendRecv();
+        DeleteData(m_rootNodes);
+    } catch (...) {
+    }
+}
+
+QString SimGPIO::GetPortAlias(const QString& text, const QString& aliasTable) const
+{
+    return BoardPortSpec::PortAlias(text, aliasTable, m_useAliases);
+}
+
+bool SimGPIO::IsLocalIPPresent(const QString& text)
+{
+    const QHostAddress wanted(text.trimmed());
+    if (wanted.isNull())
+        return false;
+    const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
+    return std::any_of(addresses.begin(), addresses.end(), [&wanted](const QHostAddress& a) {
+        return a.isEqual(wanted, QHostAddress::TolerantConversion);
+    });
+}
+
+GPIO_NODE_STRUCT* SimGPIO::CreateNodePointer()
+{
+    return new GPIO_NODE_STRUCT;
+}
+
+void SimGPIO::ParsePortSpecification(const QString& specification)
+{
+    QStringList fields = specification.split(',');
+    if (specification.isEmpty() || fields.isEmpty())
+        return;
+    const QString portText = GetPortAlias(fields.at(0), m_aliasTable);
+    if (portText.isEmpty()) {
+        DisplayMsg(QStringLiteral("Port alias %1 not properly defined.").arg(fields.at(0)), 2);
+        return;
+    }
+    const bool network = portText == QLatin1String("0.0.0.0") || portText == QLatin1String("::")
+        || IsLocalIPPresent(portText);
+    if (!network) {
+        // USB serial and RS-485 ports are parsed but have no transport in this build yet.
+        const QString serialName = GetPortAlias(portText.split('#').at(0), m_aliasTable);
+        const char* kind = BoardPortSpec::IsRs485(portText) ? "RS-485" : "USB serial";
+        DisplayMsg(QStringLiteral("Serial port %1: the %2 transport is not available yet.")
+                       .arg(serialName, QLatin1String(kind)),
+            2);
+        return;
+    }
+    if (!m_networkPortsAllowed) {
+        DisplayMsg(QStringLiteral("Local IP address %1 cannot be found.").arg(portText), 2);
+        return;
+    }
+    GPIO_NODE_STRUCT* root = CreateNodePointer();
+    SetName(root->name, kGpioNodeNameSize, portText);
+    root->transport_kind = GPIO_PORT_TCP;
+    root->number1 = root->number2 = BoardPortSpec::kDefaultPort;
+    if (fields.size() == 1)
+        fields.append(QString());
+    for (int i = 1; i < fields.size(); ++i)
+        AddNetworkDevice(root, fields.at(i));
+    m_rootNodes.push_back(root);
+}
+
+void SimGPIO::AddNetworkDevice(GPIO_NODE_STRUCT* root, const QString& field)
+{
+    const BoardPortSpec::Emulation emulation = BoardPortSpec::ParseEmulation(field);
+    const BoardPortSpec::NetworkDevice device
+        = BoardPortSpec::ParseNetworkDevice(BoardPortSpec::DeviceText(field));
+    if (!emulation.name.isEmpty()) {
+        DisplayMsg(QStringLiteral("Emulated board %1 at %2 is not available yet.")
+                       .arg(emulation.name, device.address),
+            2);
+        return;
+    }
+    GPIO_NODE_STRUCT* node = CreateNodePointer();
+    node->parent = root;
+    node->transport_kind = device.transportKind;
+    node->client = device.client;
+    SetName(node->name, kGpioNodeNameSize, device.address);
+    node->number1 = uint32_t(BoardPortSpec::kDefaultPort + 100 * int(m_portNodes.size()));
+    node->number2 = uint32_t(device.port);
+    CreateNodeThread(node);
+    if (!node->port) {
+        DisplayMsg(QStringLiteral("Failed to create port/address %1").arg(device.address), 2);
+        DeleteData_Recc(node);
+        return;
+    }
+    if (!DiscoverDevice(node)) {
+        DeleteData_Recc(node);
+        return;
+    }
+    DisplayMsg(QStringLiteral("Device detected at %1").arg(device.address), 1);
+    m_portNodes.push_back(node);
+    root->children.push_back(node);
+    root->child_is_endpoint.push_back(false);
+    root->child_input_counts.push_back(0);
+    root->child_output_counts.push_back(0);
+}
+
+// Ping, then reset and describe; the description becomes the node's children.
+bool SimGPIO::DiscoverDevice(GPIO_NODE_STRUCT* node)
+{
+    const QString name = QString::fromLatin1(node->name);
+    std::vector<uint8_t> reply(kBufferSize + 8);
+    if (SendRecvCommand(
+            node, BoardFrame::kCmdPing, reply.data(), kBufferSize, m_timeoutMs, m_attempts)
+        < 0) {
+        DisplayMsg(QStringLiteral("Failed to connect to device at port/address %1").arg(name), 2);
+        return false;
+    }
+    const int length = SendRecvCommand(
+        node, BoardFrame::kCmdDescribe, reply.data(), kBufferSize, 5000, m_attempts);
+    if (length < 0) {
+        DisplayMsg(
+            QStringLiteral("Failed to issue reset command to detected device at port/address %1")
+                .arg(name),
+            2);
+        return false;
+    }
+    return BuildDevStruct_Recc(node, reply.data() + BoardFrame::kHeaderSize, length);
+}
+
+bool SimGPIO::BuildDevStruct_Recc(GPIO_NODE_STRUCT* node, const uint8_t* payload, int length)
+{
+    int inputs = 0;
+    int outputs = 0;
+    const uint8_t* nested = nullptr;
+    int nestedLength = 0;
+    std::string error;
+    if (BoardDescription::OuterRecord(
+            payload, length, &inputs, &outputs, &nested, &nestedLength, &error)
+        && BoardDescription::Build(node, nested, nestedLength, m_endPoints, &error))
+        return true;
+    DisplayMsg(QStringLiteral("Device at port/address %1 sent a malformed description: %2")
+                   .arg(QString::fromLatin1(node->name), QString::fromStdString(error)),
+        2);
+    return false;
+}
+
+void SimGPIO::DeleteData_Recc(GPIO_NODE_STRUCT* node)
+{
+    if (!node)
+        return;
+    if (node->task_state.load(std::memory_order_acquire) != GPIO_TASK_NONE) {
+        node->task_state.store(GPIO_TASK_END, std::memory_order_release);
+        if (!WaitWhileState(node, GPIO_TASK_END, kTaskEndBoundMs)
+            || node->task_state.load(std::memory_order_acquire) != GPIO_TASK_NONE) {
+            DisplayMsg(QStringLiteral("Board task of %1 did not end; its records are kept.")
+                           .arg(QString::fromLatin1(node->name)),
+                2);
+            return;
+        }
+    }
+    RemoveNode(node);
+}
+
+// Frees a node whose task has ended, with its children, and unlinks what the lists hold.
+void SimGPIO::RemoveNode(GPIO_NODE_STRUCT* node)
+{
+    for (size_t i = 0; i < node->children.size(); ++i) {
+        if (node->child_is_endpoint[i]) {
+            auto* endpoint = static_cast<GPIO_ENDPOINT_STRUCT*>(node->children[i]);
+            m_endPoints.erase(
+                std::remove(m_endPoints.begin(), m_endPoints.end(), endpoint), m_endPoints.end());
+            DeleteEndPoint(endpoint);
+        } else {
+            DeleteData_Recc(static_cast<GPIO_NODE_STRUCT*>(node->children[i]));
+        }
+    }
+    node->children.clear();
+    node->child_is_endpoint.clear();
+    for (GPIO_EP_QOS_STRUCT* entry : node->qos)
+        delete entry;
+    m_portNodes.erase(std::remove(m_portNodes.begin(), m_portNodes.end(), node), m_portNodes.end());
+    m_scratch.erase(node);
+    // The emulated board (in-process boards are not built yet) would be freed here.
+    delete node;
+}
+
+void SimGPIO::DeleteData(std::vector<GPIO_NODE_STRUCT*>& nodes)
+{
+    while (!nodes.empty()) {
+        GPIO_NODE_STRUCT* node = nodes.back();
+        nodes.pop_back();
+        DeleteData_Recc(node);
+    }
+}
+
+void SimGPIO::DeleteEndPoint(GPIO_ENDPOINT_STRUCT* endpoint)
+{
+    BoardDescription::FreeEndpoint(endpoint);
+}
+
+GPIO_ENDPOINT_STRUCT* SimGPIO::GetEPFromName(const QString& name) const
+{
+    const QByteArray latin1 = name.toLatin1();
+    for (GPIO_ENDPOINT_STRUCT* endpoint : m_endPoints) {
+        if (latin1 == endpoint->name)
+            return endpoint;
+    }
+    return nullptr;
+}
+
+GPIO_IO_STRUCT* SimGPIO::GetIOFromName(const QString& endPointName, const QString& ioName) const
+{
+    try {
+        const GPIO_ENDPOINT_STRUCT* endpoint = GetEPFromName(endPointName);
+        if (!endpoint)
+            return nullptr;
+        const QByteArray latin1 = ioName.toLatin1();
+        for (GPIO_IO_STRUCT* io : endpoint->ios) {
+            if (latin1 == io->name)
+                return io;
+        }
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+void SimGPIO::DisplayMsg(const QString& text, int level, bool suppressRepeat) const
+{
+    QueltMessages::Display(text, level, suppressRepeat);
+}
+
+void SimGPIO::DisplayData(const uint8_t* bytes, int length, const QString& title, bool flag) const
+{
+    if (m_quiet || !QueltMessages::HasHandler() || length < 0)
+        return;
+    const QByteArray hex = QByteArray(reinterpret_cast<const char*>(bytes), length).toHex();
+    DisplayMsg(
+        title + QStringLiteral("Size: %1 :").arg(length) + QString::fromLatin1(hex), 2, flag);
+}
+
+BoardNumberFormat SimGPIO::NumberFormat() const
+{
+    BoardNumberFormat format;
+    format.use64BitTypes = m_use64BitTypes != 0;
+    format.fixedPoint = m_fixedPoint;
+    format.fractionBits = m_fractionBits;
+    format.quiet = m_quiet;
+    return format;
+}

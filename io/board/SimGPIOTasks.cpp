@@ -1,0 +1,426 @@
+// SimGPIO: the node tasks, the hand-over of requests through the task state word, the framed
+// send and receive, the cyclic exchange with its quality of service and pacing.
+
+#include "io/board/BoardFrame.h"
+#include "io/board/BoardNetTransport.h"
+#include "io/board/SimGPIO.h"
+#include "io/board/SimGPIOScratch.h"
+
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+int64_t NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A receive polls the transport; between polls it yields the processor this long.
+constexpr auto kPollPause = std::chrono::microseconds(50);
+// Tasks that run for the master's whole life must leave the pool room for other work (the
+// remote-view link tasks take four).
+constexpr int kPoolReserve = 6;
+// Set-up of a port (a TCP listener waits up to about five seconds for its device).
+constexpr int kStartBoundMs = 20000;
+// Slack on top of the exchange's own time-out before a requester gives up waiting.
+constexpr int kHandOverSlackMs = 5000;
+
+const char* FaultText(int kind)
+{
+    static const char* const texts[] = { "no reply", "error reply 0x76", "checksum error",
+        "reply too short for its endpoints", "send failed", "request does not fit the frame" };
+    return texts[kind];
+}
+
+} // namespace
+
+void SimGPIO::EnsurePoolRoom() const
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int needed = pool->activeThreadCount() + 1 + kPoolReserve;
+    if (pool->maxThreadCount() < needed)
+        pool->setMaxThreadCount(needed);
+}
+
+void SimGPIO::CreateNodeThread(GPIO_NODE_STRUCT* node)
+{
+    auto& scratch = m_scratch[node];
+    if (!scratch)
+        scratch = std::make_unique<NodeScratch>();
+    node->task_state.store(GPIO_TASK_STARTING, std::memory_order_release);
+    EnsurePoolRoom();
+    QtConcurrent::run(QThreadPool::globalInstance(), [this, node] { CommThread(node); });
+    if (!WaitWhileState(node, GPIO_TASK_STARTING, kStartBoundMs))
+        DisplayMsg(QStringLiteral("Board task of %1 is slow to start.")
+                       .arg(QString::fromLatin1(node->name)),
+            2);
+}
+
+bool SimGPIO::WaitWhileState(GPIO_NODE_STRUCT* node, int32_t state, int boundMs) const
+{
+    const int64_t start = NowMs();
+    while (node->task_state.load(std::memory_order_acquire) == state) {
+        if (NowMs() - start > boundMs)
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void SimGPIO::CommThread(GPIO_NODE_STRUCT* node)
+{
+    CreateNodeSocket(node);
+    node->task_state.store(GPIO_TASK_IDLE, std::memory_order_release);
+    const int cyclicTimeout = node->qos.empty() ? m_timeoutMs : node->qos.front()->timeout_ms;
+    std::vector<uint8_t> request(kBufferSize + 8);
+    std::vector<uint8_t> reply(kBufferSize + 8);
+    for (;;) {
+        int32_t state = node->task_state.load(std::memory_order_acquire);
+        if (state == GPIO_TASK_END)
+            break;
+        if (state == GPIO_TASK_CYCLIC) {
+            RunCyclicExchange(node, cyclicTimeout, request.data(), reply.data());
+        } else if (state == GPIO_TASK_SEND) {
+            FlushInput(node);
+            node->exchange_length = Send(node, node->exchange_buffer, node->exchange_length);
+            node->task_state.compare_exchange_strong(state, GPIO_TASK_IDLE);
+        } else if (state == GPIO_TASK_RECEIVE) {
+            node->exchange_length = Receive(
+                node, node->exchange_buffer, node->exchange_length, node->exchange_timeout_ms);
+            node->task_state.compare_exchange_strong(state, GPIO_TASK_IDLE);
+        }
+        QThread::msleep(1);
+    }
+    DeleteNodeSocket(node);
+    node->task_state.store(GPIO_TASK_NONE, std::memory_order_release);
+}
+
+bool SimGPIO::CreateNodeSocket(GPIO_NODE_STRUCT* node)
+{
+    const QString address = QString::fromLatin1(node->name);
+    std::unique_ptr<Transport> port;
+    if (node->transport_kind == GPIO_PORT_TCP && !node->client)
+        port = BoardNetTransport::OpenTcpClient(address, uint16_t(node->number2));
+    else if (node->transport_kind == GPIO_PORT_TCP)
+        port = BoardNetTransport::OpenTcpServer(address, uint16_t(node->number2));
+    else if (node->transport_kind == GPIO_PORT_UDP)
+        port
+            = BoardNetTransport::OpenUdp(uint16_t(node->number1), address, uint16_t(node->number2));
+    // Raw Ethernet, USB serial and RS-485 have no transport here: the node is reported not
+    // created.
+    node->port = port.release();
+    QThread::msleep(100);
+    return node->port != nullptr;
+}
+
+void SimGPIO::DeleteNodeSocket(GPIO_NODE_STRUCT* node)
+{
+    if (node->port)
+        node->port->Close();
+    delete node->port;
+    node->port = nullptr;
+    QThread::msleep(100);
+}
+
+// Drops whatever arrived unasked (a late reply to an earlier attempt), so that it cannot be
+// taken as the answer to the next request.
+void SimGPIO::FlushInput(GPIO_NODE_STRUCT* node)
+{
+    Transport* port = node->port;
+    if (!port)
+        return;
+    uint8_t sink[512];
+    for (int i = 0; i < 256 && port->HasPending(); ++i) {
+        if (port->Read(sink, int(sizeof sink)) < 0)
+            break;
+    }
+}
+
+int SimGPIO::Send(GPIO_NODE_STRUCT* node, uint8_t* frame, int length)
+{
+    Transport* port = node->port;
+    if (!port || length < BoardFrame::kHeaderSize)
+        return -1;
+    const int wire = length + ((frame[0] & BoardFrame::kPadBit) ? 1 : 0);
+    int sent = 0;
+    while (sent < wire) {
+        const int n = port->Write(frame + sent, wire - sent);
+        if (n <= 0)
+            return -1;
+        sent += n;
+    }
+    return std::min(sent, length);
+}
+
+int SimGPIO::Receive(GPIO_NODE_STRUCT* node, uint8_t* buffer, int capacity, int timeoutMs)
+{
+    if (capacity < 1)
+        return 0;
+    Transport* port = node->port;
+    if (!port)
+        return -1;
+    BoardFrame::Receiver receiver(buffer, capacity);
+    int64_t lastByte = NowMs();
+    for (;;) {
+        const int got = port->Read(receiver.WritePointer(), receiver.SpaceLeft());
+        if (got < 0)
+            return -1;
+        if (got > 0) {
+            lastByte = NowMs();
+            const auto status = receiver.Commit(got);
+            if (status == BoardFrame::Receiver::Complete)
+                return receiver.ReportedLength();
+            if (status != BoardFrame::Receiver::Incomplete)
+                return -1;
+            continue;
+        }
+        if (timeoutMs >= 0 && NowMs() - lastByte > timeoutMs)
+            return -1;
+        if (node->task_state.load(std::memory_order_acquire) == GPIO_TASK_END)
+            return -1;
+        std::this_thread::sleep_for(kPollPause);
+    }
+}
+
+// Hands one request to the task: waits (bounded) until the task is idle, then writes the state
+// only if it still reads idle, and waits (bounded) until the task has put its result.
+bool SimGPIO::HandOver(GPIO_NODE_STRUCT* node, int32_t state, int boundMs)
+{
+    if (!WaitWhileState(node, GPIO_TASK_SEND, boundMs)
+        || !WaitWhileState(node, GPIO_TASK_RECEIVE, boundMs))
+        return false;
+    int32_t idle = GPIO_TASK_IDLE;
+    if (!node->task_state.compare_exchange_strong(idle, state, std::memory_order_acq_rel))
+        return false;
+    const int64_t start = NowMs();
+    int spins = 0;
+    while (node->task_state.load(std::memory_order_acquire) == state) {
+        if (NowMs() - start > boundMs)
+            return false;
+        if (++spins > 1000)
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    return node->task_state.load(std::memory_order_acquire) == GPIO_TASK_IDLE;
+}
+
+int SimGPIO::SendRecvData(GPIO_NODE_STRUCT* node, uint8_t* request, int payloadLength, uint8_t code,
+    uint8_t* reply, int replyCapacity, int timeoutMs, int attempts)
+{
+    if (payloadLength < 0 || payloadLength > kBufferSize - BoardFrame::kHeaderSize)
+        return -2;
+    auto found = m_scratch.find(node);
+    if (attempts < 1 || found == m_scratch.end())
+        return -2;
+    NodeScratch& scratch = *found->second;
+    const int frameLength = BoardFrame::kHeaderSize + payloadLength;
+    BoardFrame::Seal(request, code, payloadLength);
+    const int capacity = std::min(replyCapacity, kBufferSize);
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (node->task_state.load(std::memory_order_acquire) == GPIO_TASK_NONE)
+            continue;
+        std::copy(request, request + frameLength + 1, scratch.request);
+        node->exchange_buffer = scratch.request;
+        node->exchange_length = frameLength;
+        if (!HandOver(node, GPIO_TASK_SEND, kHandOverSlackMs)
+            || node->exchange_length < frameLength)
+            continue;
+        node->exchange_buffer = scratch.reply;
+        node->exchange_length = capacity;
+        node->exchange_timeout_ms = timeoutMs;
+        if (!HandOver(node, GPIO_TASK_RECEIVE, std::max(timeoutMs, 0) + kHandOverSlackMs))
+            continue;
+        const int received = node->exchange_length;
+        if (received < BoardFrame::kHeaderSize || scratch.reply[0] == BoardFrame::kErrorReply
+            || !BoardFrame::ChecksumMatches(scratch.reply, received))
+            continue;
+        std::copy(scratch.reply, scratch.reply + std::min(received, capacity), reply);
+        return BoardFrame::PayloadLength(scratch.reply);
+    }
+    return -2;
+}
+
+int SimGPIO::SendRecvCommand(GPIO_NODE_STRUCT* node, uint8_t command, uint8_t* reply,
+    int replyCapacity, int timeoutMs, int attempts)
+{
+    uint8_t request[8] = { 0, 0, 0, 0, command, 0, 0, 0 };
+    return SendRecvData(
+        node, request, 1, BoardFrame::kRequest, reply, replyCapacity, timeoutMs, attempts);
+}
+
+bool SimGPIO::SetDeviceState(GPIO_NODE_STRUCT* node, uint8_t command, int timeoutMs, int attempts)
+{
+    uint8_t reply[8] = {};
+    return SendRecvCommand(node, command, reply, 5, timeoutMs, attempts) >= 0;
+}
+
+void SimGPIO::RunCyclicExchange(
+    GPIO_NODE_STRUCT* node, int timeoutMs, uint8_t* request, uint8_t* reply)
+{
+    int64_t roundStart = NowMs();
+    int64_t lastGood = roundStart;
+    for (GPIO_EP_QOS_STRUCT* entry : node->qos)
+        entry->last_result = -1;
+    RoundFaults faults;
+    for (;;) {
+        const int32_t state = node->task_state.load(std::memory_order_acquire);
+        const bool lastRound = state == GPIO_TASK_LAST_ROUND || state == GPIO_TASK_END;
+        const int result
+            = DataSendRecvThreadHelper(node, lastRound, request, reply, timeoutMs, faults);
+        UpdateQoS(node, result, lastGood);
+        PaceRound(roundStart);
+        if (!m_freeRunning)
+            node->data_received.store(true, std::memory_order_release);
+        if (lastRound)
+            break;
+    }
+    int32_t last = GPIO_TASK_LAST_ROUND;
+    node->task_state.compare_exchange_strong(last, GPIO_TASK_IDLE, std::memory_order_acq_rel);
+}
+
+int SimGPIO::DataSendRecvThreadHelper(GPIO_NODE_STRUCT* node, bool lastRound, uint8_t* request,
+    uint8_t* reply, int timeoutMs, RoundFaults& faults)
+{
+    const auto fail = [&](int kind) {
+        const int64_t now = NowMs();
+        if (now - faults.lastReportMs[kind] >= 1000) {
+            QString text
+                = QStringLiteral("Board at %1: cyclic exchange failed (%2)")
+                      .arg(QString::fromLatin1(node->name), QLatin1String(FaultText(kind)));
+            if (faults.skipped[kind] > 0)
+                text += QStringLiteral(", %1 more since the last report").arg(faults.skipped[kind]);
+            DisplayMsg(text, 2, true);
+            faults.lastReportMs[kind] = now;
+            faults.skipped[kind] = 0;
+        } else {
+            ++faults.skipped[kind];
+        }
+        return -1;
+    };
+    const BoardNumberFormat format = NumberFormat();
+    const int size = BoardCyclic::PrepareNode(
+        *node, request + 5, kBufferSize - 1 - BoardFrame::kHeaderSize - 1, lastRound, format);
+    if (size < 0)
+        return fail(RoundFaults::RequestTooLong);
+    request[4] = BoardFrame::kCmdWriteOrCyclic;
+    const int payload = size + 1;
+    BoardFrame::Seal(request, BoardFrame::kRequest, payload);
+    FlushInput(node);
+    if (Send(node, request, BoardFrame::kHeaderSize + payload) < BoardFrame::kHeaderSize + payload)
+        return fail(RoundFaults::SendFailed);
+    const int received = Receive(node, reply, kBufferSize, timeoutMs);
+    if (received < BoardFrame::kHeaderSize)
+        return fail(RoundFaults::NoReply);
+    if (reply[0] == BoardFrame::kErrorReply)
+        return fail(RoundFaults::ErrorReply);
+    if (!BoardFrame::ChecksumMatches(reply, received))
+        return fail(RoundFaults::Checksum);
+    const int length = BoardFrame::PayloadLength(reply);
+    if (BoardCyclic::ProcessNode(*node, reply + BoardFrame::kHeaderSize, length, format) < 0)
+        return fail(RoundFaults::ShortReply);
+    return length;
+}
+
+void SimGPIO::UpdateQoS(GPIO_NODE_STRUCT* node, int result, int64_t& lastGoodMs) const
+{
+    if (node->qos.empty())
+        return;
+    const int64_t now = NowMs();
+    if (result >= 0) {
+        for (GPIO_EP_QOS_STRUCT* entry : node->qos) {
+            if (entry->last_result != result) {
+                if (entry->status)
+                    *entry->status = 1;
+                entry->last_result = result;
+            }
+        }
+        lastGoodMs = now;
+        return;
+    }
+    for (GPIO_EP_QOS_STRUCT* entry : node->qos) {
+        if (entry->last_result != -1 && entry->timeout_ms < now - lastGoodMs) {
+            if (entry->status)
+                *entry->status = -1;
+            entry->last_result = -1;
+        }
+    }
+}
+
+void SimGPIO::PaceRound(int64_t& roundStartMs) const
+{
+    if (m_cyclePeriodMs >= 1) {
+        int64_t remaining = m_cyclePeriodMs - (NowMs() - roundStartMs);
+        while (remaining > 0) {
+            if (remaining < 3)
+                QThread::msleep(1);
+            else if (int(float(remaining) * 0.8f) > 0)
+                QThread::msleep(unsigned(float(remaining) * 0.8f));
+            remaining = m_cyclePeriodMs - (NowMs() - roundStartMs);
+        }
+    }
+    roundStartMs = NowMs();
+}
+
+void SimGPIO::StartDataSendRecv()
+{
+    try {
+        if (m_fromNodeFile)
+            return;
+        SetEndPointConfig(nullptr);
+        for (GPIO_NODE_STRUCT* node : m_portNodes) {
+            SetDeviceState(node, BoardFrame::kCmdDataMode, m_timeoutMs, m_attempts);
+            node->data_received.store(m_freeRunning, std::memory_order_release);
+            int32_t idle = GPIO_TASK_IDLE;
+            node->task_state.compare_exchange_strong(idle, GPIO_TASK_CYCLIC);
+        }
+        m_deviceMode = 2;
+    } catch (...) {
+    }
+}
+
+void SimGPIO::StopDataSendRecv()
+{
+    try {
+        for (GPIO_NODE_STRUCT* node : m_portNodes) {
+            int32_t cyclic = GPIO_TASK_CYCLIC;
+            if (!node->task_state.compare_exchange_strong(cyclic, GPIO_TASK_LAST_ROUND))
+                continue;
+            const int bound = 2 * m_timeoutMs + m_cyclePeriodMs + kHandOverSlackMs;
+            if (!WaitWhileState(node, GPIO_TASK_LAST_ROUND, bound))
+                DisplayMsg(QStringLiteral("Board at %1 did not finish its last round.")
+                               .arg(QString::fromLatin1(node->name)),
+                    2);
+            SetDeviceState(node, BoardFrame::kCmdIdle, m_timeoutMs, m_attempts);
+        }
+        if (m_deviceMode == 2) {
+            m_deviceMode = 0;
+            GetEndPointConfig(nullptr);
+        }
+    } catch (...) {
+    }
+}
+
+bool SimGPIO::IsNodeSendRecvRunning(const GPIO_NODE_STRUCT* node) const
+{
+    return node && node->task_state.load(std::memory_order_acquire) == GPIO_TASK_CYCLIC;
+}
+
+bool SimGPIO::IsNodeDataRecvd(const GPIO_NODE_STRUCT* node) const
+{
+    if (!node)
+        return true;
+    return node->task_state.load(std::memory_order_acquire) != GPIO_TASK_CYCLIC
+        || node->data_received.load(std::memory_order_acquire);
+}
+
+void SimGPIO::SetResetNodeDataRecvd(GPIO_NODE_STRUCT* node, bool value)
+{
+    if (node && !m_freeRunning)
+        node->data_received.store(value, std::memory_order_release);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Internal to the multimedia library: the YUV444 equations four pixels at a time with AVX2
+// double-precision arithmetic, the same IEEE operations in the same order as the scalar code,
+// so the bytes are identical.
+
+#include <cstdint>
+
+namespace Yuv444Simd {
+
+// Converts a leading part of `count` V, U, Y pixels into ARGB32 or RGB24 and returns how many
+// pixels it did (0 on processors without AVX2, on other architectures and for other formats).
+// It reads no byte past the `count` source pixels and writes none past the destination's.
+std::int64_t Convert(
+    unsigned char* dst, int dstFormat, const unsigned char* src, std::int64_t count);
+
+} // namespace Yuv444Simd

@@ -1,0 +1,90 @@
+// The board master behind a proxy that spoils replies: it keeps running, reports each fault and
+// never writes a spoiled reply into model variables.
+
+#include "BoardBinding.h"
+#include "BoardTestSupport.h"
+#include "tests/io/link/LinkTestPorts.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using BoardTest::HelperProcess;
+
+struct FaultCase
+{
+    const char* name;
+    const char* fault;
+    const char* reported;
+};
+
+class SpoiledReplies : public testing::TestWithParam<FaultCase>
+{
+};
+
+TEST_P(SpoiledReplies, areReportedAndNeverReachTheModel)
+{
+    BoardTest::CaptureMessages();
+    const quint16 boardPort = LinkTestPorts::ReservePort(true);
+    const quint16 proxyPort = LinkTestPorts::ReservePort(true);
+    HelperProcess board;
+    HelperProcess proxy;
+    ASSERT_TRUE(board.Start("board_emulator.py", { "tcp-server", QString::number(boardPort) }));
+    ASSERT_TRUE(proxy.Start("fault_proxy.py",
+        { QString::number(proxyPort), QString::number(boardPort), GetParam().fault }));
+    const BoardNumberFormat format = BoardTest::Format(false, false, 0);
+    SimGPIO master({ QStringLiteral("127.0.0.1,127.0.0.1#%1").arg(proxyPort) }, "", "", false,
+        false, 0, false, 0, true, true, 5, 300, 2);
+    ASSERT_EQ(master.PortNodes().size(), 1u);
+    BoardTest::ModelVariables v;
+    ASSERT_TRUE(BoardTest::BindEmulatorEndpoint(master, v, format));
+    master.StartDataSendRecv();
+
+    // Sample the inputs after each round: each is either untouched (-99) or the board's value.
+    GPIO_NODE_STRUCT* node = master.PortNodes().front();
+    int rounds = 0;
+    for (; rounds < 12; ++rounds) {
+        master.SetResetNodeDataRecvd(node, false);
+        ASSERT_TRUE(BoardTest::WaitFor([&] { return master.IsNodeDataRecvd(node); }, 5000));
+        const double udi = BoardCyclic::ReadModelValue(v.udi, format);
+        const double aii = BoardCyclic::ReadModelValue(v.aii, format);
+        EXPECT_TRUE(udi == -99.0 || udi == 2.5) << udi;
+        EXPECT_TRUE(aii == -99.0 || aii == 10.0) << aii;
+        EXPECT_TRUE(v.diChannels[0] == -7 || v.diChannels[0] == 1);
+    }
+    EXPECT_TRUE(proxy.WaitForLine(QStringLiteral("FAULT ") + GetParam().fault, 1000));
+    EXPECT_TRUE(BoardTest::WaitFor(
+        [&] { return BoardTest::HasMessage(QLatin1String(GetParam().reported)); }, 2000))
+        << BoardTest::Messages().join("\n").toStdString();
+    // Good rounds still come through between the spoiled ones.
+    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), 2.5);
+    master.StopDataSendRecv();
+}
+
+INSTANTIATE_TEST_SUITE_P(SimGPIO, SpoiledReplies,
+    testing::Values(FaultCase { "dropped", "drop", "(no reply)" },
+        FaultCase { "delayed", "delay", "(no reply)" },
+        FaultCase { "badChecksum", "badsum", "(checksum error)" },
+        FaultCase { "errorReply", "error", "(error reply 0x76)" },
+        FaultCase { "truncated", "truncate", "(reply too short for its endpoints)" }),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST(SpoiledDescription, inflatedNestedLengthRefusesTheDevice)
+{
+    BoardTest::CaptureMessages();
+    const quint16 boardPort = LinkTestPorts::ReservePort(true);
+    const quint16 proxyPort = LinkTestPorts::ReservePort(true);
+    HelperProcess board;
+    HelperProcess proxy;
+    ASSERT_TRUE(board.Start("board_emulator.py", { "tcp-server", QString::number(boardPort) }));
+    ASSERT_TRUE(proxy.Start(
+        "fault_proxy.py", { QString::number(proxyPort), QString::number(boardPort), "inflate" }));
+    SimGPIO master({ QStringLiteral("127.0.0.1,127.0.0.1#%1").arg(proxyPort) }, "", "", false,
+        false, 0, false, 0, true, true, 5, 300, 2);
+    EXPECT_TRUE(master.PortNodes().empty());
+    EXPECT_TRUE(master.EndPoints().empty());
+    EXPECT_TRUE(BoardTest::HasMessage("sent a malformed description: nested length"));
+}
+
+} // namespace
