@@ -1,14 +1,18 @@
 #include "../window/WindowTestSupport.h"
 #include "app/ModelBridge.h"
 #include "app/core/PlotData.h"
+#include "app/views/ControlWindow.h"
 #include "app/views/controls/BaseControl.h"
 #include "app/views/controls/ControlData.h"
 #include "app/views/controls/ControlRecords.h"
 #include "examples/oscillator/model/OscillatorModel.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -68,6 +72,28 @@ ControlData* RecordOf(Tavrel& window, uint32_t id)
         if (record->m_blockId == int32_t(id))
             return record;
     return nullptr;
+}
+
+TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    ASSERT_EQ(window.TabWidget()->count(), 2);
+    EXPECT_EQ(window.TabWidget()->tabText(1), Tavrel::kMsgWndCaption);
+    auto* group = qobject_cast<QMdiArea*>(window.TabWidget()->widget(0));
+    ASSERT_NE(group, nullptr);
+    QStringList titles;
+    for (QMdiSubWindow* frame : group->subWindowList()) {
+        auto* controls = qobject_cast<ControlWindow*>(frame->widget());
+        ASSERT_NE(controls, nullptr);
+        EXPECT_EQ(controls->wnd_class, 0);
+        titles << controls->windowTitle();
+    }
+    EXPECT_EQ(titles, QStringList({ "Drive", "Inputs" }));
+    // The time plotter comes with its own view family; until then it is named once.
+    EXPECT_EQ(MessageText().count("Time plotter sub-window of the panel configuration: not "
+                                  "available yet"),
+        1);
 }
 
 TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunningModel)
