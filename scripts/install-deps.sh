@@ -16,6 +16,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsodium-dev libssl-dev liblapack-dev libyuv-dev
   python3 python3-numpy python3-crcmod nodejs
+  # DXF import: second reader for the fixtures, drawings for the robustness run, fuzzing
+  python3-ezdxf librecad-data clang libclang-rt-dev
   # windows and OpenGL without a screen
   xvfb xauth x11-apps imagemagick xdotool libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
 )

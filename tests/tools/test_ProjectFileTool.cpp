@@ -8,7 +8,10 @@
 #include "app/core/SimUIPnlHelper.h"
 #include "app/core/UiPnlData.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <cmath>
+#include <ostream>
 
 using namespace CoreTest;
 
@@ -21,6 +24,29 @@ int RunTool(const QStringList& args)
     if (!tool.waitForFinished(120000))
         return -1;
     return tool.exitCode();
+}
+
+struct ToolRun
+{
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the tool with the given standard input; standard output and error are kept apart.
+ToolRun RunToolWithInput(const QStringList& args, const QByteArray& input = QByteArray())
+{
+    QProcess tool;
+    tool.start(QORV_PROJFILE_TOOL, args);
+    tool.write(input);
+    tool.closeWriteChannel();
+    ToolRun run;
+    if (!tool.waitForFinished(120000))
+        return run;
+    run.code = tool.exitCode();
+    run.out = tool.readAllStandardOutput();
+    run.err = tool.readAllStandardError();
+    return run;
 }
 
 class ProjectFileTool : public ::testing::Test
@@ -106,6 +132,120 @@ TEST_F(ProjectFileTool, ioAndDatabaseAndLaunchRoundTripThroughTheTool)
     SimDataBase::LoadStorePrevProjectLaunchPara(name, items, m_dir.path(), false);
     EXPECT_EQ(name, "Q");
     EXPECT_EQ(items, (QStringList { "", "#3" }));
+}
+
+// A usage error names what was wrong before the usage text.
+struct UsageCase
+{
+    const char* name;
+    QStringList args;
+    const char* says;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ProjectFileToolUsage : public ::testing::TestWithParam<UsageCase>
+{
+};
+
+TEST_P(ProjectFileToolUsage, saysWhatWasWrongAndExitsWithTwo)
+{
+    const ToolRun run = RunToolWithInput(GetParam().args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(run.err.contains(QByteArray("qorv-projfile: ") + GetParam().says))
+        << run.err.constData();
+    EXPECT_TRUE(run.err.contains("usage: qorv-projfile"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ProjectFileToolUsage,
+    ::testing::Values(UsageCase { "noArguments", {}, "missing verb: decode or encode" },
+        UsageCase { "unknownVerb", { "frob", "a", "b" }, "unknown verb \"frob\"" },
+        UsageCase { "missingArgument", { "decode", "simpnl.cfg" },
+            "missing argument: decode needs ENCODED and READABLE" },
+        UsageCase { "extraArgument", { "encode", "a", "b", "c" }, "unexpected argument \"c\"" },
+        UsageCase { "unknownKind", { "decode", "--kind", "foo", "a", "b" },
+            "unknown kind \"foo\": panel, io, launch or db" },
+        UsageCase { "kindWithoutValue", { "decode", "a", "b", "--kind" }, "--kind needs a value" },
+        UsageCase { "kindNotInName", { "decode", "a.bin", "b.xml" },
+            "cannot tell the file kind from the name" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Readers do not look at the root, so without the check any XML encoded as an empty panel.
+TEST_F(ProjectFileTool, encodeRefusesTheRootOfAnotherKind)
+{
+    WriteFile(Path("sim_db.xml"), "<?xml version=\"1.0\"?><sim_db><record/></sim_db>\n");
+    WriteFile(Path("panel.xml"), "<?xml version=\"1.0\"?><simpnl_data/>\n");
+    for (const char* kind : { "panel", "io" }) {
+        const ToolRun run
+            = RunToolWithInput({ "encode", "--kind", kind, Path("sim_db.xml"), Path("out.cfg") });
+        EXPECT_EQ(run.code, 1) << kind;
+        EXPECT_TRUE(run.err.contains("the root element must be")) << run.err.constData();
+    }
+    EXPECT_EQ(
+        RunToolWithInput({ "encode", "--kind", "db", Path("panel.xml"), Path("x.dat") }).code, 1);
+    EXPECT_FALSE(QFileInfo::exists(Path("out.cfg")));
+    EXPECT_EQ(
+        RunToolWithInput({ "encode", "--kind", "panel", Path("panel.xml"), Path("out.cfg") }).code,
+        0);
+}
+
+TEST_F(ProjectFileTool, dashIsStandardInputAndOutput)
+{
+    const QByteArray text = "Demo\n#1\n#2|Title\n";
+    const ToolRun encoded = RunToolWithInput({ "encode", "--kind", "launch", "-", "-" }, text);
+    ASSERT_EQ(encoded.code, 0) << encoded.err.constData();
+    ASSERT_FALSE(encoded.out.isEmpty());
+    const ToolRun decoded
+        = RunToolWithInput({ "decode", "--kind", "launch", "-", "-" }, encoded.out);
+    ASSERT_EQ(decoded.code, 0) << decoded.err.constData();
+    EXPECT_EQ(decoded.out, text);
+}
+
+// A rename over /dev/stdout would replace the device node (or fail); it is written to instead.
+TEST_F(ProjectFileTool, outputThatIsNoRegularFileIsWrittenToNotReplaced)
+{
+    WriteFile(Path("launch.txt"), "Demo\n#1\n");
+    ASSERT_EQ(
+        RunTool({ "encode", "--kind", "launch", Path("launch.txt"), Path("simlaunch.dat") }), 0);
+    const ToolRun run
+        = RunToolWithInput({ "decode", "--kind", "launch", Path("simlaunch.dat"), "/dev/stdout" });
+    EXPECT_EQ(run.code, 0) << run.err.constData();
+    EXPECT_EQ(run.out, QByteArray("Demo\n#1\n"));
+    EXPECT_TRUE(QFileInfo("/dev/stdout").exists());
+}
+
+TEST_F(ProjectFileTool, samePathForInputAndOutputIsRefused)
+{
+    WriteFile(Path("panel.xml"), "<?xml version=\"1.0\"?><simpnl_data/>\n");
+    const QByteArray before = ReadFile(Path("panel.xml"));
+    const QString sameThroughDot = m_dir.path() + "/./panel.xml";
+    const ToolRun run
+        = RunToolWithInput({ "encode", "--kind", "panel", Path("panel.xml"), sameThroughDot });
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(run.err.contains("the input and the output are the same file"));
+    EXPECT_EQ(ReadFile(Path("panel.xml")), before);
+}
+
+TEST_F(ProjectFileTool, negativeZeroKeepsItsSignThroughTheReadableDatabase)
+{
+    SIM_DATA_BASE_STRUCT record;
+    record.type = 3;
+    record.double_data = { -0.0, 0.0 };
+    record.float_data = { -0.0f };
+    ASSERT_TRUE(SimDataBase::Store({ &record }, Path("sim_db.dat")));
+    ASSERT_EQ(RunTool({ "decode", Path("sim_db.dat"), Path("db.xml") }), 0);
+    EXPECT_TRUE(ReadFile(Path("db.xml")).contains("<double>-0|0</double>"));
+    ASSERT_EQ(RunTool({ "encode", Path("db.xml"), Path("sim_db.dat") }), 0);
+    QList<SIM_DATA_BASE_STRUCT*> records;
+    ASSERT_TRUE(SimDataBase::Load(records, m_dir.path(), nullptr));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_TRUE(std::signbit(records[0]->double_data[0]));
+    EXPECT_FALSE(std::signbit(records[0]->double_data[1]));
+    EXPECT_TRUE(std::signbit(records[0]->float_data[0]));
+    qDeleteAll(records);
 }
 
 } // namespace

@@ -88,3 +88,34 @@ TEST(SpoiledDescription, inflatedNestedLengthRefusesTheDevice)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SpoiledReplies, errorRepliesEveryRoundNeverCountAsGoodForQoS)
+{
+    BoardTest::CaptureMessages();
+    const quint16 boardPort = LinkTestPorts::ReservePort(true);
+    const quint16 proxyPort = LinkTestPorts::ReservePort(true);
+    HelperProcess board;
+    HelperProcess proxy;
+    ASSERT_TRUE(board.Start("board_emulator.py", { "tcp-server", QString::number(boardPort) }));
+    ASSERT_TRUE(proxy.Start("fault_proxy.py",
+        { QString::number(proxyPort), QString::number(boardPort), "error", "--every", "1" }));
+    SimGPIO master({ QStringLiteral("127.0.0.1,127.0.0.1#%1").arg(proxyPort) }, "", "", false,
+        false, 0, false, 0, true, true, 5, 300, 2);
+    ASSERT_EQ(master.PortNodes().size(), 1u);
+    BoardTest::ModelVariables v;
+    const BoardNumberFormat format = BoardTest::Format(false, false, 0);
+    ASSERT_TRUE(BoardTest::BindEmulatorEndpoint(master, v, format));
+    master.SetEPQoS(1, "EP1", 50, &v.qos);
+    master.StartDataSendRecv();
+    ASSERT_TRUE(proxy.WaitForLine("FAULT error", 2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    master.StopDataSendRecv();
+    // Never a good round: the status variable is left as it was, and no input was written.
+    EXPECT_EQ(v.qos, 0);
+    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), -99.0);
+    EXPECT_EQ(v.diChannels[0], -7);
+}
+
+} // namespace

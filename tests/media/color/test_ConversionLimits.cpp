@@ -98,8 +98,11 @@ TEST_P(ConversionRefusal, returnsZeroAndLeavesDestinationUntouched)
 {
     const Refusal& r = GetParam();
     const int w = std::max(r.width, 1), h = std::max(r.height, 1);
-    const int srcSize = std::max(SourceFrameBytes(r.srcFormat, w, h) + r.srcSlack, 1);
-    const int dstSize = std::max(DestinationBytesPerPixel(r.dstFormat) * w * h + r.dstSlack, 1);
+    // Frames too large to allocate get a small buffer: the call must refuse them either way.
+    auto bounded = [](long long bytes) { return int(std::clamp(bytes, 1LL, 1LL << 16)); };
+    const int srcSize = bounded(SourceFrameBytes(r.srcFormat, w, h) + r.srcSlack);
+    const int dstSize
+        = bounded(DestinationBytesPerPixel(r.dstFormat) * (long long)w * h + r.dstSlack);
     const Bytes source = RandomBytes(size_t(srcSize), 7);
     GuardedBuffer dst { size_t(dstSize) };
     EXPECT_EQ(
@@ -141,7 +144,7 @@ TEST(ConversionRandomCalls, neverTouchBytesOutsideTheGivenSizes)
         const int dstFormat = formats[pick(0, 17)], srcFormat = formats[pick(0, 17)];
         const int w = std::max(width, 1), h = std::max(height, 1);
         // Around the frame's true sizes, sometimes far off.
-        const int srcSize = std::max(SourceFrameBytes(srcFormat, w, h) + pick(-4, 4), 0)
+        const int srcSize = std::max(int(SourceFrameBytes(srcFormat, w, h)) + pick(-4, 4), 0)
             + pick(0, 1) * pick(0, 64);
         const int dstSize = std::max(4 * w * h + pick(-4 * w * h, 4), 0);
         std::unique_ptr<unsigned char[]> src(new unsigned char[size_t(std::max(srcSize, 1))]);
