@@ -66,6 +66,14 @@ float* ModelVariable(uint32_t id)
     return static_cast<float*>(SimGetControlDataPointer(id, 0, false, 3));
 }
 
+// The model thread writes its outputs while the test reads them: one atomic load each.
+float Read(const float* variable)
+{
+    float value;
+    __atomic_load(variable, &value, __ATOMIC_RELAXED);
+    return value;
+}
+
 ControlData* RecordOf(Tavrel& window, uint32_t id)
 {
     for (ControlData* record : window.Controls().Records())
@@ -118,8 +126,8 @@ TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunn
 
     // The model runs: its position moves.
     const float* position = ModelVariable(OscillatorModel::kPositionId);
-    const float start = *position;
-    ASSERT_TRUE(WaitFor([&] { return *position != start; }));
+    const float start = Read(position);
+    ASSERT_TRUE(WaitFor([&] { return Read(position) != start; }));
 
     BaseControl* amplitude = RecordOf(window, OscillatorModel::kDriveId)->m_widget;
     ASSERT_NE(amplitude, nullptr);
