@@ -117,13 +117,10 @@ bool AbstractFileHandling::LoadDocumentBytes()
 {
     // The file was opened; the size is checked before anything is read.
     const int64_t storedLimit = m_unscrambleOnRead ? m_documentLimit + 4 * 1024 : m_documentLimit;
-    if (m_file.size() > storedLimit) {
-        m_contentFault = "the file is larger than the " + SizeLimitText(storedLimit) + " limit";
-        return false;
-    }
-    m_buffer = m_file.read(storedLimit + 1);
-    if (m_buffer.size() > storedLimit) {
-        m_contentFault = "the file is larger than the " + SizeLimitText(storedLimit) + " limit";
+    QString reason;
+    if (!ReadOpenedFile(m_file, storedLimit, m_buffer, reason)) {
+        m_contentFault = reason.startsWith("larger") ? "the file is " + reason
+                                                     : "the file cannot be read: " + reason;
         return false;
     }
     if (m_unscrambleOnRead

@@ -174,7 +174,7 @@ bool ConfigIOFileIO::Save(const QString& path, const SIM_HW_STRUCT* data, const 
     if (!data)
         return false;
     return WriteDocument(path, title, false, [&](QXmlStreamWriter& xml) {
-        xml.writeStartElement("simio_data");
+        xml.writeStartElement(kRootElement);
         xml.writeTextElement("io_ips", data->io_ips.join('|'));
         for (const SIM_IO_EL_STRUCT* el : data->io_el)
             WriteIoElement(xml, *el);

@@ -11,6 +11,7 @@ class ConfigIOFileIO : public AbstractFileHandling
     Q_OBJECT
 public:
     static constexpr const char* kFileName = "simio.cfg";
+    static constexpr const char* kRootElement = "simio_data";
 
     ConfigIOFileIO(
         const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent = nullptr);

@@ -207,7 +207,7 @@ bool ConfigUIPnlFileIO::Save(const QString& path, const UI_PNL_STRUCT* tree, con
     if (!tree)
         return false;
     return WriteDocument(path, title, true, [&](QXmlStreamWriter& xml) {
-        xml.writeStartElement("simpnl_data");
+        xml.writeStartElement(kRootElement);
         xml.writeTextElement("dp_math", QString::number(tree->dp_math));
         for (const UI_PNL_GROUP_STRUCT* group : tree->groups)
             WriteGroup(xml, *group);

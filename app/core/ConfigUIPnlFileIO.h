@@ -11,6 +11,7 @@ class ConfigUIPnlFileIO : public AbstractFileHandling
     Q_OBJECT
 public:
     static constexpr const char* kFileName = "simpnl.cfg";
+    static constexpr const char* kRootElement = "simpnl_data";
 
     ConfigUIPnlFileIO(
         const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent = nullptr);

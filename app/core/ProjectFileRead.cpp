@@ -19,13 +19,21 @@ bool ReadRegularFile(const QString& path, int64_t maxBytes, QByteArray& bytes, Q
         reason = file.errorString();
         return false;
     }
-    if (file.size() > maxBytes) {
+    return ReadOpenedFile(file, maxBytes, bytes, reason);
+}
+
+bool ReadOpenedFile(QFile& file, int64_t maxBytes, QByteArray& bytes, QString& reason)
+{
+    bytes.clear();
+    const int64_t size = file.size();
+    if (size > maxBytes) {
         reason = "larger than the " + SizeLimitText(maxBytes) + " limit";
         return false;
     }
-    // read() and not readAll(): a file that grows meanwhile still stops at the limit.
-    bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes) {
+    // One byte more than the size found: a file that grew meanwhile still stops at the limit,
+    // and nothing larger than the file is allocated.
+    bytes = file.read(size + 1);
+    if (bytes.size() > size && (bytes.size() > maxBytes || !file.atEnd())) {
         bytes.clear();
         reason = "larger than the " + SizeLimitText(maxBytes) + " limit";
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <cstdint>
 
@@ -12,6 +13,9 @@
 // file larger than maxBytes. On failure reason holds why ("not a regular file", the file's error
 // string, "larger than the 16 MiB limit").
 bool ReadRegularFile(const QString& path, int64_t maxBytes, QByteArray& bytes, QString& reason);
+
+// The same for a file already opened for reading, from its current position.
+bool ReadOpenedFile(QFile& file, int64_t maxBytes, QByteArray& bytes, QString& reason);
 
 // The limit as the messages show it: "16 MiB", "64 KiB", "100 bytes".
 QString SizeLimitText(int64_t bytes);

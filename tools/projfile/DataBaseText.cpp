@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -14,9 +15,13 @@ template <typename T> QString Join(const std::vector<T>& values)
 {
     QStringList parts;
     for (T v : values) {
-        if constexpr (std::is_floating_point_v<T>)
-            parts.append(QString::number(double(v), 'g', std::is_same_v<T, float> ? 9 : 17));
-        else
+        if constexpr (std::is_floating_point_v<T>) {
+            // Qt writes -0.0 as "0": the sign is kept by hand, so the round trip stays exact.
+            if (v == T(0) && std::signbit(v))
+                parts.append(QStringLiteral("-0"));
+            else
+                parts.append(QString::number(double(v), 'g', std::is_same_v<T, float> ? 9 : 17));
+        } else
             parts.append(QString::number(v));
     }
     return parts.join('|');
