@@ -181,3 +181,33 @@ TEST_F(BoardGlueFixture, pendingStopEndsAStepHeldForASilentBoard)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BoardGlueFixture, freeRunningModeExchangesWithoutHoldingSteps)
+{
+    const quint16 boardPort = LinkTestPorts::ReservePort(true);
+    const quint16 proxyPort = LinkTestPorts::ReservePort(true);
+    HelperProcess board;
+    HelperProcess proxy;
+    ASSERT_TRUE(board.Start("board_emulator.py", { "tcp-server", QString::number(boardPort) }));
+    ASSERT_TRUE(proxy.Start("fault_proxy.py",
+        { QString::number(proxyPort), QString::number(boardPort), "drop", "--every", "1" }));
+    WriteConfiguration(QStringLiteral("127.0.0.1,127.0.0.1#%1").arg(proxyPort));
+    auto glue = MakeGlue(1, 2000);
+    ASSERT_TRUE(glue->LoadGPIOConfiguration(m_project.path()));
+    ASSERT_EQ(glue->Master()->PortNodes().size(), 1u);
+    glue->RestartGPIOData();
+    glue->StartGPIOComm();
+    GPIO_NODE_STRUCT* node = glue->Master()->PortNodes().front();
+    EXPECT_TRUE(glue->Master()->IsNodeSendRecvRunning(node));
+    // The board never answers, yet a node wait (as mode 2 would do) ends at once.
+    const auto start = std::chrono::steady_clock::now();
+    glue->WaitForBoardNodes();
+    glue->SimTimeStepEndFunc();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_TRUE(proxy.WaitForLine("FAULT drop", 3000));
+    glue->StopGPIOComm();
+}
+
+} // namespace
