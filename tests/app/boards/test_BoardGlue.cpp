@@ -137,6 +137,9 @@ TEST_F(BoardGlueFixture, runStartBindsBlocksAndTheStepWaitsForTheExchange)
     EXPECT_EQ(m_types.count(98), 0u);
     EXPECT_EQ(master->PortNodes().front()->qos.size(), 1u); // the two-part tag is ignored
 
+    glue->RestartGPIOData(); // a second run start registers the tag again, not twice
+    EXPECT_EQ(master->PortNodes().front()->qos.size(), 1u);
+
     glue->StartGPIOComm();
     for (int step = 0; step < 3; ++step)
         glue->SimTimeStepEndFunc();
