@@ -18,7 +18,11 @@ bool Tavrel::LoadGPIOConfiguration()
     const bool loaded = m_hwConfig != nullptr;
     if (!loaded) {
         m_hwConfig = new SIM_HW_STRUCT;
-        DataSingleton::Inst()->AddToMsgWnd(2, tr("Failed to load GPIO configuration file."), 0, 0);
+        // The file is read quietly: the message window names the file and the reason.
+        DataSingleton::Inst()->AddToMsgWnd(2,
+            tr("Failed to load GPIO configuration file.") + " " + reader.LastFailurePath() + ": "
+                + reader.LastFailureReason(),
+            0, 0);
     }
     // Sync mode 0 has no board master; any other mode creates it here with the port list.
     return loaded;
