@@ -16,8 +16,10 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsodium-dev libssl-dev liblapack-dev libyuv-dev
   python3 python3-numpy python3-crcmod nodejs
+  # libFuzzer targets (the suite replays their corpus without it)
+  clang libclang-rt-14-dev
   # windows and OpenGL without a screen
-  xvfb xauth x11-apps imagemagick libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
+  xvfb xauth x11-apps x11-utils imagemagick libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
 )
 
 missing=()
