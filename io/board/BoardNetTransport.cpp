@@ -1,61 +1,24 @@
 #include "io/board/BoardNetTransport.h"
 
-#include "io/link/SimTcpComm.h"
-#include "io/link/SimUdpComm.h"
+#include "io/link/TcpTransport.h"
+#include "io/link/UdpTransport.h"
 
 #include <QThread>
 
 namespace BoardNetTransport {
 
-namespace {
-
-class TcpTransport : public Transport
-{
-public:
-    SimTcpComm comm;
-
-    int Open() override { return comm.IsPortOpen(true); }
-    int Available() override { return comm.Available(); }
-    int Read(uint8_t* buffer, int capacity) override { return comm.Receive(buffer, capacity); }
-    int Write(const uint8_t* data, int length) override
-    {
-        const int sent = comm.Send(data, length);
-        return sent < 0 ? -1 : sent;
-    }
-    void Close() override { comm.Reset(); }
-};
-
-class UdpTransport : public Transport
-{
-public:
-    SimUdpComm comm;
-
-    int Open() override { return comm.IsPortOpen(); }
-    int Available() override { return comm.Available(); }
-    int Read(uint8_t* buffer, int capacity) override
-    {
-        // Takes a datagram from the device's address and latches its port as the peer.
-        return comm.Receive(buffer, capacity, nullptr, false, nullptr, false, true);
-    }
-    int Write(const uint8_t* data, int length) override
-    {
-        return comm.Send(data, length, nullptr, false, 0);
-    }
-    void Close() override { comm.Reset(); }
-    bool IsDatagram() const override { return true; }
-    bool HasPending() override { return comm.HasPendingDatagram(); }
-};
-
-} // namespace
-
 std::unique_ptr<Transport> OpenTcpClient(const QString& address, uint16_t port)
 {
     auto tcp = std::make_unique<TcpTransport>();
     const QByteArray remote = address.toLatin1();
-    tcp->comm.Initialize(nullptr, 0, remote.constData(), port, 2500, false);
+    TransportEndpoint endpoint;
+    endpoint.remoteAddress = remote.constData();
+    endpoint.remotePort = port;
+    endpoint.timeoutMs = 2500;
+    tcp->Setup(endpoint);
     int open = -1;
     for (int i = 0; i < 3; ++i)
-        open = tcp->comm.IsPortOpen(true);
+        open = tcp->Open();
     if (open < 0)
         return nullptr;
     return tcp;
@@ -65,10 +28,15 @@ std::unique_ptr<Transport> OpenTcpServer(const QString& address, uint16_t port)
 {
     auto tcp = std::make_unique<TcpTransport>();
     const QByteArray remote = address.toLatin1();
-    tcp->comm.Initialize(nullptr, port, remote.constData(), 0, 100, true);
+    TransportEndpoint endpoint;
+    endpoint.localPort = port;
+    endpoint.remoteAddress = remote.constData();
+    endpoint.timeoutMs = 100;
+    endpoint.serving = true;
+    tcp->Setup(endpoint);
     int open = -1;
     for (int i = 0; i < 50; ++i) {
-        open = tcp->comm.IsPortOpen(true);
+        open = tcp->Open();
         if (open > 0)
             break;
         QThread::msleep(1);
@@ -80,15 +48,21 @@ std::unique_ptr<Transport> OpenTcpServer(const QString& address, uint16_t port)
 
 std::unique_ptr<Transport> OpenUdp(uint16_t localPort, const QString& address, uint16_t port)
 {
-    auto udp = std::make_unique<UdpTransport>();
+    // Serving: a datagram from the device's address latches its port as the peer.
+    auto udp = std::make_unique<UdpTransport>(0);
     const QByteArray remote = address.toLatin1();
-    udp->comm.Initialize(nullptr, localPort, remote.constData(), port, 0);
+    TransportEndpoint endpoint;
+    endpoint.localPort = localPort;
+    endpoint.remoteAddress = remote.constData();
+    endpoint.remotePort = port;
+    endpoint.serving = true;
+    udp->Setup(endpoint);
     for (int i = 0; i < 10; ++i) {
-        if (udp->comm.IsPortOpen() > 0)
+        if (udp->Open() > 0)
             break;
         QThread::msleep(100);
     }
-    if (udp->comm.IsPortOpen() <= 0)
+    if (udp->Open() <= 0)
         return nullptr;
     return udp;
 }

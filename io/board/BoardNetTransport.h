@@ -6,13 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-class SimTcpComm;
-class SimUdpComm;
-
-// The board master's network ports behind the one transport interface: TCP (the master
-// connects, or listens when the device connects to it) and UDP (datagrams to the device; only
-// the device's address is answered). Each factory sets the port up as a node task opens it and
-// returns null when it does not open.
+// The board master's network ports, the link's TCP and UDP transports set up as a node task
+// opens them: TCP (the master connects, or listens when the device connects to it) and UDP
+// (datagrams to the device; only the device's address is answered). Each factory returns null
+// when the port does not open.
 //
 // Threads: used by the node task only, which creates, polls and deletes it.
 namespace BoardNetTransport {

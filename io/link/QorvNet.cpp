@@ -2,9 +2,8 @@
 
 #include "common/NetworkHelpers.h"
 #include "common/RealTimer.h"
+#include "io/link/LinkPayloadCipher.h"
 #include "io/link/LinkTransportFactory.h"
-#include "io/link/crypto/LinkCipher.h"
-#include "io/link/crypto/LinkCipherDefaults.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -20,7 +19,12 @@ constexpr int64_t kTrailerSize = QorvNetReceiver::kTrailerSize;
 constexpr int64_t kBufferHeadroom = QorvNetReceiver::kHeadroom;
 constexpr int64_t kUdpChunkLimit = 60000;
 constexpr int kEchoWaitMs = 1000;
-constexpr int kFormedKeySize = 32;
+// A stream chunk goes out in writes of this many frame bytes, each enciphered just before it
+// leaves, so the first bytes are on their way while the rest is still being enciphered.
+constexpr int64_t kSendSliceBytes = 64 * 1024;
+// Arrived payload is deciphered once this much has gathered (or the frame is complete), so that
+// each batch is large enough to be shared among the cipher's threads.
+constexpr int64_t kDecipherBatchBytes = 4 * 64 * 1024;
 // One receive step reads at most this often, so a flooding peer cannot hold its caller.
 constexpr int kMaxReadsPerStep = 256;
 
@@ -35,36 +39,15 @@ void WriteHeader(uint8_t* frame, uint8_t type, int64_t length)
 
 QorvNet::QorvNet(int cipherType, const QString& key, bool tcp, int64_t udpReceiveBufferSize)
     : m_transport(CreateLinkTransport(tcp, udpReceiveBufferSize))
+    , m_cipher(LinkPayloadCipher::Create(cipherType, key))
     , m_receiver(m_transport->IsDatagram())
     , m_sendBuffer(15)
 {
-    SetUpCipher(cipherType, key);
+    if (m_cipher)
+        m_cipherSendBuffer.Ensure(15, 15);
 }
 
 QorvNet::~QorvNet() = default;
-
-// Both peers form the same key from the same text and start every message from the state
-// right after SetIV (restore flag 1), so the second SetKey changes nothing that is used.
-void QorvNet::SetUpCipher(int cipherType, const QString& key)
-{
-    m_cipher = CreateLinkCipher(cipherType);
-    if (!m_cipher)
-        return;
-    QByteArray text = key.toLatin1(); // characters outside Latin-1 become '?'
-    const int textLength = int(key.size());
-    uint8_t formed[kFormedKeySize];
-    SimCrypto::FormKey(reinterpret_cast<const uint8_t*>(text.constData()), textLength, formed,
-        kFormedKeySize, LinkCipherDefaults::kKeyFillByte);
-    m_cipher->SetKey(formed, m_cipher->KeySize());
-    m_cipher->AddAuthData(nullptr, 0);
-    // ChaCha20-Poly1305 refuses the 16-byte IV and keeps its preset nonce (docs/link-ciphers.md).
-    m_cipher->SetIV(m_cipher->BuiltInIV(), SimCrypto::kBuiltInIVSize);
-    m_cipher->SetKey(reinterpret_cast<const uint8_t*>(text.constData()), size_t(textLength));
-    SimCrypto::CleanSecure(formed, sizeof formed);
-    SimCrypto::CleanSecure(text.data(), size_t(text.size()));
-    m_decipherBuffer.Ensure(15, 15);
-    m_cipherSendBuffer.Ensure(15, 15);
-}
 
 uint8_t* QorvNet::SendBuf(int64_t payloadSize)
 {
@@ -194,27 +177,58 @@ int64_t QorvNet::SendData(uint8_t type, int64_t length, int64_t chunkLimit)
         chunk = std::min(chunk, kUdpChunkLimit);
     chunk = std::min<int64_t>(chunk, INT_MAX - kTrailerSize);
     int64_t sent = 0;
+    bool echoed = true;
     for (;;) {
         const int64_t piece = std::min(chunk, frameSize - sent);
-        uint8_t* at = frame + sent;
-        uint8_t saved[kTrailerSize];
-        std::memcpy(saved, at + piece, kTrailerSize);
         if (m_transport->Open() == 0)
             break; // connection still pending (or a datagram socket not yet bound)
-        std::memcpy(at + piece, &length, kTrailerSize);
-        const int result = m_transport->Write(at, int(piece + kTrailerSize));
-        std::memcpy(at + piece, saved, kTrailerSize);
-        if (result < kTrailerSize)
+        if (!SendPiece(frame, sent, piece, length))
             break;
-        sent += result - kTrailerSize;
+        sent += piece;
         if (sent >= frameSize)
             break;
-        if (!WaitForEcho(length))
-            return 0;
+        if (!WaitForEcho(length)) {
+            echoed = false;
+            break;
+        }
     }
+    if (m_cipher)
+        m_cipher->EndSend();
+    if (!echoed)
+        return 0;
     m_prevType = type;
     m_prevLength = length;
     return sent - kHeaderSize;
+}
+
+// One chunk of the frame and its trailer, written in place behind it (the 8 bytes there are put
+// back afterwards). A datagram chunk is one write; a stream chunk goes in slices, each
+// enciphered just before it is written. True when every byte went out.
+bool QorvNet::SendPiece(uint8_t* frame, int64_t start, int64_t piece, int64_t length)
+{
+    const int64_t end = start + piece;
+    const int64_t slice = m_transport->IsDatagram() ? piece : kSendSliceBytes;
+    for (int64_t at = start; at < end;) {
+        const int64_t sliceEnd = std::min(end, at + slice);
+        const bool last = sliceEnd == end;
+        // The bytes under the trailer are enciphered first, so that nothing writes them while
+        // the trailer lies there.
+        if (m_cipher)
+            m_cipher->EncipherThrough((last ? end + kTrailerSize : sliceEnd) - kHeaderSize);
+        const int64_t count = sliceEnd - at + (last ? kTrailerSize : 0);
+        uint8_t saved[kTrailerSize];
+        if (last) {
+            std::memcpy(saved, frame + end, kTrailerSize);
+            std::memcpy(frame + end, &length, kTrailerSize);
+        }
+        const int written = m_transport->Write(frame + at, int(count));
+        if (last)
+            std::memcpy(frame + end, saved, kTrailerSize);
+        if (written < count)
+            return false;
+        at = sliceEnd;
+    }
+    return true;
 }
 
 int64_t QorvNet::SendPrevData()
@@ -280,6 +294,7 @@ int64_t QorvNet::PullInbound()
     }
     if (answer == 0 && !m_transport->IsDatagram()) {
         m_receiver.StreamPaused();
+        DecipherSettled();
         SendDueEchoes();
     }
     return answer;
@@ -307,6 +322,7 @@ bool QorvNet::ReadOnce(int available)
         if (got > 0)
             m_receiver.DatagramRead(got);
     }
+    DecipherSettled();
     SendDueEchoes();
     return true;
 }
@@ -335,23 +351,32 @@ bool QorvNet::WaitForEcho(int64_t length)
 
 int64_t QorvNet::HandOutFrame(uint8_t& type, uint8_t*& payload)
 {
-    uint8_t* framePayload = nullptr;
-    const int64_t length = m_receiver.TakeFrame(type, framePayload);
-    if (!m_cipher) {
-        payload = framePayload;
-        return length;
+    if (m_cipher) {
+        uint8_t* data = m_receiver.Data();
+        int64_t start = 0;
+        int64_t end = 0;
+        while (m_receiver.TakeSettledPayload(start, end))
+            m_cipher->Decipher(data + start, end - start, start - kHeaderSize);
     }
-    if (!m_decipherBuffer.Ensure(length + kHeaderSize, length + kHeaderSize + kBufferHeadroom)) {
-        payload = nullptr;
-        return -1;
-    }
-    payload = m_decipherBuffer.Data() + kHeaderSize;
-    m_cipher->Decrypt(payload, framePayload, size_t(length), 1);
-    return length;
+    return m_receiver.TakeFrame(type, payload);
 }
 
-// Writes the header in front of the payload and, with a cipher, enciphers into the cipher
-// send buffer; answers the frame to send.
+// Deciphers in place what has arrived of the frame in progress, in batches, when the cipher
+// allows it before the frame is complete.
+void QorvNet::DecipherSettled()
+{
+    if (!m_cipher || !m_cipher->DeciphersAsBytesArrive()
+        || m_receiver.SettledPending() < kDecipherBatchBytes)
+        return;
+    uint8_t* data = m_receiver.Data();
+    int64_t start = 0;
+    int64_t end = 0;
+    while (m_receiver.TakeSettledPayload(start, end))
+        m_cipher->Decipher(data + start, end - start, start - kHeaderSize);
+}
+
+// Writes the header in front of the payload and, with a cipher, in front of the cipher send
+// buffer, where the payload is enciphered while it is sent; answers the frame to send.
 uint8_t* QorvNet::PrepareOutgoing(uint8_t type, int64_t length)
 {
     uint8_t* plain = m_sendBuffer.Data();
@@ -363,6 +388,6 @@ uint8_t* QorvNet::PrepareOutgoing(uint8_t type, int64_t length)
         return nullptr;
     uint8_t* sealed = m_cipherSendBuffer.Data();
     std::memcpy(sealed, plain, kHeaderSize);
-    m_cipher->Encrypt(sealed + kHeaderSize, plain + kHeaderSize, size_t(length), 1);
+    m_cipher->BeginSend(sealed + kHeaderSize, plain + kHeaderSize, length);
     return sealed;
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-class SimCrypto;
+class LinkPayloadCipher;
 class Transport;
 
 // The framed link: whole messages (a type byte and a payload) between two peers over TCP or
@@ -78,20 +78,20 @@ public:
     static int64_t GetElapsedTime();
 
 private:
-    void SetUpCipher(int cipherType, const QString& key);
     int64_t PullInbound();
     bool ReadOnce(int available);
     void SendDueEchoes();
     bool WaitForEcho(int64_t length);
+    void DecipherSettled();
     int64_t HandOutFrame(uint8_t& type, uint8_t*& payload);
     uint8_t* PrepareOutgoing(uint8_t type, int64_t length);
+    bool SendPiece(uint8_t* frame, int64_t start, int64_t piece, int64_t length);
 
     std::unique_ptr<Transport> m_transport; // TCP or UDP, chosen at construction
-    std::unique_ptr<SimCrypto> m_cipher;
+    std::unique_ptr<LinkPayloadCipher> m_cipher;
     int32_t m_server = 0;
     uint8_t m_prevType = 0;
     int64_t m_prevLength = 0;
-    LinkBuffer m_decipherBuffer;
     LinkBuffer m_cipherSendBuffer;
     QorvNetReceiver m_receiver;
     LinkBuffer m_sendBuffer;

@@ -142,8 +142,37 @@ void QorvNetReceiver::ReleaseHandedOut()
     m_expected = 0;
     m_pieceStart = 0;
     m_chunkSize = 0;
+    m_settledTaken = kHeaderSize;
     if (!m_datagrams)
         Parse(false); // the next frame may already be held
+}
+
+bool QorvNetReceiver::TakeSettledPayload(int64_t& start, int64_t& end)
+{
+    const int64_t settled = SettledEnd();
+    if (settled <= m_settledTaken)
+        return false;
+    start = m_settledTaken;
+    end = settled;
+    m_settledTaken = settled;
+    return true;
+}
+
+// Over a stream, bytes that may still be the next chunk trailer stay unsettled: the one at the
+// known chunk end, or (before the first chunk has shown its size) the last 8 bytes held.
+int64_t QorvNetReceiver::SettledEnd() const
+{
+    if (m_blocked || m_expected == 0)
+        return kHeaderSize;
+    const int64_t frame = FrameSize();
+    if (HoldsFrame())
+        return frame;
+    if (m_datagrams)
+        return std::min(m_held, frame);
+    if (m_chunkSize > 0 && m_pieceStart + m_chunkSize < frame)
+        return std::min(m_held, m_pieceStart + m_chunkSize);
+    const int64_t held = m_chunkSize > 0 ? m_held : m_held - kTrailerSize;
+    return std::max(kHeaderSize, std::min(held, frame));
 }
 
 void QorvNetReceiver::Reset()
@@ -153,6 +182,7 @@ void QorvNetReceiver::Reset()
     m_pieceStart = 0;
     m_chunkSize = 0;
     m_echoesDue = 0;
+    m_settledTaken = kHeaderSize;
     m_frameReady = false;
     m_handedOut = false;
     m_blocked = false;
@@ -194,6 +224,7 @@ bool QorvNetReceiver::ReadHeader(int64_t minimumHeld)
     m_expected = length;
     m_pieceStart = 0;
     m_chunkSize = 0;
+    m_settledTaken = kHeaderSize;
     return true;
 }
 

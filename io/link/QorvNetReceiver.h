@@ -75,6 +75,13 @@ public:
     // Drops the frame handed out last and moves the bytes behind it to the front.
     void ReleaseHandedOut();
 
+    // Payload bytes of the frame in progress that can no longer turn out to be a trailer or an
+    // echo, as frame offsets [start, end); each byte is reported once. False when none are new.
+    // The owner may rewrite them in place (deciphering them as they arrive).
+    bool TakeSettledPayload(int64_t& start, int64_t& end);
+    // How many settled bytes TakeSettledPayload would report now.
+    int64_t SettledPending() const { return std::max<int64_t>(0, SettledEnd() - m_settledTaken); }
+
     // Forgets everything held: no frame in progress, reception unblocked.
     void Reset();
 
@@ -94,6 +101,7 @@ private:
     bool TrailerAt(int64_t position) const;
     void RemoveBytes(int64_t position, int64_t count);
     void Block() { m_blocked = true; }
+    int64_t SettledEnd() const;
 
     LinkBuffer m_buffer;
     bool m_datagrams;
@@ -102,6 +110,7 @@ private:
     int64_t m_expected = 0; // payload length of the frame in progress, 0 before its header
     int64_t m_pieceStart = 0; // frame offset where the chunk in progress starts
     int64_t m_chunkSize = 0; // the sender's chunk size, once its first trailer showed it
+    int64_t m_settledTaken = kHeaderSize; // frame offset up to which TakeSettledPayload reported
     int32_t m_echoesDue = 0;
     bool m_frameReady = false;
     bool m_handedOut = false;

@@ -147,11 +147,43 @@ private:
             if (HoldBack())
                 continue;
             Step();
-            if (g_run_para.pause_req.load(std::memory_order_relaxed)) {
-                m_command.store(CThread::kCommandPause, std::memory_order_release);
-                g_run_para.pause_req.store(0, std::memory_order_relaxed);
-            }
+            if (TakePauseRequest())
+                continue;
+            if (!m_paced)
+                UnpacedPasses();
         }
+    }
+
+    // Model code's pause request becomes a pause command after the step.
+    bool TakePauseRequest()
+    {
+        if (!g_run_para.pause_req.load(std::memory_order_relaxed))
+            return false;
+        m_command.store(CThread::kCommandPause, std::memory_order_release);
+        g_run_para.pause_req.store(0, std::memory_order_relaxed);
+        return true;
+    }
+
+    // The passes of an unpaced run after a step, for as long as the command asks for nothing
+    // new: the same pass as above with what cannot change left out. After a step there is no
+    // resync to do, the helper was polled, the state already reads running and nothing holds
+    // back, so a pass is: stop byte, command, ticks when due, step, pause request.
+    void UnpacedPasses()
+    {
+        while (g_run_para.stop.load(std::memory_order_acquire) == 0 && !ChangesTheRun(Command())) {
+            if (m_ticks.Due())
+                ReadTicks(false);
+            Step();
+            if (TakePauseRequest())
+                return;
+        }
+    }
+
+    // Pause, stop and exit; run and none change nothing in a running pass (paused is 0).
+    static bool ChangesTheRun(int32_t command)
+    {
+        return command == CThread::kCommandPause || command == CThread::kCommandStop
+            || command == CThread::kCommandExit;
     }
 
     void PausedPass()
@@ -195,19 +227,30 @@ private:
 
     void Step()
     {
+        uint64_t modelTime = g_run_para.model_time.load(std::memory_order_relaxed);
+        uint64_t plotAccum = g_run_para.plot_accum;
+        StepFrom(modelTime, plotAccum);
+        MarkStepped();
+    }
+
+    // One step from model time and plot accumulator as this thread last wrote them (nothing
+    // else writes either), so they need not be read back from the run record after the calls.
+    // The caller marks the pass as stepped.
+    void StepFrom(uint64_t& modelTime, uint64_t& plotAccum)
+    {
         Sim_TimeStepStartFunc();
         g_rootsig_obj.Run(&g_run_para);
         Sim_TimeStepEndFunc();
-        if (g_run_para.plot_accum >= kPlotThreshold) {
+        if (plotAccum >= kPlotThreshold) {
             g_rootsig_obj.RunPlotStep(&g_run_para);
             Sim_PlotStepFunc();
-            g_run_para.plot_accum = 0;
+            plotAccum = 0;
         }
-        const uint64_t modelTime = g_run_para.model_time.load(std::memory_order_relaxed);
         g_run_para.prev_model_time = modelTime;
-        Publish(g_run_para.model_time, modelTime + kStepUnits);
-        g_run_para.plot_accum += kStepUnits;
-        MarkStepped();
+        modelTime += kStepUnits;
+        Publish(g_run_para.model_time, modelTime);
+        plotAccum += kStepUnits;
+        g_run_para.plot_accum = plotAccum;
     }
 
     void MarkStepped()

@@ -9,25 +9,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The calibration pair taken when the library is loaded: the longer the span to a run's start,
-// the better the rate.
-const Clock::time_point g_loadInstant = Clock::now();
-const uint64_t g_loadCount = CycleCounter::Read();
+// Spans shorter than this give a rate too coarse to trust: until a run has lasted that long
+// (once per process), the loop reads the clock on every pass.
+constexpr int64_t kMinCalibrationNs = 200000;
 
-// Shorter spans give a rate too coarse to trust; the loop then reads the clock on every pass.
-constexpr int64_t kMinCalibrationNs = 2000000;
+int64_t NanosSince(Clock::time_point from)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - from).count();
+}
+
+// The counter's rate, found once per process; only the model thread uses it.
+double g_countsPerMicro = 0.0;
 
 } // namespace
 
 void TickRefresh::Start()
 {
+    m_countsPerMicro = g_countsPerMicro;
+    m_calibrationStart = Clock::now();
     const uint64_t count = CycleCounter::Read();
-    const int64_t spanNs
-        = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - g_loadInstant)
-              .count();
-    m_countsPerMicro = 0.0;
-    if (CycleCounter::kAvailable && spanNs >= kMinCalibrationNs && count > g_loadCount)
-        m_countsPerMicro = double(count - g_loadCount) * 1000.0 / double(spanNs);
+    m_calibrationCount = count;
     m_lastCheck = count;
     m_lastRead = count;
     m_stride = 1;
@@ -37,10 +38,24 @@ void TickRefresh::Start()
     m_forced = false;
 }
 
+void TickRefresh::Calibrate()
+{
+    if (!CycleCounter::kAvailable)
+        return;
+    const int64_t spanNs = NanosSince(m_calibrationStart);
+    const uint64_t count = CycleCounter::Read();
+    if (spanNs < kMinCalibrationNs || count <= m_calibrationCount)
+        return;
+    m_countsPerMicro = double(count - m_calibrationCount) * 1000.0 / double(spanNs);
+    g_countsPerMicro = m_countsPerMicro;
+    m_lastCheck = m_lastRead = count;
+}
+
 bool TickRefresh::Check()
 {
     m_passesSinceRead += m_passesCounted;
     if (m_countsPerMicro <= 0.0) {
+        Calibrate();
         m_countdown = m_passesCounted = 1;
         return true;
     }

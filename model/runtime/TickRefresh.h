@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 // Decides on which passes of the model loop the run's tick clock is read again. Reading the
@@ -17,8 +18,8 @@ public:
     static constexpr uint32_t kMaxStride = 32;
     static constexpr uint32_t kMaxPassesPerRead = 64;
 
-    // At the start of a run, right after the clock was read. Calibrates the counter's rate
-    // against the clock since the library was loaded.
+    // At the start of a run, right after the clock was read. The counter's rate is measured
+    // against the clock over the first passes of the first run of the process.
     void Start();
     // The clock is read on the next pass (after a pause, whose end the tick clock must see).
     void ReadOnNextPass()
@@ -40,8 +41,11 @@ public:
 
 private:
     bool Check();
+    void Calibrate();
 
     double m_countsPerMicro = 0.0;
+    std::chrono::steady_clock::time_point m_calibrationStart;
+    uint64_t m_calibrationCount = 0;
     uint64_t m_lastCheck = 0;
     uint64_t m_lastRead = 0;
     uint32_t m_stride = 1;

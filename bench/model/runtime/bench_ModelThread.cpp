@@ -1,9 +1,12 @@
 // The blank model on the real model thread. Each case runs in a child process of its own, as
-// the model runtime drives one model per process: unpaced steps per second; at real-time
-// factor 1 over 10 s the lateness of each step start against model time and the drift; and
-// how long Sim_Run, Sim_Pause and Sim_Stop spin on the GUI thread. Run it with
-// QORV_RT_PRIORITY unset (and real-time rights) to measure at SCHED_FIFO priority 50.
+// the model runtime drives one model per process: unpaced steps per second beside a bare loop
+// of the same shape (same hooks, same process, same run); at real-time factor 1 over 10 s the
+// lateness of each step start against model time and the drift, with and without the model
+// thread pinned to a CPU of its own; and how long Sim_Run, Sim_Pause and Sim_Stop spin on the
+// GUI thread. Run it with QORV_RT_PRIORITY unset (and real-time rights) to measure at
+// SCHED_FIFO priority 50.
 #include "ModelBridgeHarness.h"
+#include "model/runtime/SimCallbacks.h"
 #include "model/runtime/SimRunRecords.h"
 
 #include <algorithm>
@@ -12,6 +15,8 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <dlfcn.h>
+#include <sched.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -73,12 +78,154 @@ double Percentile(std::vector<double> values, double fraction)
     return values[index];
 }
 
+// The hooks the model thread calls on every step. "plain" counts in plain words, so the figure
+// is the runtime's own cost; "app" does what the application's bridge does: look at the main
+// window's global and ask it for its I/O sync mode.
+uint64_t g_stepStarts = 0;
+uint64_t g_stepEnds = 0;
+uint64_t g_plotSteps = 0;
+
+void PlainStepStart()
+{
+    ++g_stepStarts;
+}
+void PlainStepEnd()
+{
+    ++g_stepEnds;
+}
+void PlainPlotStep()
+{
+    ++g_plotSteps;
+}
+
+// Stands in for the main window as the bridge's hooks see it.
+struct AppLikeWindow
+{
+    int m_ioSyncMode = 0;
+    void WaitForBoardNodes() { }
+    __attribute__((noinline)) void StepStart() { }
+    __attribute__((noinline)) void StepEnd()
+    {
+        if (m_ioSyncMode == 2)
+            WaitForBoardNodes();
+    }
+    __attribute__((noinline)) void PlotStep()
+    {
+        if (m_ioSyncMode == 3)
+            WaitForBoardNodes();
+    }
+};
+AppLikeWindow g_appWindowObject;
+AppLikeWindow* volatile g_appWindow = &g_appWindowObject;
+
+void AppStepStart()
+{
+    if (AppLikeWindow* window = g_appWindow)
+        window->StepStart();
+}
+void AppStepEnd()
+{
+    if (AppLikeWindow* window = g_appWindow)
+        window->StepEnd();
+}
+void AppPlotStep()
+{
+    if (AppLikeWindow* window = g_appWindow)
+        window->PlotStep();
+}
+
+struct StepHooks
+{
+    SimHookFunc start;
+    SimHookFunc end;
+    SimHookFunc plot;
+};
+const StepHooks kPlainHooks { &PlainStepStart, &PlainStepEnd, &PlainPlotStep };
+const StepHooks kAppHooks { &AppStepStart, &AppStepEnd, &AppPlotStep };
+
+void InstallHooks(const StepHooks& hooks)
+{
+    Sim_SetTimeStepStartFuncCallBack(hooks.start);
+    Sim_SetTimeStepEndFuncCallBack(hooks.end);
+    Sim_SetPlotStepFuncCallBack(hooks.plot);
+}
+
+// The peer: the model loop's shape with nothing of the runtime around it. It reads the command
+// word and the stop byte each pass, calls the same three hooks through pointers the compiler
+// cannot see through, plots every 100 units and counts model time in a plain word.
+struct BareLoop
+{
+    std::atomic<int32_t> command { 1 };
+    std::atomic<uint8_t> stop { 0 };
+    uint64_t modelTime = 0;
+    uint64_t plotAccum = 101;
+
+    __attribute__((noinline)) void Run(const StepHooks& hooks)
+    {
+        SimHookFunc volatile start = hooks.start;
+        SimHookFunc volatile end = hooks.end;
+        SimHookFunc volatile plot = hooks.plot;
+        while (stop.load(std::memory_order_acquire) == 0) {
+            if (command.load(std::memory_order_acquire) == 3)
+                break;
+            start();
+            end();
+            if (plotAccum >= 100) {
+                plot();
+                plotAccum = 0;
+            }
+            modelTime += 100;
+            plotAccum += 100;
+        }
+    }
+};
+
+// The highest CPU this process may run on, -1 when it has only one.
+int SpareCpu()
+{
+    cpu_set_t mask;
+    if (sched_getaffinity(0, sizeof mask, &mask) != 0 || CPU_COUNT(&mask) < 2)
+        return -1;
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu)
+        if (CPU_ISSET(cpu, &mask))
+            return cpu;
+    return -1;
+}
+
+double BareLoopStepsPerSecond(const StepHooks& hooks, std::chrono::seconds span, int cpu)
+{
+    BareLoop loop;
+    const Clock::time_point start = Clock::now();
+    std::thread runner([&] {
+        if (cpu >= 0) {
+            cpu_set_t mask;
+            CPU_ZERO(&mask);
+            CPU_SET(cpu, &mask);
+            pthread_setaffinity_np(pthread_self(), sizeof mask, &mask);
+        }
+        loop.Run(hooks);
+    });
+    std::this_thread::sleep_for(span);
+    loop.command.store(3, std::memory_order_release);
+    runner.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return double(loop.modelTime / 100) / seconds;
+}
+
+// Arg 0: the hooks (0 plain counters, 1 app-like). The model thread and the bare loop run on
+// the same CPU (the model thread through the pacing setting), so that both meet the same
+// neighbours on a shared machine.
 void BM_BlankModel_UnpacedStepsPerSecond(benchmark::State& state)
 {
+    const StepHooks& hooks = state.range(0) == 0 ? kPlainHooks : kAppHooks;
+    const int cpu = SpareCpu();
     Results r {};
     for (auto _ : state) {
-        r = InChild([] {
+        r = InChild([&hooks, cpu] {
+            if (cpu >= 0)
+                setenv("QORV_MODEL_CPU", std::to_string(cpu).c_str(), 1);
             StartBlankModel(0.0);
+            InstallHooks(hooks);
             const Clock::time_point start = Clock::now();
             Sim_Run();
             std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -87,44 +234,58 @@ void BM_BlankModel_UnpacedStepsPerSecond(benchmark::State& state)
             Results out {};
             out[0] = double(g_run_para.model_time.load() / 100) / seconds;
             Sim_Exit();
+            out[1] = BareLoopStepsPerSecond(hooks, std::chrono::seconds(2), cpu);
             return out;
         });
     }
+    state.SetLabel(state.range(0) == 0 ? "plain-counter hooks" : "app-like hooks");
     state.counters["steps_per_s"] = r[0];
+    state.counters["bare_loop_steps_per_s"] = r[1];
+    state.counters["ratio"] = r[1] > 0 ? r[0] / r[1] : 0.0;
 }
-BENCHMARK(BM_BlankModel_UnpacedStepsPerSecond)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_BlankModel_UnpacedStepsPerSecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("app_hooks")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // Step start instants of a paced run, taken in the step-start hook (no allocation per step).
 constexpr size_t kMaxSteps = 12000;
-std::array<int64_t, kMaxSteps> g_stepStarts;
-std::atomic<size_t> g_stepCount { 0 };
+std::array<int64_t, kMaxSteps> g_stepStartInstants;
+size_t g_stepCount = 0;
 
 void RecordStepStart()
 {
-    const size_t index = g_stepCount.load(std::memory_order_relaxed);
-    if (index < kMaxSteps) {
-        g_stepStarts[index] = Clock::now().time_since_epoch().count();
-        g_stepCount.store(index + 1, std::memory_order_release);
-    }
+    if (g_stepCount < kMaxSteps)
+        g_stepStartInstants[g_stepCount++] = Clock::now().time_since_epoch().count();
 }
 
+// Arg 0: 1 pins the model thread through the pacing setting (QORV_MODEL_CPU).
 void BM_BlankModel_Factor1Lateness(benchmark::State& state)
 {
+    const bool pinned = state.range(0) != 0;
+    const int cpu = pinned ? SpareCpu() : -1;
     Results r {};
     for (auto _ : state) {
-        r = InChild([] {
-            ModelBridgeHarness& harness = StartBlankModel(1.0);
-            harness.m_stepStartAction = &RecordStepStart;
+        r = InChild([cpu] {
+            if (cpu >= 0)
+                setenv("QORV_MODEL_CPU", std::to_string(cpu).c_str(), 1);
+            else
+                unsetenv("QORV_MODEL_CPU");
+            StartBlankModel(1.0);
+            InstallHooks({ &RecordStepStart, &PlainStepEnd, &PlainPlotStep });
             Sim_Run();
             std::this_thread::sleep_for(std::chrono::seconds(10));
             Sim_Pause();
-            const size_t steps = g_stepCount.load(std::memory_order_acquire);
+            const size_t steps = g_stepCount;
             // Step k starts at model time k ms; lateness is how far real time is behind that,
             // counted from the first step's start.
             std::vector<double> lateness;
             lateness.reserve(steps);
             for (size_t k = 0; k < steps; ++k)
-                lateness.push_back(double(g_stepStarts[k] - g_stepStarts[0]) - double(k) * 1e6);
+                lateness.push_back(
+                    double(g_stepStartInstants[k] - g_stepStartInstants[0]) - double(k) * 1e6);
             Results out {};
             out[0] = Percentile(lateness, 0.50);
             out[1] = Percentile(lateness, 0.99);
@@ -136,6 +297,7 @@ void BM_BlankModel_Factor1Lateness(benchmark::State& state)
             return out;
         });
     }
+    state.SetLabel(cpu >= 0 ? "model thread pinned to CPU " + std::to_string(cpu) : "unpinned");
     state.counters["late_p50_us"] = r[0] / 1000.0;
     state.counters["late_p99_us"] = r[1] / 1000.0;
     state.counters["late_p999_us"] = r[2] / 1000.0;
@@ -144,7 +306,12 @@ void BM_BlankModel_Factor1Lateness(benchmark::State& state)
     state.counters["drift_ppm"] = r[5] > 1 ? r[4] / ((r[5] - 1) * 1e6) * 1e6 : 0.0;
     state.counters["steps"] = r[5];
 }
-BENCHMARK(BM_BlankModel_Factor1Lateness)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_BlankModel_Factor1Lateness)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("pinned")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 void BM_GuiSide_RunPauseStopLatency(benchmark::State& state)
 {

@@ -3,7 +3,9 @@
 #include <cstdint>
 
 // The example's model: a driven, damped mass on a spring,
-//   m x'' = F + A sin(w t) - c x' - k x,
+//   m x'' = F + K + D A sin(phi) - c x' - k x,   phi' = w,
+// with K the kick force while the panel's push button is held and D the drive switch (1 on,
+// 0 off); the drive's phase is integrated, so turning the frequency dial never jumps it.
 // stepped every millisecond of model time. Its variables are the panel's blocks; the spring
 // constant k and the mass m come from the project's database (key 1, 0, 0: k, m).
 namespace OscillatorModel {
@@ -12,6 +14,9 @@ namespace OscillatorModel {
 constexpr uint32_t kForceId = 1; // input F, N
 constexpr uint32_t kDampingId = 2; // input c, N s/m
 constexpr uint32_t kDriveId = 3; // input A, N
+constexpr uint32_t kDriveFrequencyId = 4; // input w, rad/s
+constexpr uint32_t kDriveOnId = 5; // input D, 1 on, 0 off
+constexpr uint32_t kKickId = 6; // input K, N
 constexpr uint32_t kPositionId = 10; // output x, m
 constexpr uint32_t kVelocityId = 11; // output x', m/s
 // The plot block: instance 0 position, 1 velocity.
@@ -22,7 +27,8 @@ constexpr float kDefaultDamping = 0.5f;
 constexpr float kDefaultDrive = 1.0f;
 constexpr double kDefaultStiffness = 40.0;
 constexpr double kDefaultMass = 1.0;
-constexpr double kDriveFrequency = 3.0; // rad/s
+constexpr float kDefaultDriveFrequency = 3.0f; // rad/s
+constexpr float kDefaultDriveOn = 1.0f;
 constexpr double kStepSeconds = 0.001; // one model step
 // The project's time divisor: model time handed to the plot callback is in microseconds.
 constexpr uint64_t kTimeDivisorNs = 1000;

@@ -22,6 +22,10 @@ struct OscillatorState
     float force = 0.0f;
     float damping = kDefaultDamping;
     float drive = kDefaultDrive;
+    float driveFrequency = kDefaultDriveFrequency;
+    float driveOn = kDefaultDriveOn;
+    float kick = 0.0f;
+    double phase = 0.0;
     float position = 1.0f;
     float velocity = 0.0f;
     double stiffness = kDefaultStiffness;
@@ -64,10 +68,11 @@ void RootSignalClass::PreRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 {
     OscillatorState& s = g_state;
-    const double drive = double(s.drive) * std::sin(kDriveFrequency * s.time);
-    const double accel
-        = (double(s.force) + drive - double(s.damping) * s.velocity - s.stiffness * s.position)
+    const double drive = double(s.driveOn) * double(s.drive) * std::sin(s.phase);
+    const double accel = (double(s.force) + double(s.kick) + drive - double(s.damping) * s.velocity
+                             - s.stiffness * s.position)
         / s.mass;
+    s.phase = std::fmod(s.phase + double(s.driveFrequency) * kStepSeconds, 2.0 * M_PI);
     // Semi-implicit Euler: stable for the stiff end of the slider ranges at a 1 ms step.
     s.velocity = float(s.velocity + accel * kStepSeconds);
     s.position = float(s.position + double(s.velocity) * kStepSeconds);
@@ -102,6 +107,12 @@ void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
         return &g_state.damping;
     case kDriveId:
         return &g_state.drive;
+    case kDriveFrequencyId:
+        return &g_state.driveFrequency;
+    case kDriveOnId:
+        return &g_state.driveOn;
+    case kKickId:
+        return &g_state.kick;
     case kPositionId:
         return &g_state.position;
     case kVelocityId:

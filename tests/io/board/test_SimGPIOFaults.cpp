@@ -39,14 +39,16 @@ TEST_P(SpoiledReplies, areReportedAndNeverReachTheModel)
     ASSERT_EQ(master.PortNodes().size(), 1u);
     BoardTest::ModelVariables v;
     ASSERT_TRUE(BoardTest::BindEmulatorEndpoint(master, v, format));
-    master.StartDataSendRecv();
-
-    // Sample the inputs after each round: each is either untouched (-99) or the board's value.
+    // Several short runs; the inputs are read between them, while the task does not write:
+    // each is either untouched (-99) or the board's value.
     GPIO_NODE_STRUCT* node = master.PortNodes().front();
-    int rounds = 0;
-    for (; rounds < 12; ++rounds) {
-        master.SetResetNodeDataRecvd(node, false);
-        ASSERT_TRUE(BoardTest::WaitFor([&] { return master.IsNodeDataRecvd(node); }, 5000));
+    for (int run = 0; run < 4; ++run) {
+        master.StartDataSendRecv();
+        for (int round = 0; round < 4; ++round) {
+            master.SetResetNodeDataRecvd(node, false);
+            ASSERT_TRUE(BoardTest::WaitFor([&] { return master.IsNodeDataRecvd(node); }, 5000));
+        }
+        master.StopDataSendRecv();
         const double udi = BoardCyclic::ReadModelValue(v.udi, format);
         const double aii = BoardCyclic::ReadModelValue(v.aii, format);
         EXPECT_TRUE(udi == -99.0 || udi == 2.5) << udi;
@@ -59,7 +61,6 @@ TEST_P(SpoiledReplies, areReportedAndNeverReachTheModel)
         << BoardTest::Messages().join("\n").toStdString();
     // Good rounds still come through between the spoiled ones.
     EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), 2.5);
-    master.StopDataSendRecv();
 }
 
 INSTANTIATE_TEST_SUITE_P(SimGPIO, SpoiledReplies,
@@ -85,6 +86,37 @@ TEST(SpoiledDescription, inflatedNestedLengthRefusesTheDevice)
     EXPECT_TRUE(master.PortNodes().empty());
     EXPECT_TRUE(master.EndPoints().empty());
     EXPECT_TRUE(BoardTest::HasMessage("sent a malformed description: nested length"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SpoiledReplies, errorRepliesEveryRoundNeverCountAsGoodForQoS)
+{
+    BoardTest::CaptureMessages();
+    const quint16 boardPort = LinkTestPorts::ReservePort(true);
+    const quint16 proxyPort = LinkTestPorts::ReservePort(true);
+    HelperProcess board;
+    HelperProcess proxy;
+    ASSERT_TRUE(board.Start("board_emulator.py", { "tcp-server", QString::number(boardPort) }));
+    ASSERT_TRUE(proxy.Start("fault_proxy.py",
+        { QString::number(proxyPort), QString::number(boardPort), "error", "--every", "1" }));
+    SimGPIO master({ QStringLiteral("127.0.0.1,127.0.0.1#%1").arg(proxyPort) }, "", "", false,
+        false, 0, false, 0, true, true, 5, 300, 2);
+    ASSERT_EQ(master.PortNodes().size(), 1u);
+    BoardTest::ModelVariables v;
+    const BoardNumberFormat format = BoardTest::Format(false, false, 0);
+    ASSERT_TRUE(BoardTest::BindEmulatorEndpoint(master, v, format));
+    master.SetEPQoS(1, "EP1", 50, &v.qos);
+    master.StartDataSendRecv();
+    ASSERT_TRUE(proxy.WaitForLine("FAULT error", 2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    master.StopDataSendRecv();
+    // Never a good round: the status variable is left as it was, and no input was written.
+    EXPECT_EQ(v.qos, 0);
+    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), -99.0);
+    EXPECT_EQ(v.diChannels[0], -7);
 }
 
 } // namespace

@@ -441,6 +441,37 @@ TEST_P(CipheredLink, differentKeys_doNotReadEachOther)
     EXPECT_NE(got, QByteArray("secret words"));
 }
 
+// A message much larger than a send slice, in chunks that end inside slices, both ways: the
+// receiver deciphers while the chunks arrive and echoes each trailer.
+TEST_P(CipheredLink, largeChunkedMessage_crossesIntactBothWays)
+{
+    const quint16 port = FreeTcpPort();
+    const int cipher = GetParam();
+    const QByteArray message = Pattern((1 << 20) + 13, 9);
+    std::promise<void> listening;
+    auto echoed = std::async(std::launch::async, [&] {
+        QorvNet server(cipher, "large", true, 0);
+        server.InitServer("127.0.0.1", port, 10);
+        listening.set_value();
+        const QByteArray got = Receive(server, nullptr, 20000);
+        if (got.isEmpty())
+            return int64_t(-1);
+        Put(server, got);
+        return server.SendData(4, got.size(), 100000);
+    });
+    listening.get_future().wait();
+    QorvNet client(cipher, "large", true, 0);
+    client.InitClient(0, "127.0.0.1", port, 2000);
+    ASSERT_EQ(client.WaitForConnection(5000), 1);
+    Put(client, message);
+    ASSERT_EQ(client.SendData(4, message.size(), 100000), message.size());
+    uint8_t type = 0;
+    const QByteArray back = Receive(client, &type, 20000);
+    EXPECT_EQ(echoed.get(), message.size());
+    EXPECT_EQ(type, 4);
+    EXPECT_TRUE(back == message) << "the message came back changed";
+}
+
 INSTANTIATE_TEST_SUITE_P(Types, CipheredLink, ::testing::Values(1, 2, 3),
     [](const auto& info) { return "cipher" + std::to_string(info.param); });
 

@@ -19,7 +19,7 @@ inline Bytes RandomBytes(size_t count, unsigned seed)
 }
 
 // Bytes one width x height source frame of a format occupies.
-inline int SourceFrameBytes(int format, int width, int height)
+inline long long SourceFrameBytes(int format, long long width, long long height)
 {
     switch (format) {
     case 1:

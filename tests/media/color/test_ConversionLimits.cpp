@@ -1,9 +1,9 @@
 // Sizes, flags and shapes at the edges of what the converter accepts: refused frames leave the
 // destination untouched, and no call reads or writes past the sizes it was given.
 #include "ConversionTestSupport.h"
+#include "PageEndBuffer.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 #include <random>
 
 using namespace ConversionTest;
@@ -98,8 +98,11 @@ TEST_P(ConversionRefusal, returnsZeroAndLeavesDestinationUntouched)
 {
     const Refusal& r = GetParam();
     const int w = std::max(r.width, 1), h = std::max(r.height, 1);
-    const int srcSize = std::max(SourceFrameBytes(r.srcFormat, w, h) + r.srcSlack, 1);
-    const int dstSize = std::max(DestinationBytesPerPixel(r.dstFormat) * w * h + r.dstSlack, 1);
+    // Frames too large to allocate get a small buffer: the call must refuse them either way.
+    auto bounded = [](long long bytes) { return int(std::clamp(bytes, 1LL, 1LL << 16)); };
+    const int srcSize = bounded(SourceFrameBytes(r.srcFormat, w, h) + r.srcSlack);
+    const int dstSize
+        = bounded(DestinationBytesPerPixel(r.dstFormat) * (long long)w * h + r.dstSlack);
     const Bytes source = RandomBytes(size_t(srcSize), 7);
     GuardedBuffer dst { size_t(dstSize) };
     EXPECT_EQ(
@@ -128,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConversionRefusal,
         Refusal { "nullSource", 1, 4, 4, 4, 0, 0, false, true }),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
-// Random sizes, shapes and codes on buffers of exactly the sizes passed (heap blocks with no
-// slack, so an AddressSanitizer build stops at the first byte read or written outside them).
+// Random sizes, shapes and codes on buffers of exactly the sizes passed, each ending at an
+// inaccessible page: a byte read or written past either size stops the test.
 TEST(ConversionRandomCalls, neverTouchBytesOutsideTheGivenSizes)
 {
     std::mt19937 rng(20261231);
@@ -141,13 +144,13 @@ TEST(ConversionRandomCalls, neverTouchBytesOutsideTheGivenSizes)
         const int dstFormat = formats[pick(0, 17)], srcFormat = formats[pick(0, 17)];
         const int w = std::max(width, 1), h = std::max(height, 1);
         // Around the frame's true sizes, sometimes far off.
-        const int srcSize = std::max(SourceFrameBytes(srcFormat, w, h) + pick(-4, 4), 0)
+        const int srcSize = std::max(int(SourceFrameBytes(srcFormat, w, h)) + pick(-4, 4), 0)
             + pick(0, 1) * pick(0, 64);
         const int dstSize = std::max(4 * w * h + pick(-4 * w * h, 4), 0);
-        std::unique_ptr<unsigned char[]> src(new unsigned char[size_t(std::max(srcSize, 1))]);
-        std::unique_ptr<unsigned char[]> dst(new unsigned char[size_t(std::max(dstSize, 1))]);
-        std::fill_n(src.get(), std::max(srcSize, 1), (unsigned char)i);
-        const int result = SimOLMO_ColorFormatConversion(dst.get(), dstSize, dstFormat, src.get(),
+        PageEndBuffer src { size_t(srcSize) }, dst { size_t(dstSize) };
+        ASSERT_TRUE(src.valid() && dst.valid());
+        std::fill_n(src.data(), srcSize, (unsigned char)i);
+        const int result = SimOLMO_ColorFormatConversion(dst.data(), dstSize, dstFormat, src.data(),
             srcSize, srcFormat, width, height, pick(0, 1) == 1);
         ASSERT_GE(result, 0);
         ASSERT_LE(result, dstSize)

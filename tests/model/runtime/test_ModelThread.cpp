@@ -195,8 +195,6 @@ TEST_P(ModelThreadTicks, unpacedRun_ticksNeverRunAheadAndSlowStepsEachSeeNewTick
 {
     const bool slowSteps = GetParam();
     TickSightings::Reset(slowSteps);
-    // The tick refresher calibrates its counter against the clock since the library loaded.
-    std::this_thread::sleep_for(5ms);
     StartModel(0.0);
     m_harness->m_stepStartAction = &TickSightings::OnStepStart;
     Sim_Run();

@@ -1,0 +1,139 @@
+#include "io/link/LinkChaChaStream.h"
+
+#include "io/link/crypto/LinkCipherDefaults.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr int64_t kBlockBytes = 64;
+
+// Words 12 and 13 of the input block count on as one 64-bit counter, so the count runs on into
+// the nonce's first word: the start value holds that word above the start counter.
+uint64_t StartCounter()
+{
+    const uint8_t* nonce = LinkCipherDefaults::kChaChaNonce;
+    const uint64_t firstNonceWord = uint64_t(nonce[0]) | uint64_t(nonce[1]) << 8
+        | uint64_t(nonce[2]) << 16 | uint64_t(nonce[3]) << 24;
+    return firstNonceWord << 32 | LinkCipherDefaults::kChaChaCounter;
+}
+
+int HelperCount()
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return int(std::min(3u, cores - 1));
+}
+
+} // namespace
+
+LinkChaChaStream::LinkChaChaStream(const uint8_t formedKey[32])
+{
+    std::memcpy(m_key, formedKey, sizeof m_key);
+    m_slots.push_back(std::make_unique<SimChaCha>(20));
+    m_slots[0]->SetKey(m_key, sizeof m_key);
+}
+
+LinkChaChaStream::~LinkChaChaStream()
+{
+    if (m_messageRunning)
+        EndMessage();
+    m_runner.reset(); // joins the helpers before their generators go
+    SimCrypto::CleanSecure(m_key, sizeof m_key);
+}
+
+void LinkChaChaStream::Apply(uint8_t* output, const uint8_t* input, int64_t length, int64_t offset)
+{
+    if (length <= 0)
+        return;
+    if (!UsesHelpers(length)) {
+        ApplyOnSlot(output, input, length, offset, 0);
+        return;
+    }
+    StartSlices(output, input, length, offset);
+    m_runner->Finish();
+}
+
+void LinkChaChaStream::BeginMessage(uint8_t* output, const uint8_t* input, int64_t length)
+{
+    m_messageRunning = true;
+    m_messageLength = length;
+    m_messageDone = 0;
+    m_messageOutput = output;
+    m_messageInput = input;
+    m_messageOnHelpers = UsesHelpers(length);
+    if (m_messageOnHelpers)
+        StartSlices(output, input, length, 0);
+}
+
+void LinkChaChaStream::WaitThrough(int64_t bytes)
+{
+    bytes = std::min(bytes, m_messageLength);
+    if (bytes <= m_messageDone)
+        return;
+    if (m_messageOnHelpers) {
+        const int64_t lastSlice = (bytes - 1) / kSliceBytes;
+        m_runner->WaitFor(int(lastSlice));
+        m_messageDone = std::min(m_messageLength, (lastSlice + 1) * kSliceBytes);
+        return;
+    }
+    ApplyOnSlot(m_messageOutput + m_messageDone, m_messageInput + m_messageDone,
+        bytes - m_messageDone, m_messageDone, 0);
+    m_messageDone = bytes;
+}
+
+void LinkChaChaStream::EndMessage()
+{
+    if (m_messageOnHelpers)
+        m_runner->Finish();
+    m_messageRunning = false;
+    m_messageOnHelpers = false;
+}
+
+// Seeks the slot's generator to the block of `offset`, skips into it, then XORs.
+void LinkChaChaStream::ApplyOnSlot(
+    uint8_t* output, const uint8_t* input, int64_t length, int64_t offset, int slot)
+{
+    SimChaCha& chacha = *m_slots[size_t(slot)];
+    chacha.SetIV(LinkCipherDefaults::kChaChaNonce, sizeof LinkCipherDefaults::kChaChaNonce);
+    const uint64_t block = StartCounter() + uint64_t(offset / kBlockBytes);
+    uint8_t counter[8];
+    for (int i = 0; i < 8; ++i)
+        counter[i] = uint8_t(block >> (8 * i));
+    chacha.setCounter(counter, sizeof counter);
+    uint8_t skipped[kBlockBytes] = {};
+    chacha.Encrypt(skipped, skipped, size_t(offset % kBlockBytes), 0);
+    SimCrypto::CleanSecure(skipped, sizeof skipped);
+    chacha.Encrypt(output, input, size_t(length), 0);
+}
+
+// Whether a span of `length` bytes goes to the helpers (created on first use).
+bool LinkChaChaStream::UsesHelpers(int64_t length)
+{
+    if (length < kParallelBytes)
+        return false;
+    if (!m_runner) {
+        const int helpers = HelperCount();
+        if (helpers == 0)
+            return false;
+        for (int slot = 1; slot <= helpers; ++slot) {
+            m_slots.push_back(std::make_unique<SimChaCha>(20));
+            m_slots.back()->SetKey(m_key, sizeof m_key);
+        }
+        m_runner = std::make_unique<LinkParallelRunner>(helpers);
+    }
+    return true;
+}
+
+// Slices start at multiples of kSliceBytes from the start of the span.
+void LinkChaChaStream::StartSlices(
+    uint8_t* output, const uint8_t* input, int64_t length, int64_t offset)
+{
+    const int slices = int((length + kSliceBytes - 1) / kSliceBytes);
+    m_runner->Start(slices, [=](int index, int slot) {
+        const int64_t start = int64_t(index) * kSliceBytes;
+        const int64_t count = std::min(kSliceBytes, length - start);
+        ApplyOnSlot(output + start, input + start, count, offset + start, slot);
+    });
+}

@@ -1,0 +1,115 @@
+#include "LinkTestFrames.h"
+#include "io/link/LinkPayloadCipher.h"
+#include "io/link/crypto/LinkCipher.h"
+#include "io/link/crypto/LinkCipherDefaults.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using LinkTestFrames::Pattern;
+
+const QString kKey = QStringLiteral("payload key");
+
+// One Encrypt call over the whole message on a cipher set up as the link sets up its own: the
+// result every way of cutting a message must give.
+QByteArray OnePass(int type, const QByteArray& plain)
+{
+    std::unique_ptr<SimCrypto> cipher = CreateLinkCipher(type);
+    const QByteArray text = kKey.toLatin1();
+    uint8_t formed[32];
+    SimCrypto::FormKey(reinterpret_cast<const uint8_t*>(text.constData()), text.size(), formed, 32,
+        LinkCipherDefaults::kKeyFillByte);
+    cipher->SetKey(formed, cipher->KeySize());
+    cipher->AddAuthData(nullptr, 0);
+    cipher->SetIV(cipher->BuiltInIV(), SimCrypto::kBuiltInIVSize);
+    cipher->SetKey(reinterpret_cast<const uint8_t*>(text.constData()), size_t(text.size()));
+    QByteArray sealed(plain.size(), '\0');
+    cipher->Encrypt(reinterpret_cast<uint8_t*>(sealed.data()),
+        reinterpret_cast<const uint8_t*>(plain.constData()), size_t(plain.size()), 1);
+    return sealed;
+}
+
+QByteArray EncipherInSteps(LinkPayloadCipher& cipher, const QByteArray& plain, int64_t step)
+{
+    QByteArray sealed(plain.size(), '\0');
+    cipher.BeginSend(reinterpret_cast<uint8_t*>(sealed.data()),
+        reinterpret_cast<const uint8_t*>(plain.constData()), plain.size());
+    for (int64_t through = step; through < plain.size() + step; through += step)
+        cipher.EncipherThrough(std::min<int64_t>(through, plain.size()));
+    cipher.EndSend();
+    return sealed;
+}
+
+struct SliceCase
+{
+    const char* name;
+    int length;
+    int64_t step; // bytes enciphered per step when sending
+};
+
+class ChaChaSlices : public ::testing::TestWithParam<SliceCase>
+{
+};
+
+TEST_P(ChaChaSlices, anyCut_givesTheBytesOfOnePass)
+{
+    const QByteArray plain = Pattern(GetParam().length, 5);
+    const QByteArray expected = OnePass(3, plain);
+    auto cipher = LinkPayloadCipher::Create(3, kKey);
+    ASSERT_TRUE(cipher->DeciphersAsBytesArrive());
+    EXPECT_TRUE(EncipherInSteps(*cipher, plain, GetParam().step) == expected);
+
+    // Deciphered in place in pieces cut at random points, as reads deliver them.
+    QByteArray data = expected;
+    std::mt19937 random(uint32_t(GetParam().length));
+    std::uniform_int_distribution<int64_t> piece(1, 3 * 65536);
+    for (int64_t at = 0; at < data.size();) {
+        const int64_t count = std::min<int64_t>(piece(random), data.size() - at);
+        cipher->Decipher(reinterpret_cast<uint8_t*>(data.data()) + at, count, at);
+        at += count;
+    }
+    EXPECT_TRUE(data == plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ChaChaSlices,
+    ::testing::Values(SliceCase { "oneByte", 1, 1 }, SliceCase { "partBlockSteps", 200, 7 },
+        SliceCase { "underTheParallelSize", 100000, 65536 },
+        SliceCase { "oneMiBInOddSteps", (1 << 20) + 13, 100003 },
+        SliceCase { "threeMiBAtOnce", 3 * (1 << 20) + 5, 3 * (1 << 20) + 5 },
+        SliceCase { "twoMiBBytewiseEnds", 2 * (1 << 20) + 1, 1 << 20 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ACORN-128 and Ascon-128 keep whole-message calls, however the sender asks for the bytes.
+class WholeMessageCiphers : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(WholeMessageCiphers, steppedSend_matchesOnePassAndDeciphersInPlace)
+{
+    const int type = GetParam();
+    auto cipher = LinkPayloadCipher::Create(type, kKey);
+    ASSERT_FALSE(cipher->DeciphersAsBytesArrive());
+    const QByteArray first = Pattern(1000, 1);
+    const QByteArray sealed = EncipherInSteps(*cipher, first, 64);
+    EXPECT_TRUE(sealed == OnePass(type, first));
+    QByteArray data = sealed;
+    cipher->Decipher(reinterpret_cast<uint8_t*>(data.data()), data.size(), 0);
+    EXPECT_TRUE(data == first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, WholeMessageCiphers, ::testing::Values(1, 2),
+    [](const auto& info) { return "cipher" + std::to_string(info.param); });
+
+TEST(LinkPayloadCipher, typesWithoutCipher_giveNone)
+{
+    EXPECT_EQ(LinkPayloadCipher::Create(0, kKey), nullptr);
+    EXPECT_EQ(LinkPayloadCipher::Create(4, kKey), nullptr);
+}
+
+} // namespace
