@@ -7,6 +7,7 @@
 #include "platform/Toast.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
