@@ -4,12 +4,15 @@
 # Defaults: the bundled example project, build/screenshot.png, 6 seconds (the example runs by
 # itself after 1 s). The panel is then asked to finish as the platform would (SIGTERM). When the
 # panel did not start or shows no window, the script fails and saves no picture.
+# QORV_SHOT_SIZE=WxH resizes the main window to W by H pixels first (as a user would; the
+# screen is 1280x800), so the panel can be seen at more than its default size.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$top/scripts/build.sh" | tail -n 1)
 project=${1:-$build/examples/oscillator}
 output=${2:-$build/screenshot.png}
 seconds=${3:-6}
+size=${QORV_SHOT_SIZE:-}
 
 # shellcheck source=scripts/headless.sh
 . "$top/scripts/headless.sh"
@@ -18,6 +21,11 @@ headless_start 1280x800x24
 rm -f "$output"
 QORV_RT_PRIORITY=${QORV_RT_PRIORITY:-0} "$build/bin/tavrel-run" "$project" &
 headless_app_pid=$!
+if [ -n "$size" ]; then
+  sleep 1
+  xdotool search --sync --pid "$headless_app_pid" --onlyvisible --name . \
+    windowmove 0 0 windowsize "${size%x*}" "${size#*x}" || true
+fi
 sleep "$seconds"
 if ! kill -0 "$headless_app_pid" 2>/dev/null; then
   set +e
