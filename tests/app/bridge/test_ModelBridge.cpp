@@ -1,6 +1,7 @@
 #include "RecordingSetters.h"
-#include "app/BridgeCallbacks.h"
-#include "app/ModelBridge.h"
+#include "app/bridge/BridgeCallbacks.h"
+#include "app/bridge/BridgeContext.h"
+#include "app/bridge/ModelBridge.h"
 #include "app/core/SimDataBase.h"
 #include "common/NetworkHelpers.h"
 
@@ -173,7 +174,7 @@ TEST(ModelBridge, absentDevices_answerNothing)
 TEST(ModelBridge, callbacksWithoutWindow_doNothing)
 {
     // Before BrivakInitialize (or after the window went) nothing reaches a window.
-    ASSERT_EQ(g_tavrel, nullptr);
+    ASSERT_EQ(BridgeContextSlot::Current(), nullptr);
     float value = 1.0f;
     BrivakPlotCallBack(1, 2, reinterpret_cast<char*>(&value), 1, &value);
     EXPECT_EQ(SimGetElapsedTime(true, true), 0u);
