@@ -57,11 +57,11 @@ Tavrel::~Tavrel()
     CleanUp();
     BridgeContextSlot::Detach(&m_bridgeContext);
     CleanGPIOComm();
-    m_panelBuilder.reset();
     m_remoteView.reset();
     m_boardGlue.reset();
     m_deviceServices.reset();
     m_panelViews.reset();
+    m_panelBuilder.reset(); // the panel tree last: what was built from it has gone
     qDeleteAll(m_dataBase);
     m_dataBase.clear();
     // The message window drains its last messages when it goes, which reaches this window's

@@ -22,11 +22,60 @@ void StoreLE64(uint8_t* p, uint64_t v)
     CipherBytes::StoreLE32(p + 4, uint32_t(v >> 32));
 }
 
+// h * r, partly reduced (the third word stays small); r is clamped, s1 = r1 + r1 / 4.
+inline void MultiplyByR(
+    uint64_t& h0, uint64_t& h1, uint64_t& h2, uint64_t r0, uint64_t r1, uint64_t s1)
+{
+    const u128 d0 = u128(h0) * r0 + u128(h1) * s1;
+    u128 d1 = u128(h0) * r1 + u128(h1) * r0 + h2 * s1;
+    h2 = h2 * r0;
+    h0 = uint64_t(d0);
+    d1 += uint64_t(d0 >> 64);
+    h1 = uint64_t(d1);
+    h2 += uint64_t(d1 >> 64);
+    // What lies above 2^130 comes back times 5.
+    const uint64_t c = (h2 >> 2) + (h2 & ~uint64_t(3));
+    h2 &= 3;
+    h0 += c;
+    const uint64_t carry0 = h0 < c;
+    h1 += carry0;
+    h2 += h1 < carry0;
+}
+
+// h below 2^131 to h modulo 2^130 - 5, as five 26-bit limbs.
+void FullyReducedLimbs(uint64_t h0, uint64_t h1, uint64_t h2, uint32_t limbs[5])
+{
+    const uint64_t c = (h2 >> 2) * 5;
+    h2 &= 3;
+    h0 += c;
+    const uint64_t carry0 = h0 < c;
+    h1 += carry0;
+    h2 += h1 < carry0;
+    // Subtract p once when h >= p.
+    u128 t = u128(h0) + 5;
+    const uint64_t g0 = uint64_t(t);
+    t = u128(h1) + uint64_t(t >> 64);
+    const uint64_t g1 = uint64_t(t);
+    const uint64_t g2 = h2 + uint64_t(t >> 64);
+    if (g2 >> 2) {
+        h0 = g0;
+        h1 = g1;
+        h2 = g2 & 3;
+    }
+    constexpr uint64_t kMask26 = 0x3FFFFFF;
+    limbs[0] = uint32_t(h0 & kMask26);
+    limbs[1] = uint32_t((h0 >> 26) & kMask26);
+    limbs[2] = uint32_t(((h0 >> 52) | (h1 << 12)) & kMask26);
+    limbs[3] = uint32_t((h1 >> 14) & kMask26);
+    limbs[4] = uint32_t((h1 >> 40) | (h2 << 24));
+}
+
 } // namespace
 
 SimCryptoPoly1305::SimCryptoPoly1305()
     : m_h {}
     , m_r {}
+    , m_powers {}
     , m_chunk {}
     , m_chunkLength(0)
 {
@@ -43,40 +92,44 @@ void SimCryptoPoly1305::Reset(const uint8_t key[32])
     m_r[0] = LoadLE64(key) & 0x0FFFFFFC0FFFFFFF;
     m_r[1] = LoadLE64(key + 8) & 0x0FFFFFFC0FFFFFFC;
     std::fill(m_h, m_h + 3, 0);
+    m_vector = Poly1305Avx2::Usable();
+    if (m_vector) {
+        // r to r^4; the key's r is the same in both forms. (Only a public function of the key,
+        // made once per message key.)
+        const uint64_t s1 = m_r[1] + (m_r[1] >> 2);
+        uint64_t p0 = m_r[0], p1 = m_r[1], p2 = 0;
+        FullyReducedLimbs(p0, p1, p2, m_powers.limbs[0]);
+        for (int k = 1; k < 4; ++k) {
+            MultiplyByR(p0, p1, p2, m_r[0], m_r[1], s1);
+            FullyReducedLimbs(p0, p1, p2, m_powers.limbs[k]);
+        }
+    }
     SimCrypto::CleanSecure(m_chunk, sizeof(m_chunk));
     m_chunkLength = 0;
 }
 
 void SimCryptoPoly1305::Process(const uint8_t* data, size_t chunks, uint64_t highBit)
 {
+    // Long runs of full chunks four at a time; what is left one at a time.
+    if (m_vector && highBit == kFullChunkBit && chunks >= 8) {
+        const size_t groups = chunks / 4;
+        Poly1305Avx2::Absorb(m_h, data, groups, m_powers);
+        data += 64 * groups;
+        chunks -= 4 * groups;
+    }
     const uint64_t r0 = m_r[0], r1 = m_r[1];
     // r1 is a multiple of 4 (clamped), so r1 * 2^128 = (r1 / 4) * 2^130 = 5 * r1 / 4 mod p.
     const uint64_t s1 = r1 + (r1 >> 2);
     uint64_t h0 = m_h[0], h1 = m_h[1], h2 = m_h[2];
     for (; chunks > 0; --chunks, data += 16) {
         // h += chunk
-        u128 d0 = u128(h0) + LoadLE64(data);
+        const u128 d0 = u128(h0) + LoadLE64(data);
         h0 = uint64_t(d0);
-        u128 d1 = u128(h1) + uint64_t(d0 >> 64) + LoadLE64(data + 8);
+        const u128 d1 = u128(h1) + uint64_t(d0 >> 64) + LoadLE64(data + 8);
         h1 = uint64_t(d1);
         h2 += uint64_t(d1 >> 64) + highBit;
-
         // h *= r, partly reduced: h2 stays small, so h2 * s1 and h2 * r0 fit 64 bits.
-        d0 = u128(h0) * r0 + u128(h1) * s1;
-        d1 = u128(h0) * r1 + u128(h1) * r0 + h2 * s1;
-        h2 = h2 * r0;
-        h0 = uint64_t(d0);
-        d1 += uint64_t(d0 >> 64);
-        h1 = uint64_t(d1);
-        h2 += uint64_t(d1 >> 64);
-
-        // What lies above 2^130 comes back times 5.
-        const uint64_t c = (h2 >> 2) + (h2 & ~uint64_t(3));
-        h2 &= 3;
-        h0 += c;
-        const uint64_t carry0 = h0 < c;
-        h1 += carry0;
-        h2 += h1 < carry0;
+        MultiplyByR(h0, h1, h2, r0, r1, s1);
     }
     m_h[0] = h0;
     m_h[1] = h1;
@@ -154,6 +207,8 @@ void SimCryptoPoly1305::Clean()
 {
     SimCrypto::CleanSecure(m_h, sizeof(m_h));
     SimCrypto::CleanSecure(m_r, sizeof(m_r));
+    SimCrypto::CleanSecure(&m_powers, sizeof(m_powers));
+    m_vector = false;
     SimCrypto::CleanSecure(m_chunk, sizeof(m_chunk));
     m_chunkLength = 0;
 }

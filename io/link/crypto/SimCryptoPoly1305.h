@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/link/crypto/Poly1305Avx2.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -31,6 +33,8 @@ private:
 
     uint64_t m_h[3];
     uint64_t m_r[2];
+    Poly1305Avx2::Powers m_powers; // r to r^4 for four chunks at once
+    bool m_vector = false; // the four-chunk kernel is in use for this key
     uint8_t m_chunk[16];
     uint8_t m_chunkLength;
 };
