@@ -53,6 +53,8 @@ public:
     const UI_PNL_STRUCT* Panel() const { return m_uiPanel; }
     // The device kinds of the other blocks; a device kind installs its factory here.
     OtherBlockTable& OtherBlocks() { return m_otherBlocks; }
+    // The sub-window kinds reported as not available yet.
+    const PanelKindNotice& SubWindowNotice() const { return m_panelNotice; }
 
     static constexpr const char* kMsgWndCaption = "Msg Wnd";
 

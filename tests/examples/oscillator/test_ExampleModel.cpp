@@ -1,15 +1,19 @@
 #include "WindowTestSupport.h"
 #include "app/bridge/ModelBridge.h"
 #include "app/core/PlotData.h"
+#include "app/views/ControlWindow.h"
 #include "app/views/PanelViews.h"
 #include "app/views/controls/BaseControl.h"
 #include "app/views/controls/ControlData.h"
 #include "app/views/controls/ControlRecords.h"
 #include "examples/oscillator/model/OscillatorModel.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -63,12 +67,42 @@ float* ModelVariable(uint32_t id)
     return static_cast<float*>(SimGetControlDataPointer(id, 0, false, 3));
 }
 
+// The model thread writes its outputs while the test reads them: one atomic load each.
+float Read(const float* variable)
+{
+    float value;
+    __atomic_load(variable, &value, __ATOMIC_RELAXED);
+    return value;
+}
+
 ControlData* RecordOf(Tavrel& window, uint32_t id)
 {
     for (ControlData* record : window.Views().Controls().Records())
         if (record->m_blockId == int32_t(id))
             return record;
     return nullptr;
+}
+
+TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    ASSERT_EQ(window.TabWidget()->count(), 2);
+    EXPECT_EQ(window.TabWidget()->tabText(1), "Msg Wnd");
+    auto* group = qobject_cast<QMdiArea*>(window.TabWidget()->widget(0));
+    ASSERT_NE(group, nullptr);
+    QStringList titles;
+    for (QMdiSubWindow* frame : group->subWindowList()) {
+        auto* controls = qobject_cast<ControlWindow*>(frame->widget());
+        ASSERT_NE(controls, nullptr);
+        EXPECT_EQ(controls->wnd_class, 0);
+        titles << controls->windowTitle();
+    }
+    EXPECT_EQ(titles, QStringList({ "Drive", "Inputs" }));
+    // The time plotter comes with its own view family; until then it is named once.
+    EXPECT_EQ(MessageText().count("Time plotter sub-window of the panel configuration: not "
+                                  "available yet"),
+        1);
 }
 
 TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunningModel)
@@ -93,8 +127,8 @@ TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunn
 
     // The model runs: its position moves.
     const float* position = ModelVariable(OscillatorModel::kPositionId);
-    const float start = *position;
-    ASSERT_TRUE(WaitFor([&] { return *position != start; }));
+    const float start = Read(position);
+    ASSERT_TRUE(WaitFor([&] { return Read(position) != start; }));
 
     BaseControl* amplitude = RecordOf(window, OscillatorModel::kDriveId)->m_widget;
     ASSERT_NE(amplitude, nullptr);
