@@ -7,6 +7,8 @@
 #include "app/core/DataSingleton.h"
 #include "app/core/PlotData.h"
 #include "app/core/QORVSettings.h"
+#include "app/views/plots/Plot2dWindow.h"
+#include "app/views/plots/Plot3dWindow.h"
 #include "common/NetworkHelpers.h"
 #include "platform/Assets.h"
 
@@ -99,7 +101,7 @@ void SimPlotStepFunc()
         hooks->SimPlotStepFunc();
 }
 
-void BrivakPlotCallBack(uint64_t time, int kind, char* target, uint32_t, void* values)
+void BrivakPlotCallBack(uint64_t time, int kind, char* target, uint32_t dataSetId, void* values)
 {
     const BridgeContext* context = BridgeContextSlot::Current();
     if (!target || !context)
@@ -109,8 +111,20 @@ void BrivakPlotCallBack(uint64_t time, int kind, char* target, uint32_t, void* v
     case 2:
         reinterpret_cast<PlotData*>(target)->AddData(ns, values);
         break;
-    case 4: // 2-D plot windows: none are built yet, so no target of this kind is registered
-    case 5: // 3-D plot windows: likewise
+    case 4: {
+        auto* window = reinterpret_cast<Plot2dWindow*>(target);
+        const int index = window->IndexOfDataSet(dataSetId);
+        if (index >= 0)
+            window->AppendData(uint32_t(index), ns, values);
+        break;
+    }
+    case 5: {
+        auto* window = reinterpret_cast<Plot3dWindow*>(target);
+        const int index = window->IndexOfDataSet(dataSetId);
+        if (index >= 0)
+            window->AppendData(index, dataSetId, ns, values);
+        break;
+    }
     default:
         break;
     }

@@ -92,6 +92,11 @@ void SimUpdateControlPlotValues()
     views->BindViewWindows();
 }
 
+void SimSetPlotTarget(uint32_t id, void* target, int kind)
+{
+    Sim_SetPlotWindowPointer(id, 0, target, kind);
+}
+
 void* SimGetControlDataPointer(unsigned id, float defaultValue, bool setDefault, int type)
 {
     return Sim_GetControlDataPointer(id, 0, setDefault, type, defaultValue);

@@ -22,6 +22,8 @@ void RegisterBrivakCallbacks();
 // registers every plot target; nothing while no context is attached. GUI thread.
 void SimUpdateControlPlotValues();
 void* SimGetControlDataPointer(unsigned id, float defaultValue, bool setDefault, int type);
+// Registers `target` as the plot target of block `id` (instance 0) with plot kind `kind`.
+void SimSetPlotTarget(uint32_t id, void* target, int kind);
 
 int64_t SimCurrentTimeStep();
 void SimRun();

@@ -8,6 +8,8 @@
 #include "app/views/PanelViews.h"
 #include "app/views/UIGroup.h"
 #include "app/views/controls/ControlRecords.h"
+#include "app/views/plots/Plot2dWindow.h"
+#include "app/views/plots/Plot3dWindow.h"
 #include "platform/Assets.h"
 
 #include <QCoreApplication>
@@ -97,9 +99,47 @@ void PanelBuilder::BuildSubWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* s
             InstallKbCapture();
         return;
     }
+    if (subWindow->type == 4) {
+        BuildPlot2dWindow(group, subWindow);
+        return;
+    }
+    if (subWindow->type == 5) {
+        BuildPlot3dWindow(group, subWindow);
+        return;
+    }
     const QString kind = SubWindowKindName(subWindow->type);
     if (!kind.isEmpty())
         m_panelNotice.Report(kind + " sub-window");
+}
+
+void PanelBuilder::BuildPlot2dWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow)
+{
+    auto* window = new Plot2dWindow(m_projectFolder, subWindow->name, m_simPara, group);
+    m_views.Plot2dWindows().append(window);
+    group->setActiveSubWindow(group->addSubWindow(window));
+    window->show();
+    for (UI_PNL_ITEM_STRUCT* item : subWindow->items)
+        if (item->blk_en && item->blk_type == 106)
+            window->AddNew2dData(
+                item, m_simPara.plot_step, m_simPara.end_time, m_simPara.plot_points);
+    window->ResetPlots();
+}
+
+void PanelBuilder::BuildPlot3dWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow)
+{
+    auto* window = new Plot3dWindow(m_projectFolder, subWindow->name, m_simPara, group);
+    m_views.Plot3dWindows().append(window);
+    group->setActiveSubWindow(group->addSubWindow(window));
+    window->show();
+    for (UI_PNL_ITEM_STRUCT* item : subWindow->items) {
+        if (!item->blk_en || item->blk_type != 107)
+            continue;
+        const int32_t sets = item->idata.value(1, 0);
+        for (int32_t i = 0; i < sets; ++i)
+            window->AddNew3dData(item, m_simPara.plot_step, m_simPara.end_time,
+                m_simPara.plot_points, i == 0 ? 1 : 0);
+    }
+    window->ResetPlots();
 }
 
 void PanelBuilder::BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT* block)

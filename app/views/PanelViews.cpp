@@ -6,6 +6,14 @@
 #include "app/bridge/ModelBridge.h"
 #include "app/core/PlotData.h"
 #include "app/views/controls/ControlRecords.h"
+#include "app/views/plots/Plot2dData.h"
+#include "app/views/plots/Plot2dWindow.h"
+#include "app/views/plots/Plot3dData.h"
+#include "app/views/plots/Plot3dWindow.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
 
 PanelViews::PanelViews(const QString& projectFolder)
     : m_controls(std::make_unique<ControlRecords>(projectFolder))
@@ -28,10 +36,21 @@ void PanelViews::BindControls()
 
 void PanelViews::BindViewWindows()
 {
+    // Plot kinds of the model's plot callback: 4 a 2-D and 5 a 3-D plot window.
+    for (Plot2dWindow* window : m_plot2dWindows)
+        for (const PLOT2D_DATA_STRUCT* set : window->DataSets())
+            SimSetPlotTarget(set->id, window, 4);
+    for (Plot3dWindow* window : m_plot3dWindows)
+        for (const PLOT3D_DATA_STRUCT* set : window->DataSets())
+            SimSetPlotTarget(set->id, window, 5);
 }
 
 void PanelViews::UpdateViewWindows()
 {
+    for (Plot2dWindow* window : m_plot2dWindows)
+        window->UpdateWindow();
+    for (Plot3dWindow* window : m_plot3dWindows)
+        window->UpdateWindow();
 }
 
 void PanelViews::UpdateControlWindows()
@@ -39,8 +58,24 @@ void PanelViews::UpdateControlWindows()
     m_controls->Update();
 }
 
-void PanelViews::ResetPlotWnds(QTabWidget*)
+void PanelViews::ResetPlotWnds(QTabWidget* tabs)
 {
+    if (!tabs)
+        return;
+    for (int tab = 0; tab + 1 < tabs->count(); ++tab) {
+        auto* area = qobject_cast<QMdiArea*>(tabs->widget(tab));
+        if (!area)
+            continue;
+        for (QMdiSubWindow* frame : area->subWindowList(QMdiArea::CreationOrder)) {
+            auto* window = qobject_cast<BaseSubWindow*>(frame->widget());
+            if (!window)
+                continue;
+            if (window->wnd_class == BaseSubWindow::kPlot3dWindow)
+                static_cast<Plot3dWindow*>(window)->ResetPlots();
+            else if (window->wnd_class == BaseSubWindow::kPlot2dWindow)
+                static_cast<Plot2dWindow*>(window)->ResetPlots();
+        }
+    }
 }
 
 void PanelViews::ResetPlotsData()
@@ -52,6 +87,10 @@ void PanelViews::ResetPlotsData()
 
 void PanelViews::ResetPlot2d3dData()
 {
+    for (Plot2dWindow* window : m_plot2dWindows)
+        window->ResetData();
+    for (Plot3dWindow* window : m_plot3dWindows)
+        window->ResetData();
 }
 
 void PanelViews::ResetControlsData()

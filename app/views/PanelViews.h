@@ -6,6 +6,8 @@
 #include <memory>
 
 class ControlRecords;
+class Plot2dWindow;
+class Plot3dWindow;
 class PlotData;
 class QTabWidget;
 
@@ -60,6 +62,12 @@ public:
     QList<PlotData*>& PlotChannels() { return m_plotChannels; }
     const QList<PlotData*>& PlotChannels() const { return m_plotChannels; }
 
+    // 2-D and 3-D plot windows, in creation order; the widget tree owns them.
+    QList<Plot2dWindow*>& Plot2dWindows() { return m_plot2dWindows; }
+    const QList<Plot2dWindow*>& Plot2dWindows() const { return m_plot2dWindows; }
+    QList<Plot3dWindow*>& Plot3dWindows() { return m_plot3dWindows; }
+    const QList<Plot3dWindow*>& Plot3dWindows() const { return m_plot3dWindows; }
+
     // Binding: controls and meters to their model variables.
     void BindControls();
     // Binding: 2-D and 3-D plot data sets as plot targets; tables, images and text windows to
@@ -87,4 +95,6 @@ public:
 private:
     std::unique_ptr<ControlRecords> m_controls;
     QList<PlotData*> m_plotChannels;
+    QList<Plot2dWindow*> m_plot2dWindows;
+    QList<Plot3dWindow*> m_plot3dWindows;
 };

@@ -1,0 +1,420 @@
+// The 3-D plot view: its own scene, camera, planes, sliders and context menu.
+
+#include "app/views/plots/Plot3dWgt.h"
+
+#include "app/views/plots/Plot3dData.h"
+#include "app/views/plots/Plot3dEntities.h"
+#include "app/views/plots/Plot3dWindow.h"
+#include "app/views/plots/PlotValues.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <Qt3DCore/QEntity>
+#include <Qt3DCore/QTransform>
+#include <Qt3DExtras/QForwardRenderer>
+#include <Qt3DExtras/QOrbitCameraController>
+#include <Qt3DExtras/QText2DEntity>
+#include <Qt3DExtras/Qt3DWindow>
+#include <Qt3DRender/QCamera>
+#include <cmath>
+#include <mutex>
+
+using namespace Qt3DCore;
+
+namespace {
+
+// Plane colours: red for x, green for y, blue for z, all with alpha 65 of 255.
+constexpr int kPlaneAlpha = 65;
+// Camera distance used when the ranges give none (no data set yet, or a z maximum of 0).
+constexpr float kFallbackDistance = 100.0f;
+
+void Show(QEntity* entity, bool shown)
+{
+    if (entity)
+        entity->setEnabled(shown);
+}
+
+QString Number(double value, int digits)
+{
+    return QString::number(value, 'g', digits);
+}
+
+} // namespace
+
+void Ui_Plot3dWgt::setupUi(QWidget* view)
+{
+    wgt_layout = new QVBoxLayout;
+    wgt_layout->setObjectName("wgt_layout");
+    wgt_layout->setSpacing(5);
+    SetUp(view, nullptr, wgt_layout);
+    QMetaObject::connectSlotsByName(view);
+}
+
+Plot3dWgt::Plot3dWgt(Plot3dWindow* owner, QWidget* parent)
+    : QWidget(parent)
+    , m_owner(owner)
+{
+    m_ui.setupUi(this);
+    SetUpScene();
+    ClearData();
+}
+
+Plot3dWgt::~Plot3dWgt()
+{
+    delete m_menu;
+    // The container owns the 3-D window; a root that the window never adopted goes by itself.
+    QPointer<QEntity> root = m_root;
+    delete m_container;
+    delete root.data();
+}
+
+void Plot3dWgt::SetUpScene()
+{
+    m_window = new Qt3DExtras::Qt3DWindow;
+    m_window->defaultFrameGraph()->setClearColor(Qt::white);
+    m_container = QWidget::createWindowContainer(m_window);
+    m_container->setMinimumSize(10, 10);
+    m_ui.wgt_layout->addWidget(m_container);
+    // The window brings its own input aspect, which the orbit controller uses.
+
+    m_root = new QEntity;
+    m_window->setRootEntity(m_root);
+
+    m_camera = m_window->camera();
+    m_camera->lens()->setPerspectiveProjection(90.0f, 4.0f / 3.0f, 0.0001f, 1000000.0f);
+    m_camera->setPosition(QVector3D(0, 0, 100));
+    m_camera->setUpVector(QVector3D(0, 1, 0));
+    m_camera->setViewCenter(QVector3D(0, 0, 0));
+
+    m_controller = new Qt3DExtras::QOrbitCameraController(m_root);
+    m_controller->setCamera(m_camera);
+    m_controller->setLinearSpeed(300);
+}
+
+void Plot3dWgt::ClearData()
+{
+    const QSignalBlocker fromBlock(m_ui.slider_from_time);
+    const QSignalBlocker toBlock(m_ui.slider_to_time);
+    const QSignalBlocker timeBlock(m_ui.slider_time);
+    m_ui.slider_from_time->setValue(0);
+    m_ui.slider_to_time->setValue(999);
+    m_ui.slider_time->setValue(499);
+    m_ui.eb_from->setText("0");
+    m_ui.eb_to->setText("0");
+    UpdatePlanes();
+}
+
+void Plot3dWgt::UpdatePlanes()
+{
+    // Before the first data set the ranges are still empty: no plane yet.
+    if (!(m_max.x() >= m_min.x() && m_max.y() >= m_min.y() && m_max.z() >= m_min.z()))
+        return;
+    const QVector3D& o = m_origin;
+    const float x0 = m_min.x(), x1 = m_max.x();
+    const float y0 = m_min.y(), y1 = m_max.y();
+    const float z0 = m_min.z(), z1 = m_max.z();
+    const QVector3D quads[3][4] = {
+        { { x0, y0, o.z() }, { x1, y0, o.z() }, { x1, y1, o.z() }, { x0, y1, o.z() } },
+        { { x0, o.y(), z0 }, { x1, o.y(), z0 }, { x1, o.y(), z1 }, { x0, o.y(), z1 } },
+        { { o.x(), y0, z0 }, { o.x(), y1, z0 }, { o.x(), y1, z1 }, { o.x(), y0, z1 } },
+    };
+    const QColor colours[3] = { QColor(0, 0, 255, kPlaneAlpha), QColor(0, 255, 0, kPlaneAlpha),
+        QColor(255, 0, 0, kPlaneAlpha) };
+    for (int p = 0; p < 3; ++p) {
+        const QVector3D* c = quads[p];
+        // Each plane twice, the second with its corners reversed, so it shows from both sides.
+        m_planes[2 * p] = Plot3D_UpdateTriangleFan(
+            o, c[0], c[1], c[2], c[3], colours[p], m_planes[2 * p], m_root, true);
+        m_planes[2 * p + 1] = Plot3D_UpdateTriangleFan(
+            o, c[3], c[2], c[1], c[0], colours[p], m_planes[2 * p + 1], m_root, true);
+    }
+}
+
+void Plot3dWgt::SetLimits(const QVector3D& minimum, const QVector3D& maximum)
+{
+    m_min = minimum;
+    m_max = maximum;
+}
+
+void Plot3dWgt::SetOrigin(const QVector3D& origin)
+{
+    m_origin = origin;
+}
+
+QColor Plot3dWgt::ClearColor() const
+{
+    return m_window->defaultFrameGraph()->clearColor();
+}
+
+QObject* Plot3dWgt::AddEntity(const QColor& color, int kind, float radius)
+{
+    // Entities start hidden: a record shows nothing until it holds a sample inside the window.
+    switch (kind) {
+    case 0:
+        return Plot3D_AddPoint(QVector3D(0, 0, 0), color, m_root, false);
+    case 1:
+        return Plot3D_AddLine(QVector3D(0, 0, 0), QVector3D(0, 0, 0), color, m_root, false);
+    case 2:
+        return Plot3D_Add2DText(QString(), color, m_root, false);
+    case 3:
+        return Plot3D_AddSphere(color, m_root, false, radius);
+    default:
+        return nullptr;
+    }
+}
+
+void Plot3dWgt::ResetCamera()
+{
+    float distance = 2 * m_max.z();
+    if (!std::isfinite(distance) || std::fabs(distance) < 1e-3f)
+        distance = kFallbackDistance;
+    m_camera->setPosition(QVector3D(0, 0, distance));
+    m_camera->setViewCenter(QVector3D(0, 0, 0));
+    m_camera->setUpVector(QVector3D(0, 1, 0));
+}
+
+void Plot3dWgt::SetViewCentre(const QVector3D& centre)
+{
+    const QVector3D position = m_camera->position();
+    const QVector3D fromCentre = position - m_camera->viewCenter();
+    const float distance = fromCentre.length();
+    if ((position - centre).length() < 1e-4f * std::max(1.0f, centre.length())) {
+        // A camera on its own view centre has no direction: step back the way it looked.
+        const QVector3D back = distance > 0 ? fromCentre / distance : QVector3D(0, 0, 1);
+        m_camera->setPosition(centre + back * std::max(distance, 1.0f));
+    }
+    m_camera->setViewCenter(centre);
+}
+
+void Plot3dWgt::SetBackGroundWhite(bool white)
+{
+    m_window->defaultFrameGraph()->setClearColor(white ? Qt::white : Qt::black);
+}
+
+void Plot3dWgt::ShowCoordinateText(bool show)
+{
+    m_showCoordinateText = show;
+}
+
+bool Plot3dWgt::CopyShownPoints(uint64_t& tFrom, uint64_t& tTo, uint64_t& tCur)
+{
+    const QList<PLOT3D_DATA_STRUCT*>& sets = m_owner->DataSets();
+    m_shown.resize(size_t(sets.size()));
+    bool hasWindow = false;
+    // Held only while the rings are copied; the entities are placed from the copy afterwards.
+    std::lock_guard<std::mutex> lock(m_owner->DataLock());
+    const CirArrayP& first = sets.first()->points;
+    if (const uint64_t n = first.GetCount()) {
+        const PlotValues::TimeWindow window
+            = PlotValues::PickWindow(n, m_ui.slider_from_time->value(),
+                m_ui.slider_to_time->value(), m_ui.slider_time->value());
+        auto timeAt = [&first](uint64_t i) {
+            const auto* point = static_cast<const PLOT3D_POINT_STRUCT*>(first.GetAt(i));
+            return point ? point->time : 0;
+        };
+        tFrom = timeAt(window.from);
+        tTo = timeAt(window.to);
+        tCur = timeAt(window.current);
+        hasWindow = true;
+    }
+    for (int s = 0; s < sets.size(); ++s) {
+        const PLOT3D_DATA_STRUCT* set = sets[s];
+        ShownSet& shown = m_shown[size_t(s)];
+        shown.set = set;
+        shown.id = set->id;
+        shown.lineSet = set->line_set;
+        shown.size = set->size;
+        shown.points.clear();
+        shown.points.reserve(size_t(set->points.GetAllocatedSize()));
+        const uint64_t count = set->points.GetCount();
+        for (uint64_t i = 0; i < count; ++i)
+            if (const auto* point = static_cast<const PLOT3D_POINT_STRUCT*>(set->points.GetAt(i)))
+                shown.points.push_back(*point);
+    }
+    return hasWindow;
+}
+
+void Plot3dWgt::UpdatePlot(bool followCamera)
+{
+    if (!m_owner || m_owner->DataSets().isEmpty())
+        return;
+    uint64_t tFrom = 0, tTo = 0, tCur = 0;
+    const bool hasWindow = CopyShownPoints(tFrom, tTo, tCur);
+    if (hasWindow) {
+        m_ui.eb_from->setText(Number(double(tFrom) / 1e9, 6));
+        m_ui.eb_to->setText(Number(double(tTo) / 1e9, 6));
+    }
+    for (size_t m = 0; m < m_shown.size(); ++m)
+        PlaceSet(m, followCamera, tFrom, tTo, tCur, hasWindow);
+    if (m_cameraTarget == -1)
+        SetViewCentre(QVector3D(0, 0, 0));
+}
+
+void Plot3dWgt::PlaceSet(
+    size_t index, bool followCamera, uint64_t tFrom, uint64_t tTo, uint64_t tCur, bool hasWindow)
+{
+    const ShownSet& shown = m_shown[index];
+    const ShownSet* before = index > 0 ? &m_shown[index - 1] : nullptr;
+    const bool lineMode = before && before->id == shown.id && shown.lineSet;
+    const PLOT3D_POINT_STRUCT* current = nullptr;
+    for (size_t i = 0; i < shown.points.size(); ++i) {
+        const PLOT3D_POINT_STRUCT& point = shown.points[i];
+        QEntity* sphere = Plot3D_EntityOf(point.sphere);
+        if (!hasWindow || point.time < tFrom || point.time > tTo) {
+            Show(point.entity, false);
+            Show(sphere, false);
+            continue;
+        }
+        const PLOT3D_POINT_STRUCT* other
+            = lineMode && i < before->points.size() ? &before->points[i] : nullptr;
+        UpdateEntityData(other, &point, shown.set, true, other != nullptr);
+        const QVector3D at(point.x, point.y, point.z);
+        if (point.sphere)
+            point.sphere->setTranslation(at);
+        Show(sphere, true);
+        if (point.time == tCur) {
+            current = &point;
+            if (followCamera && m_cameraTarget == int32_t(index))
+                SetViewCentre(at);
+        }
+    }
+    if (Qt3DCore::QTransform* marker = shown.set->marker) {
+        if (current)
+            marker->setTranslation(QVector3D(current->x, current->y, current->z));
+        Show(Plot3D_EntityOf(marker), current != nullptr);
+    }
+    PlaceText(shown, current);
+}
+
+void Plot3dWgt::PlaceText(const ShownSet& shown, const PLOT3D_POINT_STRUCT* current)
+{
+    Qt3DExtras::QText2DEntity* text = shown.set->text_entity;
+    if (!text)
+        return;
+    const bool visible = m_showCoordinateText && current;
+    text->setEnabled(visible);
+    if (!visible)
+        return;
+    text->setText(QString("(%1, %2, %3, %4)")
+                      .arg(Number(double(current->time) / 1e9, 4), Number(current->x, 4),
+                          Number(current->y, 4), Number(current->z, 4)));
+    const auto transforms = text->componentsOfType<Qt3DCore::QTransform>();
+    if (transforms.isEmpty())
+        return;
+    const QVector3D at(current->x, current->y, current->z);
+    const float half = float(shown.size) / 2;
+    // The camera's rotation undone, so the text faces the camera wherever it orbits.
+    QMatrix4x4 facing = m_camera->viewMatrix().transposed();
+    facing(3, 0) = facing(3, 1) = facing(3, 2) = 0;
+    facing.setColumn(3, QVector4D(at + QVector3D(half, half, half), 1));
+    transforms.first()->setMatrix(facing);
+    transforms.first()->setScale(0.005f * (m_camera->position() - at).length());
+}
+
+void Plot3dWgt::UpdateEntityData(const PLOT3D_POINT_STRUCT* other, const PLOT3D_POINT_STRUCT* point,
+    const PLOT3D_DATA_STRUCT*, bool visible, bool line)
+{
+    if (!point || !point->entity)
+        return;
+    if (!visible || !line || !other) {
+        // A point set is shown by its spheres; its point entity stays hidden.
+        point->entity->setEnabled(false);
+        return;
+    }
+    const QVector3D vertices[]
+        = { { point->x, point->y, point->z }, { other->x, other->y, other->z } };
+    Plot3D_SetVertices(point->entity, vertices, 2);
+    point->entity->setEnabled(true);
+}
+
+void Plot3dWgt::on_slider_time_valueChanged(int)
+{
+    UpdatePlot(true);
+}
+
+void Plot3dWgt::on_slider_from_time_valueChanged(int value)
+{
+    if (m_ui.slider_to_time->value() < value)
+        m_ui.slider_from_time->setValue(m_ui.slider_to_time->value());
+    UpdatePlot(true);
+}
+
+void Plot3dWgt::on_slider_to_time_valueChanged(int value)
+{
+    if (m_ui.slider_from_time->value() > value)
+        m_ui.slider_to_time->setValue(m_ui.slider_from_time->value());
+    UpdatePlot(true);
+}
+
+void Plot3dWgt::mousePressEvent(QMouseEvent* event)
+{
+    m_pressPosition = event->pos();
+    QWidget::mousePressEvent(event);
+}
+
+void Plot3dWgt::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton && event->pos() == m_pressPosition)
+        ShowContextMenu();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void Plot3dWgt::ShowContextMenu()
+{
+    if (!m_menu) {
+        m_menu = new QMenu("Menu");
+        QAction* white = m_menu->addAction("Background Color White");
+        white->setStatusTip("Set background color as white");
+        white->setCheckable(true);
+        white->setChecked(true);
+        connect(white, &QAction::triggered, this, &Plot3dWgt::SetBackGroundWhite);
+        QAction* text = m_menu->addAction("Show Co-ordinate Text");
+        text->setStatusTip("Show Co-ordinate Text");
+        text->setCheckable(true);
+        text->setChecked(m_showCoordinateText);
+        connect(text, &QAction::triggered, this, &Plot3dWgt::ShowCoordinateText);
+        m_menu->addSeparator();
+
+        QMenu* origin = m_menu->addMenu("Set Camera Origin");
+        auto addTarget = [this, origin](const QString& label, int value) {
+            QAction* entry = origin->addAction(label);
+            entry->setData(value);
+            entry->setCheckable(true);
+            entry->setChecked(value == m_cameraTarget);
+            m_targetEntries.append(entry);
+        };
+        addTarget("(0,0,0)", -1);
+        const QList<PLOT3D_DATA_STRUCT*> sets
+            = m_owner ? m_owner->DataSets() : QList<PLOT3D_DATA_STRUCT*>();
+        uint32_t previousId = 0;
+        for (int i = 0; i < sets.size(); ++i) {
+            PLOT3D_DATA_STRUCT* set = sets[i];
+            if (set->id != previousId) {
+                if (set->title.isEmpty())
+                    set->title = QString::number(i);
+                addTarget(set->title, i);
+            }
+            previousId = set->id;
+        }
+        connect(origin, &QMenu::triggered, this, &Plot3dWgt::AdjustCameraOrbit);
+
+        QAction* reset = m_menu->addAction("Reset Camera");
+        reset->setStatusTip("Reset Camera");
+        connect(reset, &QAction::triggered, this, &Plot3dWgt::ResetCamera);
+    }
+    m_menu->move(mapToGlobal(m_pressPosition));
+    m_menu->show();
+}
+
+void Plot3dWgt::AdjustCameraOrbit(QAction* entry)
+{
+    m_cameraTarget = -2;
+    for (QAction* other : m_targetEntries)
+        if (other != entry)
+            other->setChecked(false);
+    if (entry && entry->isChecked())
+        m_cameraTarget = entry->data().toInt();
+    UpdatePlot(true);
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "app/views/plots/Plot3dData.h"
+#include "app/views/plots/PlotSliderForm.h"
+
+#include <QColor>
+#include <QList>
+#include <QPoint>
+#include <QVector3D>
+#include <QWidget>
+#include <cfloat>
+#include <cstdint>
+#include <vector>
+
+class Plot3dWindow;
+class QAction;
+class QMenu;
+class QVBoxLayout;
+struct PLOT3D_DATA_STRUCT;
+struct PLOT3D_POINT_STRUCT;
+namespace Qt3DCore {
+class QEntity;
+class QTransform;
+} // namespace Qt3DCore
+namespace Qt3DExtras {
+class Qt3DWindow;
+class QOrbitCameraController;
+class QText2DEntity;
+} // namespace Qt3DExtras
+namespace Qt3DRender {
+class QCamera;
+} // namespace Qt3DRender
+
+// The 3-D view's form: the row "wgt_layout" for the 3-D window's container above the sliders.
+struct Ui_Plot3dWgt : PlotSliderForm
+{
+    QVBoxLayout* wgt_layout = nullptr;
+
+    void setupUi(QWidget* view);
+};
+
+// The body of a 3-D plot window: a scene of spheres (and lines) for the owner's data sets inside
+// three translucent planes through the origin, an orbiting camera, three time sliders and a
+// context menu. Every view holds its own scene, so several 3-D windows coexist. At every
+// refresh it copies the rings out under the owner's data lock and places the entities from that
+// copy afterwards. GUI thread only.
+class Plot3dWgt : public QWidget
+{
+    Q_OBJECT
+public:
+    Plot3dWgt(Plot3dWindow* owner, QWidget* parent);
+    ~Plot3dWgt() override;
+
+    // Sliders back to 0, 999 and 499; both time fields "0"; the planes follow the limits.
+    void ClearData();
+    // Recomputes the time window and shows, hides and moves the entities.
+    void UpdatePlot(bool followCamera);
+    // Places `point`'s point-or-line entity; `other` is the point a line set joins it to.
+    void UpdateEntityData(const PLOT3D_POINT_STRUCT* other, const PLOT3D_POINT_STRUCT* point,
+        const PLOT3D_DATA_STRUCT* set, bool visible, bool line);
+    // Kind 0 point, 1 line, 2 text (the text entity), 3 sphere (its transform); else none.
+    QObject* AddEntity(const QColor& color, int kind, float radius);
+
+    void SetLimits(const QVector3D& minimum, const QVector3D& maximum);
+    void SetOrigin(const QVector3D& origin);
+    QVector3D Minimum() const { return m_min; }
+    QVector3D Maximum() const { return m_max; }
+    QVector3D Origin() const { return m_origin; }
+    int32_t CameraTarget() const { return m_cameraTarget; }
+    bool ShowsCoordinateText() const { return m_showCoordinateText; }
+
+    Qt3DExtras::Qt3DWindow* Window3d() const { return m_window; }
+    Qt3DRender::QCamera* Camera() const { return m_camera; }
+    Qt3DCore::QEntity* Root() const { return m_root; }
+    Qt3DCore::QEntity* Plane(int index) const { return m_planes[index]; }
+    QColor ClearColor() const;
+    const Ui_Plot3dWgt& Form() const { return m_ui; }
+    QMenu* ContextMenu() const { return m_menu; }
+    const QList<QAction*>& CameraTargetEntries() const { return m_targetEntries; }
+
+    static constexpr int kPlaneCount = 6;
+
+public slots:
+    void ResetCamera();
+    void SetBackGroundWhite(bool white);
+    void ShowCoordinateText(bool show);
+    void AdjustCameraOrbit(QAction* entry);
+    void on_slider_time_valueChanged(int value);
+    void on_slider_from_time_valueChanged(int value);
+    void on_slider_to_time_valueChanged(int value);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    struct ShownSet
+    {
+        const PLOT3D_DATA_STRUCT* set = nullptr;
+        uint32_t id = 0;
+        bool lineSet = false;
+        int32_t size = 0;
+        std::vector<PLOT3D_POINT_STRUCT> points; // oldest first
+    };
+
+    void SetUpScene();
+    void UpdatePlanes();
+    bool CopyShownPoints(uint64_t& tFrom, uint64_t& tTo, uint64_t& tCur);
+    void PlaceSet(size_t index, bool followCamera, uint64_t tFrom, uint64_t tTo, uint64_t tCur,
+        bool hasWindow);
+    void PlaceText(const ShownSet& shown, const PLOT3D_POINT_STRUCT* current);
+    // Moves the view centre, keeping the camera off it.
+    void SetViewCentre(const QVector3D& centre);
+    void ShowContextMenu();
+
+    QVector3D m_origin { 0, 0, 0 };
+    QVector3D m_max { -FLT_MAX, -FLT_MAX, -FLT_MAX };
+    QVector3D m_min { FLT_MAX, FLT_MAX, FLT_MAX };
+    Plot3dWindow* m_owner = nullptr;
+    bool m_showCoordinateText = false;
+    int32_t m_cameraTarget = -2;
+    QList<QAction*> m_targetEntries;
+    Ui_Plot3dWgt m_ui;
+    QPoint m_pressPosition;
+    QMenu* m_menu = nullptr;
+
+    Qt3DExtras::Qt3DWindow* m_window = nullptr;
+    QWidget* m_container = nullptr;
+    Qt3DCore::QEntity* m_root = nullptr;
+    Qt3DRender::QCamera* m_camera = nullptr;
+    Qt3DExtras::QOrbitCameraController* m_controller = nullptr;
+    // Planes z = Oz (two sides), y = Oy (two sides), x = Ox (two sides).
+    Qt3DCore::QEntity* m_planes[kPlaneCount] = {};
+    std::vector<ShownSet> m_shown;
+};
