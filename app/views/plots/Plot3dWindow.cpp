@@ -96,12 +96,11 @@ void Plot3dWindow::AddNew3dData(
     const uint64_t points = RunPoints(plotStep, endTime, plotPoints);
     uint64_t capacity = points < decimation ? kDefaultRingPoints : points / decimation;
     if (capacity > kMaxPoints) {
-        DataSingleton::Inst()->AddToMsgWnd(2,
+        DataSingleton::PostMessage(2,
             QCoreApplication::translate("Tavrel", "%1 - %2: %3 plot points asked, %4 kept")
                 .arg(windowTitle(), set->title)
                 .arg(capacity)
-                .arg(kMaxPoints),
-            0, 0);
+                .arg(kMaxPoints));
         capacity = kMaxPoints;
     }
     const QColor colour = m_colors->ChooseNextColor();

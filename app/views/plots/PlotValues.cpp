@@ -71,12 +71,11 @@ uint64_t CapRing(uint64_t points, const QString& what)
 {
     if (points <= kMaxRingPoints)
         return points;
-    DataSingleton::Inst()->AddToMsgWnd(2,
+    DataSingleton::PostMessage(2,
         QCoreApplication::translate("Tavrel", "%1: %2 plot points asked, %3 kept")
             .arg(what)
             .arg(points)
-            .arg(kMaxRingPoints),
-        0, 0);
+            .arg(kMaxRingPoints));
     return kMaxRingPoints;
 }
 
