@@ -81,17 +81,35 @@ QComponent* Phong(const QColor& color)
 
 } // namespace
 
-QEntity* Plot3D_AddPoint(
-    const QVector3D& position, const QColor& color, QEntity* parent, bool enabled)
+QComponent* Plot3D_NewMaterial(const QColor& color, QEntity* parent)
 {
-    return VertexEntity(&position, 1, QGeometryRenderer::Points, Phong(color), parent, enabled);
+    QComponent* material = Phong(color);
+    material->setParent(parent);
+    return material;
+}
+
+QComponent* Plot3D_NewSphereMesh(float radius, QEntity* parent)
+{
+    auto* mesh = new Qt3DExtras::QSphereMesh(parent);
+    mesh->setRings(20);
+    mesh->setSlices(20);
+    mesh->setRadius(radius);
+    return mesh;
+}
+
+QEntity* Plot3D_AddPoint(const QVector3D& position, const QColor& color, QEntity* parent,
+    bool enabled, const Plot3dSharedLook& shared)
+{
+    QComponent* material = shared.material ? shared.material : Phong(color);
+    return VertexEntity(&position, 1, QGeometryRenderer::Points, material, parent, enabled);
 }
 
 QEntity* Plot3D_AddLine(const QVector3D& start, const QVector3D& end, const QColor& color,
-    QEntity* parent, bool enabled)
+    QEntity* parent, bool enabled, const Plot3dSharedLook& shared)
 {
     const QVector3D vertices[] = { start, end };
-    return VertexEntity(vertices, 2, QGeometryRenderer::Lines, Phong(color), parent, enabled);
+    QComponent* material = shared.material ? shared.material : Phong(color);
+    return VertexEntity(vertices, 2, QGeometryRenderer::Lines, material, parent, enabled);
 }
 
 Qt3DExtras::QText2DEntity* Plot3D_Add2DText(
@@ -108,20 +126,17 @@ Qt3DExtras::QText2DEntity* Plot3D_Add2DText(
     return entity;
 }
 
-Qt3DCore::QTransform* Plot3D_AddSphere(
-    const QColor& color, QEntity* parent, bool enabled, float radius)
+Qt3DCore::QTransform* Plot3D_AddSphere(const QColor& color, QEntity* parent, bool enabled,
+    float radius, const Plot3dSharedLook& shared)
 {
     auto* entity = new QEntity(parent);
-    auto* mesh = new Qt3DExtras::QSphereMesh;
-    mesh->setRings(20);
-    mesh->setSlices(20);
-    mesh->setRadius(radius);
     auto* transform = new Qt3DCore::QTransform(entity);
     transform->setScale(1.0f);
     transform->setTranslation(QVector3D(0, 0, 0));
-    entity->addComponent(mesh);
+    entity->addComponent(
+        shared.sphereMesh ? shared.sphereMesh : Plot3D_NewSphereMesh(radius, entity));
     entity->addComponent(transform);
-    entity->addComponent(Phong(color));
+    entity->addComponent(shared.material ? shared.material : Phong(color));
     entity->setEnabled(enabled);
     return transform;
 }

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <Qt3DCore/QComponent>
 #include <Qt3DCore/QEntity>
 #include <Qt3DCore/QTransform>
 #include <Qt3DExtras/QForwardRenderer>
@@ -151,15 +152,30 @@ QColor Plot3dWgt::ClearColor() const
 QObject* Plot3dWgt::AddEntity(const QColor& color, int kind, float radius)
 {
     // Entities start hidden: a record shows nothing until it holds a sample inside the window.
+    Plot3dSharedLook shared;
+    if (kind == 0 || kind == 1 || kind == 3) {
+        SharedComponent& material = m_materials[color.rgba()];
+        if (!material.component || material.users >= kShareLimit)
+            material = { Plot3D_NewMaterial(color, m_root), 0 };
+        ++material.users;
+        shared.material = material.component;
+    }
+    if (kind == 3) {
+        SharedComponent& mesh = m_sphereMeshes[radius];
+        if (!mesh.component || mesh.users >= kShareLimit)
+            mesh = { Plot3D_NewSphereMesh(radius, m_root), 0 };
+        ++mesh.users;
+        shared.sphereMesh = mesh.component;
+    }
     switch (kind) {
     case 0:
-        return Plot3D_AddPoint(QVector3D(0, 0, 0), color, m_root, false);
+        return Plot3D_AddPoint(QVector3D(0, 0, 0), color, m_root, false, shared);
     case 1:
-        return Plot3D_AddLine(QVector3D(0, 0, 0), QVector3D(0, 0, 0), color, m_root, false);
+        return Plot3D_AddLine(QVector3D(0, 0, 0), QVector3D(0, 0, 0), color, m_root, false, shared);
     case 2:
         return Plot3D_Add2DText(QString(), color, m_root, false);
     case 3:
-        return Plot3D_AddSphere(color, m_root, false, radius);
+        return Plot3D_AddSphere(color, m_root, false, radius, shared);
     default:
         return nullptr;
     }

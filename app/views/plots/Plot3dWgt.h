@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cfloat>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class Plot3dWindow;
@@ -19,6 +20,7 @@ class QVBoxLayout;
 struct PLOT3D_DATA_STRUCT;
 struct PLOT3D_POINT_STRUCT;
 namespace Qt3DCore {
+class QComponent;
 class QEntity;
 class QTransform;
 } // namespace Qt3DCore
@@ -132,4 +134,15 @@ private:
     // Planes z = Oz (two sides), y = Oy (two sides), x = Ox (two sides).
     Qt3DCore::QEntity* m_planes[kPlaneCount] = {};
     std::vector<ShownSet> m_shown;
+    // A component shared by up to kShareLimit entities: the scene's check for an entity that
+    // already holds a component grows with its users, so no component serves a whole ring.
+    struct SharedComponent
+    {
+        Qt3DCore::QComponent* component = nullptr;
+        int users = 0;
+    };
+    static constexpr int kShareLimit = 32;
+    // One material per colour, one sphere mesh per radius, each renewed every kShareLimit users.
+    std::map<QRgb, SharedComponent> m_materials;
+    std::map<float, SharedComponent> m_sphereMeshes;
 };

@@ -51,7 +51,7 @@ public:
     QString ProjectFolder() const { return m_projectFolder; }
 
     // Entities per point make large 3-D rings costly: a data set keeps at most this many points.
-    static constexpr uint64_t kMaxPoints = 100000;
+    static constexpr uint64_t kMaxPoints = 2000;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
