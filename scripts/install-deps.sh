@@ -16,8 +16,10 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsodium-dev libssl-dev liblapack-dev libyuv-dev
   python3 python3-numpy python3-crcmod nodejs
-  # DXF import: second reader for the fixtures, drawings for the robustness run, fuzzing
-  python3-ezdxf librecad-data clang libclang-rt-dev
+  # DXF import: second reader for the fixtures, drawings for the robustness run
+  python3-ezdxf librecad-data
+  # fuzz targets: clang with libFuzzer and the sanitizer run-times
+  clang libclang-rt-14-dev
   # windows and OpenGL without a screen
   xvfb xauth x11-apps imagemagick libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
 )

@@ -76,9 +76,8 @@ public:
     {
         if (m_full)
             return m_capacity;
-        if (m_capacity == 0)
-            return 0;
-        return (m_write + m_capacity - m_read) % m_capacity;
+        // Both positions lie below the capacity: one comparison instead of a 64-bit division.
+        return m_write >= m_read ? m_write - m_read : m_write + m_capacity - m_read;
     }
 
     uint64_t GetAllocatedSize() const { return m_capacity; }

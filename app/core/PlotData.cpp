@@ -1,5 +1,6 @@
 #include "app/core/PlotData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -183,11 +184,14 @@ void PlotData::HoldBack(uint64_t timeNs, float value)
     const uint64_t capacity = m_pendingTimes.size();
     if (capacity == 0)
         return;
+    // Positions stay below the capacity, so a comparison wraps them (no 64-bit division).
     if (m_pendingCount == capacity) {
-        m_pendingFirst = (m_pendingFirst + 1) % capacity;
+        m_pendingFirst = m_pendingFirst + 1 == capacity ? 0 : m_pendingFirst + 1;
         --m_pendingCount;
     }
-    const uint64_t slot = (m_pendingFirst + m_pendingCount) % capacity;
+    uint64_t slot = m_pendingFirst + m_pendingCount;
+    if (slot >= capacity)
+        slot -= capacity;
     m_pendingTimes[slot] = timeNs;
     m_pendingValues[slot] = value;
     ++m_pendingCount;
@@ -195,16 +199,23 @@ void PlotData::HoldBack(uint64_t timeNs, float value)
 
 void PlotData::MovePendingToRings()
 {
+    // The held samples in order: from the first to the end of the store, then from its start.
     const uint64_t capacity = m_pendingTimes.size();
-    for (uint64_t i = 0; i < m_pendingCount; ++i) {
-        const uint64_t slot = (m_pendingFirst + i) % capacity;
+    const uint64_t toEnd = std::min(m_pendingCount, capacity - m_pendingFirst);
+    MovePendingRange(m_pendingFirst, m_pendingFirst + toEnd);
+    MovePendingRange(0, m_pendingCount - toEnd);
+    m_pendingFirst = 0;
+    m_pendingCount = 0;
+}
+
+void PlotData::MovePendingRange(uint64_t from, uint64_t to)
+{
+    for (uint64_t slot = from; slot < to; ++slot) {
         m_times->Append(m_pendingTimes[slot]);
         m_values->Append(m_pendingValues[slot]);
         if (m_trackMinMax)
             TrackMinMax(m_pendingValues[slot]);
     }
-    m_pendingFirst = 0;
-    m_pendingCount = 0;
 }
 
 void PlotData::TrackMinMax(float value)

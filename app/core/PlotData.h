@@ -87,6 +87,7 @@ private:
     void TrackMinMax(float value);
     void HoldBack(uint64_t timeNs, float value);
     void MovePendingToRings();
+    void MovePendingRange(uint64_t from, uint64_t to);
 
     // Held-back samples: a ring of plot-points entries taken in ResetData, so the model thread
     // never allocates. When it overflows the oldest held samples drop; only the newest

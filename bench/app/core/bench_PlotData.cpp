@@ -4,6 +4,10 @@
 #include "app/core/PlotData.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +37,26 @@ void BM_PlotDataAddData(benchmark::State& state)
 BENCHMARK(BM_PlotDataAddData)
     ->ArgsProduct({ { 1000, 10000, 1000000 }, { 0, 1 } })
     ->ArgNames({ "points", "sync" });
+
+// The floor AddData is set beside: a time and a value appended to two plain arrays that wrap,
+// nothing else (no busy flag, no decoding, no limits).
+void BM_BareRingAppend(benchmark::State& state)
+{
+    const size_t capacity = size_t(state.range(0));
+    std::vector<uint64_t> times(capacity);
+    std::vector<float> values(capacity);
+    size_t write = 0;
+    float v = 0.0f;
+    uint64_t t = 0;
+    for (auto _ : state) {
+        v = v > 1.0f ? -1.0f : v + 0.01f;
+        times[write] = t += 1000;
+        values[write] = v;
+        write = write + 1 == capacity ? 0 : write + 1;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BareRingAppend)->Arg(1000)->Arg(10000)->Arg(1000000)->ArgName("points");
 
 void BM_RingAppend(benchmark::State& state)
 {
@@ -82,6 +106,46 @@ void BM_RingSearch(benchmark::State& state)
 }
 BENCHMARK(BM_RingSearch)->Arg(10000)->Arg(1000000);
 
+// Prints, after the usual table, each AddData case in ns per call beside the bare ring append
+// of the same size and the ratio.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                m_ns[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nAddData ns per call beside a bare ring append of the same size\n");
+        for (const auto& [name, ns] : m_ns) {
+            if (name.rfind("BM_PlotDataAddData/", 0) != 0)
+                continue;
+            const size_t at = name.find("points:") + 7;
+            const std::string points = name.substr(at, name.find('/', at) - at);
+            const auto bare = m_ns.find("BM_BareRingAppend/points:" + points);
+            const double floor = bare == m_ns.end() ? 0.0 : bare->second;
+            std::printf("%-40s %8.2f ns   bare %6.2f ns   ratio %5.2f\n", name.c_str(), ns, floor,
+                floor > 0 ? ns / floor : 0.0);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_ns;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,6 @@
 #include "io/link/crypto/SimChaCha.h"
 
+#include "io/link/crypto/ChaChaBlocks.h"
 #include "io/link/crypto/CipherBytes.h"
 
 #include <algorithm>
@@ -145,16 +146,27 @@ void SimChaCha::Encrypt(uint8_t* output, const uint8_t* input, size_t length, ui
         std::copy(m_snapshot, m_snapshot + 16, m_input);
         m_position = m_snapshotPosition;
     }
-    while (length > 0) {
-        if (m_position == 64) {
-            NextBlock();
-        }
-        const size_t n = std::min(length, size_t(64 - m_position));
-        xorBytes(output, input, m_block + m_position, n);
-        m_position = static_cast<uint8_t>(m_position + n);
-        output += n;
-        input += n;
-        length -= n;
+    // What is left of the current block, then whole blocks several at a time, then the start of
+    // one more block: the same keystream bytes as one block after the other.
+    const size_t left = std::min(length, size_t(64 - m_position));
+    if (left > 0) {
+        xorBytes(output, input, m_block + m_position, left);
+        m_position = static_cast<uint8_t>(m_position + left);
+        output += left;
+        input += left;
+        length -= left;
+    }
+    const size_t blocks = length / 64;
+    if (blocks > 0) {
+        ChaChaBlocks::XorBlocks(output, input, blocks, m_input, m_rounds);
+        output += 64 * blocks;
+        input += 64 * blocks;
+        length -= 64 * blocks;
+    }
+    if (length > 0) {
+        NextBlock();
+        xorBytes(output, input, m_block, length);
+        m_position = static_cast<uint8_t>(length);
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "io/link/crypto/Poly1305Avx2.h"
+
 #include <cstddef>
 #include <cstdint>
 
-// The Poly1305 authenticator of RFC 8439 over 26-bit limbs. The caller keeps s (the last 16
+// The Poly1305 authenticator of RFC 8439 over 64-bit limbs with 128-bit products: h in two
+// full 64-bit words and a small third, r in two words. The caller keeps s (the last 16
 // key bytes) and hands it to Finalize. Owned by value by SimChaChaPoly; one thread at a time.
 class SimCryptoPoly1305
 {
@@ -25,11 +28,13 @@ public:
     void Clean();
 
 private:
-    // h = (h + chunk) * r mod 2^130 - 5, partly reduced.
-    void Process(const uint8_t chunk[16], uint32_t highBit);
+    // h = (h + chunk) * r mod 2^130 - 5, partly reduced, for each of `chunks` 16-byte chunks.
+    void Process(const uint8_t* data, size_t chunks, uint64_t highBit);
 
-    uint32_t m_h[5];
-    uint32_t m_r[5];
+    uint64_t m_h[3];
+    uint64_t m_r[2];
+    Poly1305Avx2::Powers m_powers; // r to r^4 for four chunks at once
+    bool m_vector = false; // the four-chunk kernel is in use for this key
     uint8_t m_chunk[16];
     uint8_t m_chunkLength;
 };

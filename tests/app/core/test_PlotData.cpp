@@ -1,5 +1,6 @@
 #include "app/core/PlotData.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -277,6 +278,30 @@ TEST(PlotDataZeroCrossing, neverCrossingKeepsEverythingPendingBoundedByCapacity)
     ch.Add(-1.0f);
     ch.Add(5.0f);
     EXPECT_EQ(ch.Values(), (std::vector<float> { 9, 10, -1, 5 }));
+}
+
+TEST(PlotDataZeroCrossing, heldSamplesMoveInOrderWhereverTheirStoreWrapped)
+{
+    for (int held = 1; held <= 12; ++held) {
+        Channel ch(5);
+        ch.data.m_zcdSync = 1;
+        ch.Add(1.0f, 1); // a positive first sample is not a crossing
+        for (int i = 0; i < held; ++i)
+            ch.Add(float(-(i + 1)), uint64_t(10 + i));
+        ch.Add(100.0f, 99); // the crossing releases the newest held samples with it
+        std::vector<float> expected;
+        std::vector<uint64_t> expectedTimes;
+        const int first = std::max(0, held + 2 - 5);
+        for (int k = first; k < held + 2; ++k) {
+            expected.push_back(k == 0 ? 1.0f : k <= held ? float(-k) : 100.0f);
+            expectedTimes.push_back(k == 0 ? 1 : k <= held ? uint64_t(10 + k - 1) : 99);
+        }
+        EXPECT_EQ(ch.Values(), expected) << held << " held";
+        std::vector<uint64_t> times;
+        for (uint64_t i = 0; i < ch.data.m_times->GetCount(); ++i)
+            times.push_back(ch.data.m_times->GetAt(i));
+        EXPECT_EQ(times, expectedTimes) << held << " held";
+    }
 }
 
 TEST(PlotDataZeroCrossing, resetClearsSyncAndPending)

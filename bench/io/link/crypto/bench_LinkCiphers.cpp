@@ -1,9 +1,11 @@
 // Throughput of the link ciphers at the link's typical message sizes (64 B, the remote view's
-// 562-byte request, 2 KiB, 64 KiB, a 5 MB frame), beside OpenSSL's EVP ChaCha20-Poly1305 and
+// 562-byte request, 1 KiB, 2 KiB, 64 KiB, 1 MiB, a 5 MB frame), our ChaCha20 on every block
+// path the CPU has, beside OpenSSL's EVP ChaCha20-Poly1305 and
 // libsodium's on the same buffers, and the ratio of each to those two. "seal" is a standard
 // message (IV, data, tag); "link" is how the link uses a cipher (restore flag 1, no tag).
 // allocs_per_msg shows that no cipher allocates per message.
 #include "AllocationCounter.h"
+#include "io/link/crypto/ChaChaBlocks.h"
 #include "io/link/crypto/SimAcorn128.h"
 #include "io/link/crypto/SimAscon128.h"
 #include "io/link/crypto/SimChaCha.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-const int64_t kSizes[] = { 64, 562, 2048, 64 * 1024, 5000000 };
+const int64_t kSizes[] = { 64, 562, 1024, 2048, 64 * 1024, 1024 * 1024, 5000000 };
 
 struct Buffers
 {
@@ -149,13 +151,11 @@ void sizes(benchmark::internal::Benchmark* bench)
     }
 }
 
-BENCHMARK(BM_Seal<SimChaChaPoly>)->Name("seal/ChaCha20-Poly1305/ours")->Apply(sizes);
 BENCHMARK(BM_OpenSslSeal)->Name("seal/ChaCha20-Poly1305/OpenSSL")->Apply(sizes);
 BENCHMARK(BM_SodiumSeal)->Name("seal/ChaCha20-Poly1305/libsodium")->Apply(sizes);
 BENCHMARK(BM_Seal<SimAcorn128>)->Name("seal/ACORN-128/ours")->Apply(sizes);
 BENCHMARK(BM_Seal<SimAscon128>)->Name("seal/Ascon-128/ours")->Apply(sizes);
 BENCHMARK(BM_Link<SimChaChaPoly>)->Name("link/ChaCha20-Poly1305/ours")->Apply(sizes);
-BENCHMARK(BM_Link<SimChaCha>)->Name("link/ChaCha20/ours")->Apply(sizes);
 BENCHMARK(BM_OpenSslStream)->Name("link/ChaCha20/OpenSSL")->Apply(sizes);
 BENCHMARK(BM_SodiumStream)->Name("link/ChaCha20/libsodium")->Apply(sizes);
 BENCHMARK(BM_Link<SimAcorn128>)->Name("link/ACORN-128/ours")->Apply(sizes);
@@ -228,6 +228,25 @@ int main(int argc, char** argv)
     if (sodium_init() < 0) {
         std::fprintf(stderr, "libsodium failed to initialise\n");
         return 1;
+    }
+    // Our ChaCha20 rows once per block path the CPU has: seal, and the link's stream (restore
+    // flag, no tag), which is what the libraries' plain ChaCha20 rows compare with.
+    for (ChaChaBlocks::Path path : ChaChaBlocks::kAllPaths) {
+        if (!ChaChaBlocks::Supported(path))
+            continue;
+        const std::string suffix = std::string("ours-") + ChaChaBlocks::Name(path);
+        benchmark::RegisterBenchmark(("seal/ChaCha20-Poly1305/" + suffix).c_str(),
+            [path](benchmark::State& state) {
+                ChaChaBlocks::SetPath(path);
+                BM_Seal<SimChaChaPoly>(state);
+            })
+            ->Apply(sizes);
+        benchmark::RegisterBenchmark(("link/ChaCha20/" + suffix).c_str(),
+            [path](benchmark::State& state) {
+                ChaChaBlocks::SetPath(path);
+                BM_Link<SimChaCha>(state);
+            })
+            ->Apply(sizes);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -1,7 +1,7 @@
 // Differential reference for the ChaCha ciphers: Node.js's own crypto (OpenSSL inside) seals
 // random messages with 'chacha20-poly1305' and enciphers them with 'chacha20', feeding its
 // cipher in random pieces. Prints known-answer records for test_NodeDifferential.
-// Usage: node node_chacha_reference.js <seed> <count>
+// Usage: node node_chacha_reference.js <seed> <count> [longest message, default 300]
 'use strict';
 const crypto = require('crypto');
 
@@ -34,8 +34,9 @@ function record(fields) {
 }
 
 const count = Number(process.argv[3]) || 100;
+const longest = Number(process.argv[4]) || 300; // the longest message, in bytes
 for (let i = 0; i < count; ++i) {
-  const key = bytes(32), nonce = bytes(12), ad = bytes(below(301)), plain = bytes(below(301));
+  const key = bytes(32), nonce = bytes(12), ad = bytes(below(301)), plain = bytes(below(longest + 1));
   const sealer = crypto.createCipheriv('chacha20-poly1305', key, nonce, { authTagLength: 16 });
   sealer.setAAD(ad);
   const sealed = inPieces(sealer, plain);
