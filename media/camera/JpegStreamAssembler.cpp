@@ -62,3 +62,31 @@ bool JpegStreamAssembler::FindEnd()
     m_assembling = false;
     return true;
 }
+
+cv::Size JpegStreamAssembler::FrameSize(const QByteArray& jpeg)
+{
+    const auto byte = [&](int at) { return int(static_cast<unsigned char>(jpeg[at])); };
+    int at = 2; // past FF D8
+    while (at + 4 <= jpeg.size()) {
+        if (byte(at) != 0xFF)
+            return {};
+        const int marker = byte(at + 1);
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        const int length = byte(at + 2) << 8 | byte(at + 3);
+        // Start of frame: every SOFn but DHT (C4), JPG (C8) and DAC (CC).
+        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4
+            && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) {
+            if (length < 7 || at + 9 > jpeg.size())
+                return {};
+            return { byte(at + 7) << 8 | byte(at + 8), byte(at + 5) << 8 | byte(at + 6) };
+        }
+        if (marker == 0xDA || marker == 0xD9 || length < 2)
+            return {};
+        at += 2 + length;
+    }
+    return {};
+}

@@ -5,6 +5,7 @@
 // without an end marker is dropped, so memory stays bounded. Not locked: one owner at a time.
 
 #include <QByteArray>
+#include <opencv2/core/types.hpp>
 
 class JpegStreamAssembler
 {
@@ -15,6 +16,11 @@ public:
     // The latest complete frame since the last take (empty when none), from FF D8 to FF D9.
     QByteArray TakeFrame();
     int pendingBytes() const { return m_pending.size(); }
+
+    // Width and height from the frame's start-of-frame header, or an empty size when the
+    // header is missing or cut. Lets the camera refuse a frame before the decoder allocates
+    // for whatever size a stream claims.
+    static cv::Size FrameSize(const QByteArray& jpeg);
 
 private:
     bool FindStart();

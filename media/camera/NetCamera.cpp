@@ -17,6 +17,10 @@ namespace {
 
 // How long stream mode waits for its client to connect.
 constexpr std::chrono::seconds ConnectWait(3);
+// Largest streamed frame decoded: a header may claim any size, and the decoder would allocate
+// for it before finding the data too short.
+constexpr int MaxStreamSide = 8192;
+constexpr std::int64_t MaxStreamPixels = std::int64_t(1) << 25;
 
 // The frame as packed 8-bit blue, green, red, whatever the back end delivered.
 void ToBgr24(cv::Mat& frame)
@@ -131,7 +135,9 @@ bool NetCamera::NextStreamFrame(cv::Mat& frame)
         m_receiveCount = 0;
         jpeg = m_frameBytes.TakeFrame();
     }
-    if (jpeg.isEmpty())
+    const cv::Size size = JpegStreamAssembler::FrameSize(jpeg);
+    if (size.width < 1 || size.height < 1 || size.width > MaxStreamSide
+        || size.height > MaxStreamSide || std::int64_t(size.width) * size.height > MaxStreamPixels)
         return false;
     const cv::Mat bytes(1, jpeg.size(), CV_8UC1, jpeg.data());
     frame = cv::imdecode(bytes, cv::IMREAD_COLOR);

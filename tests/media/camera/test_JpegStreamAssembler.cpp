@@ -2,7 +2,9 @@
 #include "media/camera/JpegStreamAssembler.h"
 
 #include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,4 +59,14 @@ TEST(JpegStreamAssembler, frameWithoutEnd_isDroppedAtTheLimitAndTheNextOneIsFoun
     EXPECT_LE(assembler.pendingBytes(), 164);
     Feed(assembler, Part);
     EXPECT_EQ(assembler.TakeFrame().toStdString(), Jpeg);
+}
+
+TEST(JpegStreamAssembler, frameSize_isReadFromTheStartOfFrameHeader)
+{
+    std::vector<uchar> encoded;
+    cv::imencode(".jpg", cv::Mat(37, 53, CV_8UC3, cv::Scalar(1, 2, 3)), encoded);
+    const QByteArray jpeg(reinterpret_cast<const char*>(encoded.data()), int(encoded.size()));
+    EXPECT_EQ(JpegStreamAssembler::FrameSize(jpeg), cv::Size(53, 37));
+    EXPECT_EQ(JpegStreamAssembler::FrameSize(jpeg.left(20)), cv::Size());
+    EXPECT_EQ(JpegStreamAssembler::FrameSize(QByteArray::fromStdString(Jpeg)), cv::Size());
 }

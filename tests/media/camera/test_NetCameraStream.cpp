@@ -175,3 +175,22 @@ TEST_F(StreamMode, disconnectedCamera_givesNoFrame)
     char* data = reinterpret_cast<char*>(frame.data());
     EXPECT_EQ(m_camera.GetFrame(&data, int(frame.size())), 0);
 }
+
+TEST_F(StreamMode, frameClaimingAHugeSize_isRefusedBeforeDecoding)
+{
+    std::vector<uchar> jpeg = EncodedFrame(3);
+    // Rewrite the start-of-frame header (FF C0, length, precision, height, width) to claim
+    // 20000 x 20000 pixels, which the
+    // decoder would allocate 1.2 GB for.
+    for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = jpeg[i + 7] = 0x4E;
+            jpeg[i + 6] = jpeg[i + 8] = 0x20;
+            break;
+        }
+    }
+    Receive(Part(jpeg));
+    std::vector<unsigned char> frame(80 * 60 * 4);
+    char* data = reinterpret_cast<char*>(frame.data());
+    EXPECT_EQ(m_camera.GetFrame(&data, int(frame.size())), 0);
+}
