@@ -5,6 +5,8 @@
 # itself after 1 s). The panel is then asked to finish as the platform would (SIGTERM).
 # QORV_SHOT_SIZE=WxH resizes the main window to W by H pixels first (as a user would; the
 # screen is 1280x800), so the panel can be seen at more than its default size.
+# QORV_SHOT_DRAGS="x1,y1:x2,y2 ..." then drags the pointer with the left button held from each
+# first point to its second (screen pixels), as a user moves or resizes a sub-window.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$top/scripts/build.sh" | tail -n 1)
@@ -17,7 +19,7 @@ trap 'rm -f "$inner"' EXIT
 cat > "$inner" <<'INNER'
 #!/usr/bin/env bash
 set -u
-launcher=$1 project=$2 output=$3 seconds=$4 size=$5
+launcher=$1 project=$2 output=$3 seconds=$4 size=$5 drags=$6
 QORV_RT_PRIORITY=${QORV_RT_PRIORITY:-0} "$launcher" "$project" &
 pid=$!
 if [ -n "$size" ]; then
@@ -25,6 +27,12 @@ if [ -n "$size" ]; then
   xdotool search --sync --pid "$pid" --onlyvisible --name . \
     windowmove 0 0 windowsize "${size%x*}" "${size#*x}"
 fi
+for drag in $drags; do
+  from=${drag%%:*} to=${drag#*:}
+  sleep 0.3
+  xdotool mousemove "${from%,*}" "${from#*,}" mousedown 1 sleep 0.2 \
+    mousemove "${to%,*}" "${to#*,}" sleep 0.2 mouseup 1
+done
 sleep "$seconds"
 import -window root "$output"
 status=$?
@@ -34,5 +42,6 @@ exit $status
 INNER
 chmod +x "$inner"
 env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x800x24" \
-  "$inner" "$build/bin/tavrel-run" "$project" "$output" "$seconds" "${QORV_SHOT_SIZE:-}"
+  "$inner" "$build/bin/tavrel-run" "$project" "$output" "$seconds" "${QORV_SHOT_SIZE:-}" \
+  "${QORV_SHOT_DRAGS:-}"
 echo "$output"
