@@ -7,6 +7,18 @@
 #   build/fuzz/<name> -max_total_time=600 <work-folder> <corpus>.
 include_guard(GLOBAL)
 find_program(QORV_FUZZ_CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
+# clang without its libFuzzer run-time builds no fuzz target; the corpus replay still runs.
+if(QORV_FUZZ_CLANGXX AND NOT DEFINED QORV_FUZZ_WORKS)
+  set(probe ${CMAKE_BINARY_DIR}/fuzz-probe)
+  file(WRITE ${probe}.cpp "#include <cstddef>\n#include <cstdint>\nextern \"C\" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }\n")
+  execute_process(COMMAND ${QORV_FUZZ_CLANGXX} -fsanitize=fuzzer,address,undefined ${probe}.cpp -o ${probe}
+    RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_QUIET)
+  if(probe_result EQUAL 0)
+    set(QORV_FUZZ_WORKS ON CACHE INTERNAL "clang builds libFuzzer targets")
+  else()
+    set(QORV_FUZZ_WORKS OFF CACHE INTERNAL "clang builds libFuzzer targets")
+  endif()
+endif()
 
 function(qorv_add_fuzz_target)
   cmake_parse_arguments(A "" "NAME;CORPUS;RUNS" "SOURCES" ${ARGN})
@@ -18,7 +30,7 @@ function(qorv_add_fuzz_target)
   target_compile_options(${A_NAME}_replay PRIVATE -Wall -Wextra)
   add_test(NAME ${A_NAME}_corpus COMMAND ${A_NAME}_replay ${A_CORPUS})
   set_tests_properties(${A_NAME}_corpus PROPERTIES LABELS unit)
-  if(NOT QORV_FUZZ_CLANGXX)
+  if(NOT QORV_FUZZ_WORKS)
     return()
   endif()
   set(binary ${CMAKE_BINARY_DIR}/fuzz/${A_NAME})

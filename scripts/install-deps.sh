@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config binutils git
+  build-essential cmake ninja-build pkg-config binutils git clang-format
   # Qt 5.15
   qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev qt3d5-dev libqt5sensors5-dev
   libqt5texttospeech5-dev qtdeclarative5-dev libqt5xmlpatterns5-dev libqt5opengl5-dev
@@ -16,10 +16,12 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsodium-dev libssl-dev liblapack-dev libyuv-dev
   python3 python3-numpy python3-crcmod nodejs
-  # DXF import: second reader for the fixtures, drawings for the robustness run, fuzzing
-  python3-ezdxf librecad-data clang libclang-rt-dev
+  # DXF import: second reader for the fixtures, drawings for the robustness run
+  python3-ezdxf librecad-data
+  # fuzz targets: clang with libFuzzer and the sanitizer run-times
+  clang libclang-rt-14-dev
   # windows and OpenGL without a screen
-  xvfb xauth x11-apps imagemagick libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
+  xvfb xauth x11-apps imagemagick xdotool libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
 )
 
 missing=()

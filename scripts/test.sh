@@ -4,6 +4,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$top/scripts/build.sh" | tail -n 1)
+# The layout check needs no build, but the packages (clang-format among them) come with it.
+"$top/scripts/check-format.sh"
 
 export QT_QPA_PLATFORM=offscreen QORV_RT_PRIORITY=0
 if [ -n "${QORV_SANITIZE:-}" ]; then

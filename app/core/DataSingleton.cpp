@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 DataSingleton* DataSingleton::m_pInstance = nullptr;
@@ -18,10 +17,10 @@ DataSingleton* DataSingleton::m_pInstance = nullptr;
 namespace {
 
 // Messages posted before the singleton exists (start-up reads the launch file before the main
-// window is built); guarded by g_logwnd_mutex.
-QVector<LogMessage>& MessagesBeforeInstance()
+// window is built); the newest MessageQueue::kMaxKept of them move into the singleton's queue.
+MessageQueue& MessagesBeforeInstance()
 {
-    static QVector<LogMessage> messages;
+    static MessageQueue messages;
     return messages;
 }
 
@@ -43,12 +42,14 @@ DataSingleton::DataSingleton(MainWindowAccess* mainWindow)
 
 void DataSingleton::Initialize(MainWindowAccess* mainWindow)
 {
-    if (m_pInstance)
+    if (!m_pInstance) {
+        m_pInstance = new DataSingleton(mainWindow);
+        for (LogMessage& message : MessagesBeforeInstance().TakeAll())
+            m_pInstance->m_messages.Push(std::move(message));
         return;
-    m_pInstance = new DataSingleton(mainWindow);
-    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
-    m_pInstance->m_earlyMessages = std::move(MessagesBeforeInstance());
-    MessagesBeforeInstance().clear();
+    }
+    MainWindowAccess* empty = nullptr;
+    m_pInstance->m_mainWindow.compare_exchange_strong(empty, mainWindow, std::memory_order_acq_rel);
 }
 
 void DataSingleton::PostMessage(int32_t level, const QString& text)
@@ -59,9 +60,7 @@ void DataSingleton::PostMessage(int32_t level, const QString& text)
     }
     LogMessage message { level, text, 0, GetElapsedTime() };
     EchoToConsole(message);
-    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
-    if (MessagesBeforeInstance().size() < kMaxEarlyMessages)
-        MessagesBeforeInstance().append(std::move(message));
+    MessagesBeforeInstance().Push(std::move(message));
 }
 
 int64_t DataSingleton::Tick()
@@ -96,43 +95,22 @@ void DataSingleton::AddToMsgWnd(
     int32_t level, const QString& text, uint64_t time, uint8_t suppressRepeat)
 {
     LogMessage message { level, text, time, GetElapsedTime() };
-    std::unique_lock<std::mutex> lock(g_logwnd_mutex);
-    if (suppressRepeat != 0 && text == m_lastMessage)
-        return;
-    m_lastMessage = text;
-    if (message.level >= 2) {
-        lock.unlock();
-        EchoToConsole(message);
-        lock.lock();
-    }
-    // Queued under the same lock that guards the window pointer, so a window that is going away
-    // is never reached.
-    if (m_logWnd) {
-        m_logWnd->AppendPendingLocked(std::move(message));
-        return;
-    }
-    if (m_earlyMessages.size() >= kMaxEarlyMessages)
-        m_earlyMessages.removeFirst();
-    m_earlyMessages.append(std::move(message));
+    const LogMessage copy = message;
+    if (m_messages.PushUnlessRepeat(std::move(message), suppressRepeat != 0))
+        EchoToConsole(copy);
 }
 
 void DataSingleton::SetLogWnd(LogWnd* logWnd)
 {
-    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
-    m_logWnd = logWnd;
-    if (!logWnd)
-        return;
-    // Under the same lock, so later messages cannot overtake the kept ones.
-    for (LogMessage& message : m_earlyMessages)
-        logWnd->AppendPendingLocked(std::move(message));
-    m_earlyMessages.clear();
+    m_logWnd.store(logWnd, std::memory_order_release);
+    m_messages.SetDrained(logWnd != nullptr);
 }
 
 void DataSingleton::ForgetLogWnd(LogWnd* logWnd)
 {
-    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
-    if (m_logWnd == logWnd)
-        m_logWnd = nullptr;
+    LogWnd* expected = logWnd;
+    if (m_logWnd.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel))
+        m_messages.SetDrained(false);
 }
 
 void DataSingleton::ForgetMainWindow(MainWindowAccess* mainWindow)
@@ -143,8 +121,7 @@ void DataSingleton::ForgetMainWindow(MainWindowAccess* mainWindow)
 
 LogWnd* DataSingleton::GetLogWnd() const
 {
-    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
-    return m_logWnd;
+    return m_logWnd.load(std::memory_order_acquire);
 }
 
 bool DataSingleton::GetAndroidPermissions(const QString& permission)

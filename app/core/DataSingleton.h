@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/core/LogMessage.h"
+#include "app/core/MessageQueue.h"
 
 #include <QString>
-#include <QVector>
 #include <atomic>
 #include <cstdint>
 
@@ -12,21 +11,24 @@ class MainWindowAccess;
 class Sensors;
 
 // The one process-wide object through which the application reaches the main window and the
-// message window: folders, ticks since start, message hand-off with repeat suppression, sleeps,
-// permissions and toasts. Created once by the main window's constructor and never freed.
+// message window: folders, ticks since start, the message queue with repeat suppression, sleeps,
+// permissions and toasts. Created by the first main window's constructor and never freed; a
+// later main window attaches itself when the one before has gone.
 //
-// Threads: AddToMsgWnd runs on any thread; the last-message memory, the message-window pointer
-// and the messages kept before the window exists are guarded by g_logwnd_mutex. The main window
-// and the start time never change after Initialize.
+// Threads: AddToMsgWnd runs on any thread and only pushes into the message queue (which has its
+// own lock); the main-window and message-window pointers are atomics, set and cleared on the GUI
+// thread. The start time never changes after the first Initialize.
 class DataSingleton
 {
 public:
-    // Messages sent before the message window exists are kept (the newest this many) and shown
-    // once it does.
-    static constexpr int kMaxEarlyMessages = 1000;
+    // Messages sent while no message window exists are kept (the newest this many) and shown
+    // once one does.
+    static constexpr int kMaxEarlyMessages = MessageQueue::kMaxKept;
     // A permission request never blocks its caller longer than this.
     static constexpr int kPermissionTimeoutMs = 60000;
 
+    // Creates the singleton on the first call; later calls attach the main window when the slot
+    // is empty (the previous window has gone) and otherwise change nothing.
     static void Initialize(MainWindowAccess* mainWindow);
     // AddToMsgWnd for code that may run before the singleton exists: such messages are kept and
     // shown once it does. Warnings and errors (level 2 and up) also go to the console at once.
@@ -45,11 +47,13 @@ public:
 
     void AddToMsgWnd(int32_t level, const QString& text, uint64_t time, uint8_t suppressRepeat);
 
-    // The main window stores its message window once it is built; kept messages move to it.
+    // The main window stores its message window once it is built; it drains the queue from then
+    // on, kept messages first.
     void SetLogWnd(LogWnd* logWnd);
     // Called by a message window that goes away; later messages are kept again.
     void ForgetLogWnd(LogWnd* logWnd);
     LogWnd* GetLogWnd() const;
+    MessageQueue& Messages() { return m_messages; }
     // Called by a main window that goes away: nothing reaches it through the singleton after.
     void ForgetMainWindow(MainWindowAccess* mainWindow);
 
@@ -59,8 +63,7 @@ private:
     static DataSingleton* m_pInstance;
 
     std::atomic<MainWindowAccess*> m_mainWindow { nullptr };
-    LogWnd* m_logWnd = nullptr;
-    QString m_lastMessage;
+    std::atomic<LogWnd*> m_logWnd { nullptr };
     int64_t m_startTime = 0;
-    QVector<LogMessage> m_earlyMessages;
+    MessageQueue m_messages;
 };

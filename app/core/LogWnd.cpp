@@ -12,8 +12,6 @@
 #include <QTextStream>
 #include <QTimer>
 
-std::mutex g_logwnd_mutex;
-
 namespace {
 
 constexpr const char* kLogsFolder = "Logs";
@@ -55,31 +53,27 @@ LogWnd::LogWnd(const QString& projectFolder, QWidget* parent)
 
 LogWnd::~LogWnd()
 {
+    // The last messages are shown and written while this window still drains the queue; what
+    // arrives after it is forgotten stays queued for the next message window.
+    Timer100();
     if (DataSingleton* data = DataSingleton::Inst())
         data->ForgetLogWnd(this);
-    Timer100();
     CloseLogFile();
 }
 
 void LogWnd::AddMsg(int32_t level, const QString& text, uint64_t time)
 {
-    const int64_t wallMs = QDateTime::currentMSecsSinceEpoch();
-    std::lock_guard<std::mutex> lock(g_logwnd_mutex);
-    m_pending.append({ level, text, time, wallMs });
-}
-
-void LogWnd::AppendPendingLocked(LogMessage message)
-{
-    m_pending.append(std::move(message));
+    if (DataSingleton* data = DataSingleton::Inst())
+        data->Messages().Push({ level, text, time, QDateTime::currentMSecsSinceEpoch() });
 }
 
 void LogWnd::Timer100()
 {
-    QVector<LogMessage> batch;
-    {
-        std::lock_guard<std::mutex> lock(g_logwnd_mutex);
-        batch.swap(m_pending);
-    }
+    DataSingleton* data = DataSingleton::Inst();
+    // Only the window that DataSingleton knows drains: another one would take its messages.
+    if (!data || data->GetLogWnd() != this)
+        return;
+    const QVector<LogMessage> batch = data->Messages().TakeAll();
     for (const LogMessage& message : batch) {
         if (message.level == 1 && m_showInfo == 0)
             continue;

@@ -2,27 +2,22 @@
 
 #include "app/core/LogMessage.h"
 
-#include <QVector>
 #include <QWidget>
 #include <memory>
-#include <mutex>
 
 class PlainTextEdit;
 class QFile;
 class QTextStream;
 class QTimer;
 
-// Guards the message window's pending messages and DataSingleton's last-message memory.
-// Process-wide, not recursive; constructed before any message window exists.
-extern std::mutex g_logwnd_mutex;
-
 // The message window: messages queued from any thread are shown every 100 ms, one coloured line
 // each, and written to the open log file, which is replaced once it grows above 500,000 bytes.
 //
-// Threads: AddMsg on any thread holds g_logwnd_mutex only to append. Everything else runs on the
-// GUI thread; Timer100 swaps the pending list out under the mutex and draws and writes outside
-// it, so a producer never waits for the view or the disk. The view, the timer and the log file
-// belong to the window.
+// Threads: AddMsg runs on any thread and only pushes into DataSingleton's message queue.
+// Everything else runs on the GUI thread; Timer100 takes the queued messages out (while this is
+// the window DataSingleton knows) and draws and writes them outside the queue's lock, so a
+// producer never waits for the view or the disk. The view, the timer and the log file belong to
+// the window.
 class LogWnd : public QWidget
 {
     Q_OBJECT
@@ -34,8 +29,6 @@ public:
     ~LogWnd() override;
 
     void AddMsg(int32_t level, const QString& text, uint64_t time);
-    // Appends one queued message; the caller holds g_logwnd_mutex.
-    void AppendPendingLocked(LogMessage message);
 
     QString AddToWnd(int32_t level, const QString& text, uint64_t time, int64_t wallMs);
     void AddToFile(const QString& line);
@@ -62,7 +55,6 @@ private:
     void WriteLine(const QString& line);
     void CloseLogFile();
 
-    QVector<LogMessage> m_pending; // guarded by g_logwnd_mutex
     PlainTextEdit* m_textView = nullptr;
     uint8_t m_showInfo = 1;
     QString m_projectFolder;

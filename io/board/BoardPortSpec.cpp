@@ -67,8 +67,13 @@ NetworkDevice ParseNetworkDevice(const QString& deviceText)
         device.transportKind = 1;
     else if (is(a, "mac") || is(b, "mac"))
         device.transportKind = 2;
-    const int portA = a.toInt();
-    const int portB = b.toInt();
+    // A number outside the port range names no port.
+    const auto port = [](const QString& text) {
+        const int value = text.toInt();
+        return value > 0 && value <= 65535 ? value : 0;
+    };
+    const int portA = port(a);
+    const int portB = port(b);
     device.port = portA != 0 ? portA : (portB != 0 ? portB : kDefaultPort);
     device.client = is(Field(parts, 3).trimmed(), "client");
     return device;

@@ -115,7 +115,8 @@ private:
     void UpdateQoS(GPIO_NODE_STRUCT* node, int result, int64_t& lastGoodMs) const;
     void PaceRound(int64_t& roundStartMs) const;
     void FlushInput(GPIO_NODE_STRUCT* node);
-    bool HandOver(GPIO_NODE_STRUCT* node, int32_t state, int boundMs);
+    bool HandOver(GPIO_NODE_STRUCT* node, int32_t state, uint8_t* buffer, int length, int timeoutMs,
+        int boundMs);
     bool WaitWhileState(GPIO_NODE_STRUCT* node, int32_t state, int boundMs) const;
     void EnsurePoolRoom() const;
 

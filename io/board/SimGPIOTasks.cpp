@@ -77,7 +77,9 @@ bool SimGPIO::WaitWhileState(GPIO_NODE_STRUCT* node, int32_t state, int boundMs)
 void SimGPIO::CommThread(GPIO_NODE_STRUCT* node)
 {
     CreateNodeSocket(node);
-    node->task_state.store(GPIO_TASK_IDLE, std::memory_order_release);
+    // An end requested while the port was being set up stays requested.
+    int32_t starting = GPIO_TASK_STARTING;
+    node->task_state.compare_exchange_strong(starting, GPIO_TASK_IDLE, std::memory_order_acq_rel);
     const int cyclicTimeout = node->qos.empty() ? m_timeoutMs : node->qos.front()->timeout_ms;
     std::vector<uint8_t> request(kBufferSize + 8);
     std::vector<uint8_t> reply(kBufferSize + 8);
@@ -189,13 +191,19 @@ int SimGPIO::Receive(GPIO_NODE_STRUCT* node, uint8_t* buffer, int capacity, int 
     }
 }
 
-// Hands one request to the task: waits (bounded) until the task is idle, then writes the state
-// only if it still reads idle, and waits (bounded) until the task has put its result.
-bool SimGPIO::HandOver(GPIO_NODE_STRUCT* node, int32_t state, int boundMs)
+// Hands one request to the task: waits (bounded) until the task is idle (a request given up
+// earlier may still be running), fills the exchange fields, writes the state only if it still
+// reads idle, and waits (bounded) until the task has put its result.
+bool SimGPIO::HandOver(
+    GPIO_NODE_STRUCT* node, int32_t state, uint8_t* buffer, int length, int timeoutMs, int boundMs)
 {
     if (!WaitWhileState(node, GPIO_TASK_SEND, boundMs)
-        || !WaitWhileState(node, GPIO_TASK_RECEIVE, boundMs))
+        || !WaitWhileState(node, GPIO_TASK_RECEIVE, boundMs)
+        || node->task_state.load(std::memory_order_acquire) != GPIO_TASK_IDLE)
         return false;
+    node->exchange_buffer = buffer;
+    node->exchange_length = length;
+    node->exchange_timeout_ms = timeoutMs;
     int32_t idle = GPIO_TASK_IDLE;
     if (!node->task_state.compare_exchange_strong(idle, state, std::memory_order_acq_rel))
         return false;
@@ -225,16 +233,16 @@ int SimGPIO::SendRecvData(GPIO_NODE_STRUCT* node, uint8_t* request, int payloadL
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (node->task_state.load(std::memory_order_acquire) == GPIO_TASK_NONE)
             continue;
+        // The scratch request is rewritten only while the task is idle (HandOver waits).
+        if (!WaitWhileState(node, GPIO_TASK_SEND, kHandOverSlackMs)
+            || !WaitWhileState(node, GPIO_TASK_RECEIVE, std::max(timeoutMs, 0) + kHandOverSlackMs))
+            continue;
         std::copy(request, request + frameLength + 1, scratch.request);
-        node->exchange_buffer = scratch.request;
-        node->exchange_length = frameLength;
-        if (!HandOver(node, GPIO_TASK_SEND, kHandOverSlackMs)
+        if (!HandOver(node, GPIO_TASK_SEND, scratch.request, frameLength, 0, kHandOverSlackMs)
             || node->exchange_length < frameLength)
             continue;
-        node->exchange_buffer = scratch.reply;
-        node->exchange_length = capacity;
-        node->exchange_timeout_ms = timeoutMs;
-        if (!HandOver(node, GPIO_TASK_RECEIVE, std::max(timeoutMs, 0) + kHandOverSlackMs))
+        if (!HandOver(node, GPIO_TASK_RECEIVE, scratch.reply, capacity, timeoutMs,
+                std::max(timeoutMs, 0) + kHandOverSlackMs))
             continue;
         const int received = node->exchange_length;
         if (received < BoardFrame::kHeaderSize || scratch.reply[0] == BoardFrame::kErrorReply

@@ -35,6 +35,9 @@ public:
     void BeginSend(uint8_t* output, const uint8_t* input, int64_t length);
     void EncipherThrough(int64_t bytes);
     void EndSend();
+    // True when EncipherThrough does the work (so a message is worth sending in slices), false
+    // when BeginSend has enciphered the whole message.
+    bool EnciphersWhileSending() const { return m_chacha != nullptr; }
 
     // Deciphers bytes [offset, offset + length) of an incoming message in place; without
     // DeciphersAsBytesArrive only the whole message at once.

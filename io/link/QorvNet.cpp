@@ -19,8 +19,9 @@ constexpr int64_t kTrailerSize = QorvNetReceiver::kTrailerSize;
 constexpr int64_t kBufferHeadroom = QorvNetReceiver::kHeadroom;
 constexpr int64_t kUdpChunkLimit = 60000;
 constexpr int kEchoWaitMs = 1000;
-// A stream chunk goes out in writes of this many frame bytes, each enciphered just before it
-// leaves, so the first bytes are on their way while the rest is still being enciphered.
+// With a cipher that enciphers while sending, a stream chunk goes out in writes of this many
+// frame bytes, each enciphered just before it leaves, so the first bytes are on their way while
+// the rest is still being enciphered.
 constexpr int64_t kSendSliceBytes = 64 * 1024;
 // Arrived payload is deciphered once this much has gathered (or the frame is complete), so that
 // each batch is large enough to be shared among the cipher's threads.
@@ -202,12 +203,14 @@ int64_t QorvNet::SendData(uint8_t type, int64_t length, int64_t chunkLimit)
 }
 
 // One chunk of the frame and its trailer, written in place behind it (the 8 bytes there are put
-// back afterwards). A datagram chunk is one write; a stream chunk goes in slices, each
-// enciphered just before it is written. True when every byte went out.
+// back afterwards). A chunk is one write, except over a stream with a cipher that enciphers
+// while sending: there it goes in slices, each enciphered just before it is written. True when
+// every byte went out.
 bool QorvNet::SendPiece(uint8_t* frame, int64_t start, int64_t piece, int64_t length)
 {
     const int64_t end = start + piece;
-    const int64_t slice = m_transport->IsDatagram() ? piece : kSendSliceBytes;
+    const bool sliced = !m_transport->IsDatagram() && m_cipher && m_cipher->EnciphersWhileSending();
+    const int64_t slice = sliced ? kSendSliceBytes : piece;
     for (int64_t at = start; at < end;) {
         const int64_t sliceEnd = std::min(end, at + slice);
         const bool last = sliceEnd == end;

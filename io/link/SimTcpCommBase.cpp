@@ -4,7 +4,10 @@
 
 #include <QTcpSocket>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -56,12 +59,17 @@ int SimTcpCommBase::Send(const uint8_t* data, int length)
     }
     if (IsPortOpen(true) < 1)
         return 0;
-    const qint64 written = m_socket->write(reinterpret_cast<const char*>(data), length);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendWaitMs);
+    // Straight from the caller's bytes to the system while Qt holds nothing unsent; whatever
+    // the system does not take in time goes through Qt's buffer, behind it.
+    const int direct = m_socket->bytesToWrite() == 0 ? WriteDirect(data, length, deadline) : 0;
+    if (direct == length)
+        return length;
+    const qint64 written
+        = m_socket->write(reinterpret_cast<const char*>(data + direct), length - direct);
     if (written > 0) {
         // Wait for the whole write to leave Qt's buffer, so a message does not sit there until
         // the next call on this socket.
-        const auto deadline
-            = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendWaitMs);
         while (m_socket->bytesToWrite() > 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now())
@@ -70,7 +78,41 @@ int SimTcpCommBase::Send(const uint8_t* data, int length)
                 break;
         }
     }
-    return int(written);
+    if (written < 0)
+        return direct > 0 ? direct : int(written);
+    return direct + int(written);
+}
+
+// Writes to the socket's descriptor until all is taken, the deadline passes or the system
+// reports an error (which Qt's own write then meets and reports); answers the bytes taken.
+int SimTcpCommBase::WriteDirect(
+    const uint8_t* data, int length, std::chrono::steady_clock::time_point deadline)
+{
+    const qintptr descriptor = m_socket->socketDescriptor();
+    if (descriptor < 0)
+        return 0;
+    int taken = 0;
+    while (taken < length) {
+        const ssize_t sent = ::send(
+            int(descriptor), data + taken, size_t(length - taken), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent > 0) {
+            taken += int(sent);
+            continue;
+        }
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0)
+            break;
+        pollfd writable { int(descriptor), POLLOUT, 0 };
+        if (::poll(&writable, 1, int(left)) <= 0)
+            break;
+    }
+    return taken;
 }
 
 int SimTcpCommBase::Receive(uint8_t* buffer, int capacity)

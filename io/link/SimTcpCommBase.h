@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 
 class QTcpSocket;
@@ -56,6 +57,8 @@ protected:
     void CloseSocket();
     void DeleteSocket();
     void StampClose();
+    int WriteDirect(
+        const uint8_t* data, int length, std::chrono::steady_clock::time_point deadline);
 
     QHostAddress m_localAddress;
     QHostAddress m_remoteAddress;

@@ -1,7 +1,9 @@
 #include "media/OlmoMessages.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -67,6 +69,40 @@ TEST_F(OlmoMessages, hookWord_holdsTheHandlerAndNullSwitchesReportingOff)
     const unsigned char bytes[] = { 1 };
     SimOLMO_DisplayData(bytes, 1, QString(), 0);
     EXPECT_TRUE(g_reports.empty());
+}
+
+std::atomic<int> g_counted { 0 };
+
+void Count(const char*, int, unsigned long, unsigned char)
+{
+    g_counted.fetch_add(1, std::memory_order_relaxed);
+}
+
+TEST(OlmoMessagesThreads, handlerSetWhileOtherThreadsReport_isSeenWithoutTearing)
+{
+    SimOLMO_SetSimDisplayMsgCallBack(nullptr);
+    g_counted = 0;
+    std::atomic<bool> go { false };
+    std::vector<std::thread> reporters;
+    for (int t = 0; t < 4; ++t) {
+        reporters.emplace_back([&] {
+            const unsigned char byte = 7;
+            while (!go.load())
+                std::this_thread::yield();
+            for (int i = 0; i < 2000; ++i)
+                SimOLMO_DisplayData(&byte, 1, QString(), 0);
+        });
+    }
+    go = true;
+    SimOLMO_SetSimDisplayMsgCallBack(&Count);
+    for (std::thread& thread : reporters)
+        thread.join();
+    const int counted = g_counted.load();
+    EXPECT_LE(counted, 4 * 2000);
+    const unsigned char byte = 7;
+    SimOLMO_DisplayData(&byte, 1, QString(), 0);
+    EXPECT_EQ(g_counted.load(), counted + 1);
+    SimOLMO_SetSimDisplayMsgCallBack(nullptr);
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <future>
 #include <map>
+#include <set>
+#include <string>
 #include <thread>
 
 namespace {
@@ -107,11 +109,6 @@ void BM_LinkOverTcp(benchmark::State& state)
     state.counters["messages_per_s"]
         = benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LinkOverTcp)
-    ->ArgsProduct({ { 0, 1, 2, 3 }, { 1 << 10, 64 << 10, 1 << 20 } })
-    ->ArgNames({ "cipher", "bytes" })
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
 
 // The same bytes through plain sockets: one write per message, the receiver counting bytes.
 void BM_PlainQTcpSocket(benchmark::State& state)
@@ -161,25 +158,47 @@ void BM_PlainQTcpSocket(benchmark::State& state)
     state.counters["messages_per_s"]
         = benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PlainQTcpSocket)
-    ->Arg(1 << 10)
-    ->Arg(64 << 10)
-    ->Arg(1 << 20)
-    ->ArgName("bytes")
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+const int kSizes[] = { 1 << 10, 64 << 10, 1 << 20 };
 
-// Collects the byte rates so the ratios can be printed after the usual report.
+// Per size the plain socket first, then the link with each cipher, so that the runs compared in
+// one ratio lie close together in time on a busy machine.
+void RegisterSideBySide()
+{
+    for (int bytes : kSizes) {
+        benchmark::RegisterBenchmark("BM_PlainQTcpSocket", BM_PlainQTcpSocket)
+            ->Arg(bytes)
+            ->ArgName("bytes")
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+        for (int cipher = 0; cipher < 4; ++cipher)
+            benchmark::RegisterBenchmark("BM_LinkOverTcp", BM_LinkOverTcp)
+                ->Args({ cipher, bytes })
+                ->ArgNames({ "cipher", "bytes" })
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+    }
+}
+
+// Collects the byte rates so the ratios can be printed after the usual report; with
+// --benchmark_repetitions the medians are used.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
             const auto rate = run.counters.find("bytes_per_second");
             const auto messages = run.counters.find("messages_per_s");
-            if (rate != run.counters.end() && messages != run.counters.end())
-                m_rates[run.benchmark_name()] = { double(rate->second), double(messages->second) };
+            if (rate == run.counters.end() || messages == run.counters.end())
+                continue;
+            const std::string name = run.run_name.str();
+            if (median || m_medians.count(name) == 0)
+                m_rates[name] = { double(rate->second), double(messages->second) };
+            if (median)
+                m_medians.insert(name);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -188,7 +207,7 @@ public:
     {
         std::printf("\n%-8s %-7s %14s %12s %16s %8s\n", "bytes", "cipher", "link msg/s",
             "link MB/s", "plain socket MB/s", "ratio");
-        for (int bytes : { 1 << 10, 64 << 10, 1 << 20 }) {
+        for (int bytes : kSizes) {
             const auto plain = m_rates.find(
                 "BM_PlainQTcpSocket/bytes:" + std::to_string(bytes) + "/manual_time");
             for (int cipher = 0; cipher < 4; ++cipher) {
@@ -205,6 +224,7 @@ public:
 
 private:
     std::map<std::string, std::pair<double, double>> m_rates;
+    std::set<std::string> m_medians;
 };
 
 } // namespace
@@ -212,6 +232,7 @@ private:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    RegisterSideBySide();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

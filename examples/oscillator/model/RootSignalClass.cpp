@@ -37,6 +37,20 @@ OscillatorState g_state;
 std::atomic<char*> g_plotTargets[kPlotChannels] = { nullptr, nullptr };
 std::atomic<int> g_plotKinds[kPlotChannels] = { 0, 0 };
 
+// The panel writes the inputs and reads the outputs from the GUI thread, one aligned store or
+// load of each variable at a time; the model does the same on its side.
+float Shared(const float& variable)
+{
+    float value;
+    __atomic_load(&variable, &value, __ATOMIC_RELAXED);
+    return value;
+}
+
+void SetShared(float& variable, float value)
+{
+    __atomic_store(&variable, &value, __ATOMIC_RELAXED);
+}
+
 // Spring constant and mass from the database when the project has them.
 void LoadParameters()
 {
@@ -68,14 +82,15 @@ void RootSignalClass::PreRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 {
     OscillatorState& s = g_state;
-    const double drive = double(s.driveOn) * double(s.drive) * std::sin(s.phase);
-    const double accel = (double(s.force) + double(s.kick) + drive - double(s.damping) * s.velocity
-                             - s.stiffness * s.position)
+    const double drive = double(Shared(s.driveOn)) * double(Shared(s.drive)) * std::sin(s.phase);
+    const double accel = (double(Shared(s.force)) + double(Shared(s.kick)) + drive
+                             - double(Shared(s.damping)) * s.velocity - s.stiffness * s.position)
         / s.mass;
-    s.phase = std::fmod(s.phase + double(s.driveFrequency) * kStepSeconds, 2.0 * M_PI);
+    s.phase = std::fmod(s.phase + double(Shared(s.driveFrequency)) * kStepSeconds, 2.0 * M_PI);
     // Semi-implicit Euler: stable for the stiff end of the slider ranges at a 1 ms step.
-    s.velocity = float(s.velocity + accel * kStepSeconds);
-    s.position = float(s.position + double(s.velocity) * kStepSeconds);
+    const float velocity = float(s.velocity + accel * kStepSeconds);
+    SetShared(s.velocity, velocity);
+    SetShared(s.position, float(s.position + double(velocity) * kStepSeconds));
     s.time += kStepSeconds;
 }
 

@@ -1,6 +1,9 @@
 #include "RecordingSetters.h"
-#include "app/BridgeCallbacks.h"
-#include "app/ModelBridge.h"
+#include "app/bridge/BridgeCallbacks.h"
+#include "app/bridge/BridgeContext.h"
+#include "app/bridge/ModelBridge.h"
+#include "app/bridge/RunClock.h"
+#include "app/core/PlotData.h"
 #include "app/core/SimDataBase.h"
 #include "common/NetworkHelpers.h"
 
@@ -173,7 +176,7 @@ TEST(ModelBridge, absentDevices_answerNothing)
 TEST(ModelBridge, callbacksWithoutWindow_doNothing)
 {
     // Before BrivakInitialize (or after the window went) nothing reaches a window.
-    ASSERT_EQ(g_tavrel, nullptr);
+    ASSERT_EQ(BridgeContextSlot::Current(), nullptr);
     float value = 1.0f;
     BrivakPlotCallBack(1, 2, reinterpret_cast<char*>(&value), 1, &value);
     EXPECT_EQ(SimGetElapsedTime(true, true), 0u);
@@ -181,6 +184,46 @@ TEST(ModelBridge, callbacksWithoutWindow_doNothing)
     SimTimeStepEndFunc();
     SimDisplayMsg("no message window", 2, 0, 0);
     SimDisplayMsg(nullptr, 2, 0, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BridgeContextSlot, detachClearsOnlyTheAttachedContext)
+{
+    BridgeContext first;
+    BridgeContext second;
+    BridgeContextSlot::Attach(&first);
+    BridgeContextSlot::Attach(&second); // a newer window's context
+    BridgeContextSlot::Detach(&first); // the older window goes: the newer one's stays
+    EXPECT_EQ(BridgeContextSlot::Current(), &second);
+    BridgeContextSlot::Detach(&second);
+    EXPECT_EQ(BridgeContextSlot::Current(), nullptr);
+}
+
+TEST(BridgeContextSlot, attachedContext_givesThePlotTimeAndTheRunClock)
+{
+    RunClock clock;
+    clock.Reset();
+    BridgeContext context;
+    context.timeDivisor = 250;
+    context.clock = &clock;
+    BridgeContextSlot::Attach(&context);
+    SIM_PANEL_PARAM run;
+    PlotData channel(run, 1);
+    channel.Initialize(20, "a", "b", "c", "d", 3, 0, 0);
+    float value = 0.5f;
+    BrivakPlotCallBack(4, 2, reinterpret_cast<char*>(&channel), 20, &value);
+    const uint64_t elapsed = SimGetElapsedTime(false, false);
+    BridgeContextSlot::Detach(&context);
+
+    channel.TakeBusy();
+    ASSERT_EQ(channel.m_times->GetCount(), 1u);
+    EXPECT_EQ(channel.m_times->GetAt(0), 1000u);
+    channel.ReleaseBusy();
+    EXPECT_GT(elapsed, 0u);
+    EXPECT_EQ(SimGetElapsedTime(false, false), 0u); // detached: no clock
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/Toast.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,11 +1,14 @@
 #include "WindowTestSupport.h"
-#include "app/BridgeCallbacks.h"
-#include "app/ModelBridge.h"
-#include "app/StatusBar.h"
+#include "app/bridge/BridgeCallbacks.h"
+#include "app/bridge/BridgeContext.h"
+#include "app/bridge/ModelBridge.h"
+#include "app/bridge/RunHooks.h"
 #include "app/core/DataSingleton.h"
 #include "app/core/PlotData.h"
 #include "app/core/SimUIPnlHelper.h"
 #include "app/core/UiPnlData.h"
+#include "app/views/PanelViews.h"
+#include "app/window/StatusBar.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -166,7 +169,7 @@ TEST_F(TavrelWindow, plotCallback_scalesTimeByDivisorAndIgnoresOtherTargets)
     Tavrel& window = Open();
     auto* channel = new PlotData(window.RunParameters(), 1);
     channel->Initialize(20, "a", "b", "c", "d", 3, 0, 0);
-    window.PlotChannels().append(channel); // the window owns it from here
+    window.Views().PlotChannels().append(channel); // the window owns it from here
 
     float value = 1.5f;
     BrivakPlotCallBack(7, 2, reinterpret_cast<char*>(channel), 20, &value);
@@ -233,6 +236,63 @@ TEST_F(TavrelWindow, destroyedWithMessagesPending_drainsThemWithoutReachingItsLo
     m_window.reset();
     EXPECT_EQ(DataSingleton::MainWindow(), nullptr);
     DataSingleton::Inst()->AddToMsgWnd(3, "after the window", 0, 0); // kept, reaches nothing
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TavrelWindow, windowGone_noCallbackReachesItsObjects)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    const BridgeContext* context = BridgeContextSlot::Current();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->hooks, static_cast<RunHooks*>(&window));
+    EXPECT_EQ(context->views, &window.Views());
+    EXPECT_TRUE(WaitFor([&] { return window.IsModelReady(); })); // the pre-run hook got here
+    window.RunSimulationAct();
+    ASSERT_TRUE(SimIsRunning());
+
+    m_window.reset();
+    // The model thread was joined, then the context went: every callback now answers as for a
+    // panel without the object it serves, and none touches the freed window.
+    EXPECT_EQ(BridgeContextSlot::Current(), nullptr);
+    EXPECT_EQ(SimGetElapsedTime(true, true), 0u);
+    float value = 2.0f;
+    PlotData stray(SIM_PANEL_PARAM(), 1);
+    stray.Initialize(20, "a", "b", "c", "d", 3, 0, 0);
+    BrivakPlotCallBack(5, 2, reinterpret_cast<char*>(&stray), 20, &value);
+    stray.TakeBusy();
+    EXPECT_EQ(stray.m_values->GetCount(), 0u);
+    stray.ReleaseBusy();
+    SimPreSimFunc();
+    SimTimeStepEndFunc();
+    SimPlotStepFunc();
+    SimUpdateControlPlotValues();
+    unsigned char buffer[4] = { 7, 7, 7, 7 };
+    EXPECT_EQ(SimGetCamData(0, buffer, 4), 0);
+    EXPECT_EQ(SimProcessSerial(buffer, 4, false, 0), 0);
+    EXPECT_EQ(buffer[0], 7);
+    QCoreApplication::processEvents(); // a queued pre-run call would run here
+}
+
+TEST_F(TavrelWindow, secondWindowInOneProcess_attachesToTheProcessWideServices)
+{
+    CopyExample();
+    Open();
+    m_window->close();
+    m_window.reset();
+    EXPECT_EQ(DataSingleton::MainWindow(), nullptr);
+    DataSingleton::Inst()->AddToMsgWnd(2, "between the windows", 0, 0);
+
+    Tavrel& second = Open();
+    EXPECT_EQ(DataSingleton::MainWindow(), static_cast<MainWindowAccess*>(&second));
+    EXPECT_EQ(DataSingleton::Inst()->GetLogWnd(), second.MessageWindow());
+    // The message kept while no window existed reaches the new one, and blinks its Run button.
+    EXPECT_TRUE(MessageText().contains("between the windows"));
+    EXPECT_EQ(second.BlinkLevel(), 2);
+    EXPECT_TRUE(second.BlinkTimerObject()->isActive());
 }
 
 } // namespace

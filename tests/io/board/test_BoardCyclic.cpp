@@ -173,7 +173,7 @@ TEST_F(CyclicFixture, shortNodeReplyIsRefusedWithoutWritingAnyVariable)
 TEST_F(CyclicFixture, requestThatDoesNotFitIsRefused)
 {
     Add(GPIO_IO_UDO);
-    uint8_t request[4] = {};
+    uint8_t request[5] = {};
     EXPECT_EQ(BoardCyclic::PrepareNode(m_node, request, 4, false, m_format), -1);
     EXPECT_EQ(BoardCyclic::PrepareNode(m_node, request, 5, false, m_format), 5);
 }

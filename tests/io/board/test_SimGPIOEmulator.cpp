@@ -111,14 +111,6 @@ TEST_P(EmulatorRun, discoversExchangesAndStops)
     EXPECT_EQ(fx.master->DeviceMode(), 2);
     ASSERT_TRUE(fx.WaitRounds(3));
 
-    // Inputs: DI 0b101, AII full scale, PC count 10, UDI 2.5 as a float.
-    EXPECT_EQ(v.diChannels[0], 1);
-    EXPECT_EQ(v.diChannels[1], 0);
-    EXPECT_EQ(v.diChannels[2], 1);
-    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.aii, format), 10.0);
-    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.pc, format), 10.0);
-    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), 2.5);
-    EXPECT_EQ(v.qos, 1);
     // Outputs: DO 0b101, AOI 7.5 V of 10 on 12 bits, UDO 2.5 as float bits.
     EXPECT_TRUE(fx.emulator.WaitForLine("OUT", 2000));
     EXPECT_GT(
@@ -127,6 +119,15 @@ TEST_P(EmulatorRun, discoversExchangesAndStops)
     EXPECT_TRUE(fx.emulator.Lines().contains(QStringLiteral("CFGW 3 4 1 0 0 2047")));
 
     fx.master->StopDataSendRecv();
+    // The task writes model variables while it exchanges; the test reads them once it stopped.
+    // Inputs: DI 0b101, AII full scale, PC count 10, UDI 2.5 as a float.
+    EXPECT_EQ(v.diChannels[0], 1);
+    EXPECT_EQ(v.diChannels[1], 0);
+    EXPECT_EQ(v.diChannels[2], 1);
+    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.aii, format), 10.0);
+    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.pc, format), 10.0);
+    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), 2.5);
+    EXPECT_EQ(v.qos, 1);
     const QStringList lines = fx.emulator.Lines();
     const int idle = int(lines.lastIndexOf(QStringLiteral("CMD 0")));
     ASSERT_GT(idle, 0);
@@ -159,13 +160,21 @@ TEST(SimGPIOQoS, goesToMinusOneAfterTheBoardIsKilled)
     BoardTest::ModelVariables v;
     ASSERT_TRUE(BoardTest::BindEmulatorEndpoint(*fx.master, v, format));
     fx.master->SetEPQoS(1, "EP1", 200, &v.qos);
+    // The status variable is read only while the exchange is stopped.
     fx.master->StartDataSendRecv();
-    ASSERT_TRUE(BoardTest::WaitFor([&] { return v.qos == 1; }, 3000));
-    fx.emulator.Kill();
-    EXPECT_TRUE(BoardTest::WaitFor([&] { return v.qos == -1; }, 5000));
-    // A round still completes while the board is gone, so a waiting model step goes on.
-    EXPECT_TRUE(fx.WaitRounds(2));
+    ASSERT_TRUE(fx.WaitRounds(3));
     fx.master->StopDataSendRecv();
+    ASSERT_EQ(v.qos, 1);
+    fx.master->StartDataSendRecv();
+    ASSERT_TRUE(fx.WaitRounds(3));
+    fx.emulator.Kill();
+    // Rounds still complete while the board is gone, so a waiting model step goes on; after
+    // more than the entry's 200 ms without a good round the status turns to -1.
+    const auto killed = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - killed < std::chrono::milliseconds(700))
+        ASSERT_TRUE(fx.WaitRounds(1));
+    fx.master->StopDataSendRecv();
+    EXPECT_EQ(v.qos, -1);
     EXPECT_TRUE(BoardTest::HasMessage("cyclic exchange failed"));
 }
 

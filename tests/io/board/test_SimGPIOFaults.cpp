@@ -39,14 +39,16 @@ TEST_P(SpoiledReplies, areReportedAndNeverReachTheModel)
     ASSERT_EQ(master.PortNodes().size(), 1u);
     BoardTest::ModelVariables v;
     ASSERT_TRUE(BoardTest::BindEmulatorEndpoint(master, v, format));
-    master.StartDataSendRecv();
-
-    // Sample the inputs after each round: each is either untouched (-99) or the board's value.
+    // Several short runs; the inputs are read between them, while the task does not write:
+    // each is either untouched (-99) or the board's value.
     GPIO_NODE_STRUCT* node = master.PortNodes().front();
-    int rounds = 0;
-    for (; rounds < 12; ++rounds) {
-        master.SetResetNodeDataRecvd(node, false);
-        ASSERT_TRUE(BoardTest::WaitFor([&] { return master.IsNodeDataRecvd(node); }, 5000));
+    for (int run = 0; run < 4; ++run) {
+        master.StartDataSendRecv();
+        for (int round = 0; round < 4; ++round) {
+            master.SetResetNodeDataRecvd(node, false);
+            ASSERT_TRUE(BoardTest::WaitFor([&] { return master.IsNodeDataRecvd(node); }, 5000));
+        }
+        master.StopDataSendRecv();
         const double udi = BoardCyclic::ReadModelValue(v.udi, format);
         const double aii = BoardCyclic::ReadModelValue(v.aii, format);
         EXPECT_TRUE(udi == -99.0 || udi == 2.5) << udi;
@@ -59,7 +61,6 @@ TEST_P(SpoiledReplies, areReportedAndNeverReachTheModel)
         << BoardTest::Messages().join("\n").toStdString();
     // Good rounds still come through between the spoiled ones.
     EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), 2.5);
-    master.StopDataSendRecv();
 }
 
 INSTANTIATE_TEST_SUITE_P(SimGPIO, SpoiledReplies,

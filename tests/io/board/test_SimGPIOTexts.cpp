@@ -128,7 +128,9 @@ INSTANTIATE_TEST_SUITE_P(BoardPortSpec, NetworkDeviceTable,
         NetCase { "portThenUdp", "10.0.0.5#6000#UDP", "10.0.0.5", 6000, 1, false },
         NetCase { "addressOnlyIsTcpOnTheDefaultPort", "10.0.0.5", "10.0.0.5", 52001, 0, false },
         NetCase { "clientAsFourthField", "10.0.0.5#7000#tcp#Client", "10.0.0.5", 7000, 0, true },
-        NetCase { "rawEthernet", "10.0.0.5#mac", "10.0.0.5", 52001, 2, false }),
+        NetCase { "rawEthernet", "10.0.0.5#mac", "10.0.0.5", 52001, 2, false },
+        NetCase {
+            "portOutOfRangeFallsToTheNext", "10.0.0.5#70000#6001", "10.0.0.5", 6001, 0, false }),
     [](const testing::TestParamInfo<NetCase>& info) { return std::string(info.param.name); });
 
 TEST(BoardPortSpec, serialFieldsAndEmulationGroups)

@@ -1,9 +1,9 @@
 // Sizes, flags and shapes at the edges of what the converter accepts: refused frames leave the
 // destination untouched, and no call reads or writes past the sizes it was given.
 #include "ConversionTestSupport.h"
+#include "PageEndBuffer.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 #include <random>
 
 using namespace ConversionTest;
@@ -131,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConversionRefusal,
         Refusal { "nullSource", 1, 4, 4, 4, 0, 0, false, true }),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
-// Random sizes, shapes and codes on buffers of exactly the sizes passed (heap blocks with no
-// slack, so an AddressSanitizer build stops at the first byte read or written outside them).
+// Random sizes, shapes and codes on buffers of exactly the sizes passed, each ending at an
+// inaccessible page: a byte read or written past either size stops the test.
 TEST(ConversionRandomCalls, neverTouchBytesOutsideTheGivenSizes)
 {
     std::mt19937 rng(20261231);
@@ -147,10 +147,10 @@ TEST(ConversionRandomCalls, neverTouchBytesOutsideTheGivenSizes)
         const int srcSize = std::max(int(SourceFrameBytes(srcFormat, w, h)) + pick(-4, 4), 0)
             + pick(0, 1) * pick(0, 64);
         const int dstSize = std::max(4 * w * h + pick(-4 * w * h, 4), 0);
-        std::unique_ptr<unsigned char[]> src(new unsigned char[size_t(std::max(srcSize, 1))]);
-        std::unique_ptr<unsigned char[]> dst(new unsigned char[size_t(std::max(dstSize, 1))]);
-        std::fill_n(src.get(), std::max(srcSize, 1), (unsigned char)i);
-        const int result = SimOLMO_ColorFormatConversion(dst.get(), dstSize, dstFormat, src.get(),
+        PageEndBuffer src { size_t(srcSize) }, dst { size_t(dstSize) };
+        ASSERT_TRUE(src.valid() && dst.valid());
+        std::fill_n(src.data(), srcSize, (unsigned char)i);
+        const int result = SimOLMO_ColorFormatConversion(dst.data(), dstSize, dstFormat, src.data(),
             srcSize, srcFormat, width, height, pick(0, 1) == 1);
         ASSERT_GE(result, 0);
         ASSERT_LE(result, dstSize)

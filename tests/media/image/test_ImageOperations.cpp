@@ -1,6 +1,7 @@
 // The image functions against direct OpenCV calls on separate images, with guard bytes around
 // the caller's buffers.
 #include "GuardedBuffer.h"
+#include "PageEndBuffer.h"
 #include "media/image/ImageOperations.h"
 #include "media/image/PixelFormat.h"
 
@@ -433,13 +434,13 @@ TEST(CustomFilterRefusal, missingKernelOrBadSizesLeaveDestinationUntouched)
 
 // ---- random calls ----
 
-// Heap blocks of exactly the frame's bytes (no slack), so an AddressSanitizer build stops at
-// the first byte touched outside them; a refused call touches nothing.
-std::unique_ptr<unsigned char[]> Frame(int width, int height, int channels)
+// Frames of exactly width x height x channels bytes, each ending at an inaccessible page: a
+// byte read or written past a frame stops the test. A refused call touches nothing.
+std::unique_ptr<PageEndBuffer> Frame(int width, int height, int channels)
 {
     const long bytes = long(std::max(width, 1)) * std::max(height, 1) * std::max(channels, 1);
-    std::unique_ptr<unsigned char[]> frame(new unsigned char[size_t(bytes)]);
-    std::fill_n(frame.get(), bytes, (unsigned char)(bytes * 7));
+    auto frame = std::make_unique<PageEndBuffer>(size_t(bytes));
+    std::fill_n(frame->data(), bytes, (unsigned char)(bytes * 7));
     return frame;
 }
 
@@ -456,15 +457,16 @@ TEST(ImageRandomCalls, stayWithinTheFramesDescribed)
         const int w2 = pick(-1, 33), h2 = pick(-1, 25);
         auto src = Frame(w, h, ch);
         auto dst = Frame(w2, h2, ch);
-        SimOLMO_ResizeImage(src.get(), w, h, dst.get(), w2, h2, ch, pick(-1, 6));
-        SimOLMO_FlipImage(src.get(), w, h, ch, pick(-2, 2));
-        SimOLMO_RotateImage(src.get(), w, h, ch, pick(-1, 3));
+        SimOLMO_ResizeImage(src->data(), w, h, dst->data(), w2, h2, ch, pick(-1, 6));
+        SimOLMO_FlipImage(src->data(), w, h, ch, pick(-2, 2));
+        SimOLMO_RotateImage(src->data(), w, h, ch, pick(-1, 3));
         const int format = formats[pick(0, 15)];
         const int channels = PixelFormat::ChannelCount(format);
         auto image = Frame(w, h, channels);
         auto out = Frame(w, h, channels);
-        SimOLMO_ImgEdgeDetect(out.get(), image.get(), w, h, format, pick(-5, 200));
-        SimOLMO_ImgCustomFilter(out.get(), image.get(), w, h, format, kernel, pick(-1, 5));
+        SimOLMO_ImgEdgeDetect(out->data(), image->data(), w, h, format, pick(-5, 200));
+        const int kernelSize = pick(-1, 5);
+        SimOLMO_ImgCustomFilter(out->data(), image->data(), w, h, format, kernel, kernelSize);
     }
 }
 

@@ -1,0 +1,178 @@
+#include "app/bridge/BridgeCallbacks.h"
+
+#include "app/bridge/BridgeContext.h"
+#include "app/bridge/ModelBridge.h"
+#include "app/bridge/RunClock.h"
+#include "app/bridge/RunHooks.h"
+#include "app/core/DataSingleton.h"
+#include "app/core/PlotData.h"
+#include "app/core/QORVSettings.h"
+#include "common/NetworkHelpers.h"
+#include "platform/Assets.h"
+
+#include <QImage>
+#include <QJSEngine>
+#include <cstring>
+
+namespace {
+
+QImage::Format ImageFormat(int format)
+{
+    switch (format) {
+    case 0:
+        return QImage::Format_Grayscale8;
+    case 1:
+        return QImage::Format_RGB555;
+    case 2:
+        return QImage::Format_RGB888;
+    default:
+        return QImage::Format_ARGB32;
+    }
+}
+
+int BitsPerPixel(int format)
+{
+    switch (format) {
+    case 0:
+        return 8;
+    case 1:
+        return 16;
+    case 2:
+        return 24;
+    default:
+        return 32;
+    }
+}
+
+QImage LoadImageFile(const QString& name)
+{
+    QImage image(QorvPlatform::ResolveAssetsPath(name));
+    const BridgeContext* context = BridgeContextSlot::Current();
+    if (!image.isNull() || !QORVSettings::Inst() || !context)
+        return image;
+    // Project files moved with the deployment: try the same name under the base folder.
+    QString moved = name;
+    moved.replace(context->projectFolder, QORVSettings::Inst()->m_baseFolder);
+    return QImage(QorvPlatform::ResolveAssetsPath(moved));
+}
+
+RunHooks* Hooks()
+{
+    const BridgeContext* context = BridgeContextSlot::Current();
+    return context ? context->hooks : nullptr;
+}
+
+QJSValue Evaluate(QJSEngine& engine, const char* expression)
+{
+    return engine.evaluate(QString::fromLatin1(expression ? expression : ""), QString(), 1);
+}
+
+} // namespace
+
+void SimPreSimFunc()
+{
+    if (RunHooks* hooks = Hooks())
+        hooks->SimPreSimFunc();
+}
+
+void SimPostSimFunc()
+{
+    if (RunHooks* hooks = Hooks())
+        hooks->SimPostSimFunc();
+}
+
+void SimTimeStepStartFunc()
+{
+    if (RunHooks* hooks = Hooks())
+        hooks->SimTimeStepStartFunc();
+}
+
+void SimTimeStepEndFunc()
+{
+    if (RunHooks* hooks = Hooks())
+        hooks->SimTimeStepEndFunc();
+}
+
+void SimPlotStepFunc()
+{
+    if (RunHooks* hooks = Hooks())
+        hooks->SimPlotStepFunc();
+}
+
+void BrivakPlotCallBack(uint64_t time, int kind, char* target, uint32_t, void* values)
+{
+    const BridgeContext* context = BridgeContextSlot::Current();
+    if (!target || !context)
+        return;
+    const uint64_t ns = time * uint64_t(context->timeDivisor);
+    switch (kind) {
+    case 2:
+        reinterpret_cast<PlotData*>(target)->AddData(ns, values);
+        break;
+    case 4: // 2-D plot windows: none are built yet, so no target of this kind is registered
+    case 5: // 3-D plot windows: likewise
+    default:
+        break;
+    }
+}
+
+bool BrivakGetImgData(const char* file, unsigned char* dst, int width, int height, int format)
+{
+    if (!file || !dst || width <= 0 || height <= 0)
+        return false;
+    // The caller's buffer holds height lines of the padded width; larger sizes are refused.
+    const int64_t lineBytes = (int64_t(width) * BitsPerPixel(format) + 31) / 32 * 4;
+    if (lineBytes * height > INT32_MAX)
+        return false;
+    QImage image = LoadImageFile(QString::fromLatin1(file));
+    if (image.isNull())
+        return false;
+    image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                .convertToFormat(ImageFormat(format));
+    if (image.width() != width || image.height() != height)
+        return false;
+    const int copyBytes = int(std::min<int64_t>(lineBytes, image.bytesPerLine()));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(dst + y * lineBytes, image.constScanLine(y), size_t(copyBytes));
+    return true;
+}
+
+uint64_t SimGetElapsedTime(bool restart, bool sync)
+{
+    const BridgeContext* context = BridgeContextSlot::Current();
+    if (!context || !context->clock)
+        return 0;
+    const int64_t modelTime = sync ? SimCurrentTimeStep() : 0;
+    return context->clock->Read(restart, sync, modelTime, context->realTimeFactor);
+}
+
+void SimDisplayMsg(const char* text, int level, unsigned long time, unsigned char suppressRepeat)
+{
+    if (DataSingleton* data = DataSingleton::Inst())
+        data->AddToMsgWnd(level, QString::fromLatin1(text ? text : ""), time, suppressRepeat);
+}
+
+int SimExprEvalToInt(const char* expression)
+{
+    QJSEngine engine;
+    return Evaluate(engine, expression).toInt();
+}
+
+float SimExprEvalToFloat(const char* expression)
+{
+    QJSEngine engine;
+    return float(Evaluate(engine, expression).toNumber());
+}
+
+int SimGetLocalIPs(char* buffer, int size, bool noIPv4, bool noIPv6, bool noLoopback)
+{
+    if (!buffer || size <= 1)
+        return 0;
+    const QByteArray text = GetLocalIPs(noIPv4, noIPv6, noLoopback).join(",").toLatin1();
+    const int count = std::min(text.size(), size - 1);
+    if (count == 0)
+        return 0;
+    std::memcpy(buffer, text.constData(), size_t(count));
+    buffer[count] = '\0';
+    return count;
+}

@@ -1,0 +1,132 @@
+// The panel builder: the panel built from "simpnl.cfg" at start-up.
+
+#include "app/views/PanelBuilder.h"
+
+#include "app/core/DataSingleton.h"
+#include "app/core/SimUIPnlHelper.h"
+#include "app/core/UiPnlData.h"
+#include "app/views/PanelViews.h"
+#include "app/views/UIGroup.h"
+#include "app/views/controls/ControlRecords.h"
+#include "platform/Assets.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QMainWindow>
+#include <QTabWidget>
+#include <algorithm>
+
+namespace {
+
+// Where the panel's own libraries live, inside the project.
+constexpr const char* kLibraryFolder = "lib";
+
+// Sub-window types of "simpnl.cfg" whose windows come with their view families.
+QString SubWindowKindName(int type)
+{
+    static const char* const names[]
+        = { "Time plotter", "Table", "2-D plot", "3-D plot", "Image", "Text", "2-D scene" };
+    return type >= 2 && type <= 8 ? QString(names[type - 2]) : QString();
+}
+
+bool HasKeyboardControl(const UI_PNL_SUB_WND_STRUCT* subWindow)
+{
+    return std::any_of(subWindow->items.begin(), subWindow->items.end(),
+        [](const UI_PNL_ITEM_STRUCT* item) { return item->blk_en && item->blk_type == 55; });
+}
+
+} // namespace
+
+PanelBuilder::PanelBuilder(QMainWindow* window, QTabWidget* tabs, PanelViews& views,
+    DeviceServices& devices, const SIM_PANEL_PARAM& run, const QString& projectFolder,
+    int32_t uiRefreshMs)
+    : m_window(window)
+    , m_tabs(tabs)
+    , m_views(views)
+    , m_devices(devices)
+    , m_projectFolder(projectFolder)
+    , m_uiRefreshMs(uiRefreshMs)
+{
+    CopySimPara(m_simPara, run);
+}
+
+PanelBuilder::~PanelBuilder()
+{
+    SimUIPnlHelper::DeleteData(m_uiPanel);
+}
+
+bool PanelBuilder::LoadUiPnlConfiguration(QWidget* messageWindow)
+{
+    SimUIPnlHelper::DeleteData(m_uiPanel);
+    m_uiPanel = SimUIPnlHelper::LoadData(m_projectFolder, nullptr, nullptr);
+    const bool loaded = m_uiPanel != nullptr;
+    if (!loaded)
+        m_uiPanel = new UI_PNL_STRUCT;
+
+    for (const UI_PNL_GROUP_STRUCT* group : m_uiPanel->groups) {
+        UIGroup* area = CreateNewGroup(group->name);
+        for (const UI_PNL_SUB_WND_STRUCT* subWindow : group->sub_wnds)
+            BuildSubWindow(area, subWindow);
+    }
+    for (const UI_PNL_OTH_BLK_STRUCT* block : m_uiPanel->oth_blks)
+        BuildOtherBlock(block);
+
+    m_tabs->addTab(messageWindow, kMsgWndCaption);
+    return loaded;
+}
+
+UIGroup* PanelBuilder::CreateNewGroup(const QString& name)
+{
+    auto* group = new UIGroup(m_projectFolder, m_window);
+    group->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    group->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    group->setTabsClosable(false);
+    group->setTabsMovable(false);
+    group->setTabPosition(QTabWidget::South);
+    group->setTabShape(QTabWidget::Rounded);
+    group->setViewMode(QMdiArea::SubWindowView);
+    m_tabs->addTab(group, name);
+    return group;
+}
+
+void PanelBuilder::BuildSubWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow)
+{
+    if (subWindow->type == 1) {
+        m_views.Controls().BuildWindow(group, subWindow, m_simPara);
+        if (HasKeyboardControl(subWindow))
+            InstallKbCapture();
+        return;
+    }
+    const QString kind = SubWindowKindName(subWindow->type);
+    if (!kind.isEmpty())
+        m_panelNotice.Report(kind + " sub-window");
+}
+
+void PanelBuilder::BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT* block)
+{
+    m_otherBlocks.Build(block);
+}
+
+void PanelBuilder::InstallKbCapture()
+{
+}
+
+void PanelBuilder::LoadPanelLibraries()
+{
+    if (!m_uiPanel)
+        return;
+    const QString folder = m_projectFolder + "/" + kLibraryFolder;
+    for (const QString& name : m_uiPanel->dlls) {
+        const QString path = SimUIPnlHelper::ResolvePanelLibrary(folder, name);
+        if (path.isEmpty()) {
+            DataSingleton::Inst()->AddToMsgWnd(2,
+                QCoreApplication::translate(
+                    "Tavrel", "Library not loaded (outside the project's library folder): %1")
+                    .arg(name),
+                0, 0);
+            continue;
+        }
+        auto* library = new QLibrary(QorvPlatform::ResolveAssetsPath(path), m_window);
+        library->load(); // a library that cannot be loaded is skipped
+    }
+}

@@ -1,0 +1,252 @@
+// Times DxfFileRead::Import on generated drawings beside the parse floor: dxflib reading the same
+// file into an adapter that does nothing. Prints each import's time as a multiple of that floor.
+// Drawings: "mixed" (lines, polylines, circles, arcs and texts) of n thousand entities of each
+// kind (the last column then reads per thousand), and "hatched" with n closed squares, each under a
+// solid hatch (hatch resolution walks every polyline for every hatch, so this one grows with n
+// squared).
+
+#include "dxf/DxfFileRead.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+#include <map>
+#include <string>
+
+namespace {
+
+class DrawingWriter
+{
+public:
+    explicit DrawingWriter(const std::string& path)
+        : m_file(std::fopen(path.c_str(), "w"))
+    {
+        Group(0, "SECTION");
+        Group(2, "ENTITIES");
+    }
+    ~DrawingWriter()
+    {
+        Group(0, "ENDSEC");
+        Group(0, "EOF");
+        std::fclose(m_file);
+    }
+    void Group(int code, const std::string& value)
+    {
+        std::fprintf(m_file, "%d\n%s\n", code, value.c_str());
+    }
+    void Group(int code, double value) { std::fprintf(m_file, "%d\n%.6f\n", code, value); }
+    void Entity(const char* kind, int colour)
+    {
+        Group(0, kind);
+        Group(8, "0");
+        Group(420, std::to_string(colour));
+    }
+    void Square(double x, double y, double side)
+    {
+        Entity("LWPOLYLINE", 0xFF0000);
+        Group(90, "4");
+        Group(70, "1");
+        for (const auto& [cx, cy] : Corners(x, y, side)) {
+            Group(10, cx);
+            Group(20, cy);
+        }
+    }
+    void SquareHatch(double x, double y, double side)
+    {
+        Entity("HATCH", 0x00C800);
+        Group(10, 0.0);
+        Group(20, 0.0);
+        Group(30, 0.0);
+        Group(2, "SOLID");
+        Group(70, "1");
+        Group(71, "0");
+        Group(91, "1");
+        Group(92, "1");
+        Group(93, "4");
+        const auto corners = Corners(x, y, side);
+        for (int i = 0; i < 4; ++i) {
+            Group(72, "1");
+            Group(10, corners[i].first);
+            Group(20, corners[i].second);
+            Group(11, corners[(i + 1) % 4].first);
+            Group(21, corners[(i + 1) % 4].second);
+        }
+        Group(97, "0");
+        Group(75, "0");
+        Group(76, "1");
+        Group(98, "0");
+    }
+
+private:
+    static std::array<std::pair<double, double>, 4> Corners(double x, double y, double side)
+    {
+        return { { { x, y }, { x + side, y }, { x + side, y + side }, { x, y + side } } };
+    }
+    FILE* m_file;
+};
+
+std::string MixedDrawing(const QTemporaryDir& dir, int thousands)
+{
+    const std::string path
+        = dir.filePath(QStringLiteral("mixed%1.dxf").arg(thousands)).toStdString();
+    DrawingWriter w(path);
+    for (int i = 0; i < thousands * 1000; ++i) {
+        const double x = i % 100, y = i / 100;
+        w.Entity("LINE", 0x0000FF);
+        w.Group(10, x);
+        w.Group(20, y);
+        w.Group(11, x + 0.5);
+        w.Group(21, y + 0.5);
+        w.Square(x, y, 0.4);
+        w.Entity("CIRCLE", 0x00FF00);
+        w.Group(10, x);
+        w.Group(20, y);
+        w.Group(40, 0.3);
+        w.Entity("ARC", 0x00FF00);
+        w.Group(10, x);
+        w.Group(20, y);
+        w.Group(40, 0.2);
+        w.Group(50, 10.0);
+        w.Group(51, 80.0);
+        w.Entity("TEXT", 0x000000);
+        w.Group(10, x);
+        w.Group(20, y);
+        w.Group(40, 0.1);
+        w.Group(1, "label " + std::to_string(i));
+    }
+    return path;
+}
+
+std::string HatchedDrawing(const QTemporaryDir& dir, int hatches)
+{
+    const std::string path
+        = dir.filePath(QStringLiteral("hatched%1.dxf").arg(hatches)).toStdString();
+    DrawingWriter w(path);
+    for (int i = 0; i < hatches; ++i) {
+        w.Square(2.0 * (i % 100), 2.0 * (i / 100), 1.0);
+    }
+    for (int i = 0; i < hatches; ++i) {
+        w.SquareHatch(2.0 * (i % 100), 2.0 * (i / 100), 1.0);
+    }
+    return path;
+}
+
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+const std::string& Drawing(bool hatched, int n)
+{
+    static std::map<std::pair<bool, int>, std::string> made;
+    auto& path = made[{ hatched, n }];
+    if (path.empty())
+        path = hatched ? HatchedDrawing(Folder(), n) : MixedDrawing(Folder(), n);
+    return path;
+}
+
+void Import(benchmark::State& state, bool hatched)
+{
+    const std::string& path = Drawing(hatched, int(state.range(0)));
+    for (auto _ : state) {
+        DxfFileRead reader;
+        reader.Import(QString::fromStdString(path), 1, 0, 0, 0, 0, 0);
+        if (!reader.imported)
+            state.SkipWithError("drawing not imported");
+        benchmark::DoNotOptimize(reader.polygons.size());
+    }
+}
+
+void ParseFloor(benchmark::State& state, bool hatched)
+{
+    const std::string& path = Drawing(hatched, int(state.range(0)));
+    for (auto _ : state) {
+        DL_CreationAdapter nothing;
+        DL_Dxf dxf;
+        benchmark::DoNotOptimize(dxf.in(path, &nothing));
+    }
+}
+
+void BM_Import_Mixed(benchmark::State& s)
+{
+    Import(s, false);
+}
+void BM_ParseFloor_Mixed(benchmark::State& s)
+{
+    ParseFloor(s, false);
+}
+void BM_Import_Hatched(benchmark::State& s)
+{
+    Import(s, true);
+}
+void BM_ParseFloor_Hatched(benchmark::State& s)
+{
+    ParseFloor(s, true);
+}
+
+BENCHMARK(BM_Import_Mixed)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseFloor_Mixed)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import_Hatched)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseFloor_Hatched)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
+
+// Prints the usual table, then each import's CPU time beside the parse floor of the same drawing
+// (CPU time: the import is single-threaded and the machine may be shared).
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                m_ms[run.run_name.function_name][std::stoi(run.run_name.args)]
+                    = run.GetAdjustedCPUTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-10s %6s %12s %12s %8s %16s\n", "drawing", "n", "import ms", "parse ms",
+            "ratio", "beyond parse/n");
+        for (const char* kind : { "Mixed", "Hatched" }) {
+            const auto& import = m_ms[std::string("BM_Import_") + kind];
+            const auto& floor = m_ms[std::string("BM_ParseFloor_") + kind];
+            for (const auto& [n, ms] : import) {
+                const auto parse = floor.find(n);
+                if (parse == floor.end())
+                    continue;
+                std::printf("%-10s %6d %12.2f %12.2f %8.2f %13.2f us\n", kind, n, ms, parse->second,
+                    ms / parse->second, 1000.0 * (ms - parse->second) / n);
+            }
+        }
+    }
+
+private:
+    std::map<std::string, std::map<int, double>> m_ms; // benchmark, n: ms per import
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
