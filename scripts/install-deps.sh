@@ -21,7 +21,8 @@ packages=(
   # fuzz targets: clang with libFuzzer and the sanitizer run-times
   clang libclang-rt-14-dev
   # windows and OpenGL without a screen
-  xvfb xauth x11-apps imagemagick xdotool libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
+  xvfb xauth x11-apps x11-utils imagemagick xdotool libgl1-mesa-dri libegl-mesa0 libglx-mesa0
+  mesa-utils
 )
 
 missing=()
