@@ -19,6 +19,11 @@ constexpr uint32_t kDriveOnId = 5; // input D, 1 on, 0 off
 constexpr uint32_t kKickId = 6; // input K, N
 constexpr uint32_t kPositionId = 10; // output x, m
 constexpr uint32_t kVelocityId = 11; // output x', m/s
+// The I/O board emulated in process ("Board", one user input and one user output): the
+// position goes out on its output UDO0 and comes back on its input UDI0.
+constexpr uint32_t kBoardPositionId = 12; // input from the board, m
+constexpr uint32_t kBoardQosId = 13; // int32 written by the board master: 1 good, 0 late, -1 none
+constexpr uint32_t kBoardQosShownId = 14; // the same as a float32 for the panel
 // The plot block: instance 0 position, 1 velocity.
 constexpr uint32_t kPlotId = 20;
 constexpr int kPlotChannels = 2;

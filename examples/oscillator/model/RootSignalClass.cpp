@@ -28,6 +28,9 @@ struct OscillatorState
     double phase = 0.0;
     float position = 1.0f;
     float velocity = 0.0f;
+    float boardPosition = 0.0f;
+    int32_t boardQos = -1;
+    float boardQosShown = -1.0f;
     double stiffness = kDefaultStiffness;
     double mass = kDefaultMass;
     double time = 0.0;
@@ -92,6 +95,7 @@ void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
     SetShared(s.velocity, velocity);
     SetShared(s.position, float(s.position + double(velocity) * kStepSeconds));
     s.time += kStepSeconds;
+    SetShared(s.boardQosShown, float(__atomic_load_n(&s.boardQos, __ATOMIC_RELAXED)));
 }
 
 void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
@@ -132,6 +136,12 @@ void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
         return &g_state.position;
     case kVelocityId:
         return &g_state.velocity;
+    case kBoardPositionId:
+        return &g_state.boardPosition;
+    case kBoardQosId:
+        return &g_state.boardQos;
+    case kBoardQosShownId:
+        return &g_state.boardQosShown;
     default:
         return nullptr;
     }
