@@ -24,6 +24,11 @@ constexpr uint32_t kKeysId = 8; // the keyboard control's input block, 260 int32
 constexpr uint32_t kPositionId = 10; // output x, m
 constexpr uint32_t kVelocityId = 11; // output x', m/s
 constexpr uint32_t kEnergyId = 12; // output E, J
+// The I/O board emulated in process ("Board", one user input and one user output): the
+// position goes out on its output UDO0 and comes back on its input UDI0.
+constexpr uint32_t kBoardPositionId = 15; // input from the board, m
+constexpr uint32_t kBoardQosId = 16; // int32 written by the board master: 1 good, 0 late, -1 none
+constexpr uint32_t kBoardQosShownId = 17; // the same as a float32 for the panel
 // The plot block: instance 0 position, 1 velocity.
 constexpr uint32_t kPlotId = 20;
 constexpr int kPlotChannels = 2;

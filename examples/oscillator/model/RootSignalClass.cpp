@@ -31,6 +31,9 @@ struct OscillatorState
     float position = 1.0f;
     float velocity = 0.0f;
     float energy = 0.0f;
+    float boardPosition = 0.0f;
+    int32_t boardQos = -1;
+    float boardQosShown = -1.0f;
     double stiffness = kDefaultStiffness;
     double mass = kDefaultMass;
     double time = 0.0;
@@ -112,6 +115,7 @@ void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
         float(
             0.5 * s.mass * double(velocity) * velocity + 0.5 * s.stiffness * position * position));
     s.time += kStepSeconds;
+    SetShared(s.boardQosShown, float(__atomic_load_n(&s.boardQos, __ATOMIC_RELAXED)));
 }
 
 void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
@@ -158,6 +162,12 @@ void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
         return g_state.offsets;
     case kKeysId:
         return g_state.keys;
+    case kBoardPositionId:
+        return &g_state.boardPosition;
+    case kBoardQosId:
+        return &g_state.boardQos;
+    case kBoardQosShownId:
+        return &g_state.boardQosShown;
     default:
         return nullptr;
     }

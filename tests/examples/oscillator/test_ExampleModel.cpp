@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -241,6 +242,35 @@ TEST_F(ExampleModel, closedWindowsChannel_getsNoSampleFromTheNextWindowsRun)
     QThread::msleep(50);
     second.StopSimulationAct();
     EXPECT_EQ(SampleCount(*kept), samples);
+}
+
+} // namespace
+
+namespace {
+
+// The project's emulated I/O board: the position goes out on its user output and comes back on
+// its user input, and the board's quality of service reaches the panel's display.
+TEST_F(ExampleModel, emulatedBoard_returnsThePositionAndShowsItsQoS)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+    const float* echo = ModelVariable(OscillatorModel::kBoardPositionId);
+    const float* shown = ModelVariable(OscillatorModel::kBoardQosShownId);
+    ASSERT_NE(echo, nullptr);
+    ASSERT_NE(shown, nullptr);
+    // Released from 1 m, the position stays away from 0 for the first moments: the board's
+    // input follows it (one exchange behind).
+    EXPECT_TRUE(WaitFor([&] { return Read(echo) != 0.0f; }));
+    EXPECT_TRUE(WaitFor([&] { return Read(shown) == 1.0f; }));
+    EXPECT_LE(std::fabs(Read(echo)), 2.0f);
+    bool displayed = false;
+    for (ControlData* record : window.Views().Controls().Records())
+        displayed |= record->m_blockId == int(OscillatorModel::kBoardQosShownId)
+            && record->ModelPointer() == shown;
+    EXPECT_TRUE(displayed);
+    window.StopSimulationAct();
 }
 
 } // namespace
