@@ -11,7 +11,10 @@ bool MessageQueue::PushUnlessRepeat(LogMessage message, bool suppressRepeat)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (suppressRepeat && message.text == m_lastText)
         return false;
-    m_lastText = message.text;
+    // A copy and a swap instead of an assignment: the old text is then released here, where a
+    // thread checker sees the release that pairs with the producer's, and not inside Qt.
+    QString last = message.text;
+    m_lastText.swap(last);
     AppendLocked(std::move(message));
     return true;
 }

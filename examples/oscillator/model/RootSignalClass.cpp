@@ -50,6 +50,21 @@ void LoadParameters()
     }
 }
 
+// The inputs are written by the panel's controls on the GUI thread, and the outputs read there,
+// while the model runs: each is one relaxed atomic load or store of its width, the counterpart
+// of the controls' relaxed stores.
+float ReadInput(const float& input)
+{
+    float value;
+    __atomic_load(&input, &value, __ATOMIC_RELAXED);
+    return value;
+}
+
+void WriteOutput(float& output, float value)
+{
+    __atomic_store(&output, &value, __ATOMIC_RELAXED);
+}
+
 } // namespace
 
 void RootSignalClass::Initialize(const volatile BLOCK_CONSTRUCTOR_PARAM_STRUCT* param)
@@ -68,14 +83,16 @@ void RootSignalClass::PreRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 {
     OscillatorState& s = g_state;
-    const double drive = double(s.driveOn) * double(s.drive) * std::sin(s.phase);
-    const double accel = (double(s.force) + double(s.kick) + drive - double(s.damping) * s.velocity
-                             - s.stiffness * s.position)
+    const double drive
+        = double(ReadInput(s.driveOn)) * double(ReadInput(s.drive)) * std::sin(s.phase);
+    const double accel = (double(ReadInput(s.force)) + double(ReadInput(s.kick)) + drive
+                             - double(ReadInput(s.damping)) * s.velocity - s.stiffness * s.position)
         / s.mass;
-    s.phase = std::fmod(s.phase + double(s.driveFrequency) * kStepSeconds, 2.0 * M_PI);
+    s.phase = std::fmod(s.phase + double(ReadInput(s.driveFrequency)) * kStepSeconds, 2.0 * M_PI);
     // Semi-implicit Euler: stable for the stiff end of the slider ranges at a 1 ms step.
-    s.velocity = float(s.velocity + accel * kStepSeconds);
-    s.position = float(s.position + double(s.velocity) * kStepSeconds);
+    const float velocity = float(s.velocity + accel * kStepSeconds);
+    WriteOutput(s.velocity, velocity);
+    WriteOutput(s.position, float(s.position + double(velocity) * kStepSeconds));
     s.time += kStepSeconds;
 }
 
