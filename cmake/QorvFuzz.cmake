@@ -57,9 +57,9 @@ endfunction()
 # The entry point is LLVMFuzzerTestOneInput. Two programs come out of it:
 # - <name>_replay, built with the project's compiler and a small driver that feeds every file of
 #   the seed corpus once; the suite runs it as test <name>_replay.
-# - <name>, built with Debian's clang as a real libFuzzer program under AddressSanitizer when
-#   clang++ and its fuzzer runtime are there. The suite runs it briefly over the seed corpus (test
-#   <name>_brief); long runs are run by hand (see scripts/fuzz.sh).
+# - <name>, built with Debian's clang as a real libFuzzer program under AddressSanitizer and
+#   UndefinedBehaviorSanitizer when clang++ and its fuzzer runtime are there. The suite runs it
+#   briefly over the seed corpus (test <name>_brief); long runs are a command in the README.
 find_program(QORV_FUZZ_CLANG NAMES clang++ clang++-14)
 if(QORV_FUZZ_CLANG AND NOT DEFINED QORV_FUZZ_WORKS)
   file(WRITE ${CMAKE_BINARY_DIR}/fuzz-probe.cpp
@@ -96,8 +96,8 @@ function(qorv_add_fuzz)
   endforeach()
   set(output ${CMAKE_BINARY_DIR}/bin/${A_NAME})
   add_custom_command(OUTPUT ${output}
-    COMMAND ${QORV_FUZZ_CLANG} -std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address
-            -fno-omit-frame-pointer ${includes} ${A_SOURCES} ${links} ${A_LINK} -o ${output}
+    COMMAND ${QORV_FUZZ_CLANG} -std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined
+            -fno-sanitize-recover=undefined -fno-omit-frame-pointer ${includes} ${A_SOURCES} ${links} ${A_LINK} -o ${output}
     DEPENDS ${A_SOURCES}
     COMMAND_EXPAND_LISTS VERBATIM
     COMMENT "Building libFuzzer program ${A_NAME} with clang")

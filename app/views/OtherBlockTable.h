@@ -26,6 +26,7 @@ public:
     void SetFactory(int code, Factory factory);
     // Creates the block's device, or reports its kind once; false when nothing was created.
     bool Build(const UI_PNL_OTH_BLK_STRUCT* block);
+    const PanelKindNotice& Notice() const { return m_notice; }
 
 private:
     Factory m_factories[kLastCode - kFirstCode + 1];

@@ -8,6 +8,7 @@
 #include "app/views/PanelViews.h"
 #include "app/views/UIGroup.h"
 #include "app/views/controls/ControlRecords.h"
+#include "app/views/controls/KbMouseCapture.h"
 #include "platform/Assets.h"
 
 #include <QCoreApplication>
@@ -92,9 +93,10 @@ UIGroup* PanelBuilder::CreateNewGroup(const QString& name)
 void PanelBuilder::BuildSubWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow)
 {
     if (subWindow->type == 1) {
-        m_views.Controls().BuildWindow(group, subWindow, m_simPara);
+        // Keyboard controls register with the capture when they are made.
         if (HasKeyboardControl(subWindow))
             InstallKbCapture();
+        m_views.Controls().BuildWindow(group, subWindow, m_simPara);
         return;
     }
     const QString kind = SubWindowKindName(subWindow->type);
@@ -109,6 +111,7 @@ void PanelBuilder::BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT* block)
 
 void PanelBuilder::InstallKbCapture()
 {
+    m_kbCapture = KbMouseCapture::Install();
 }
 
 void PanelBuilder::LoadPanelLibraries()

@@ -1,5 +1,6 @@
 // Tavrel: second start-up stage, run control, auto-run, the refresh cycle and close.
 
+#include "app/boards/BoardGlue.h"
 #include "app/bridge/ModelBridge.h"
 #include "app/core/DataSingleton.h"
 #include "app/core/SimDataBase.h"
@@ -101,6 +102,8 @@ void Tavrel::RunPauseSimulationAct()
 void Tavrel::StopSimulationAct()
 {
     if (SimIsRunning() || SimIsPaused()) {
+        // A step held for the boards returns, so that the model thread can take the stop.
+        m_boardGlue->AbortWaits();
         SimStop();
         StopGPIOComm();
     }
@@ -150,6 +153,7 @@ void Tavrel::CleanUp()
 {
     if (!m_panelLoaded)
         return;
+    m_boardGlue->AbortWaits();
     StopGPIOComm();
     SimExit();
     // The model thread has been joined: the model gives back this window's plot targets, and

@@ -209,6 +209,15 @@ void SimGPIO::SetEPQoS(uint32_t id, const QString& endPointName, int timeoutMs, 
             node = node->parent;
         if (!node)
             return;
+        // The application registers its tags again at every run start: the same block and
+        // status variable replace their earlier entry instead of adding one more per run.
+        for (auto it = node->qos.begin(); it != node->qos.end(); ++it) {
+            if ((*it)->id == id && (*it)->status == status) {
+                delete *it;
+                node->qos.erase(it);
+                break;
+            }
+        }
         auto* entry = new GPIO_EP_QOS_STRUCT;
         entry->id = id;
         entry->timeout_ms = timeoutMs;

@@ -28,11 +28,11 @@ bool ControlConnection::Bind(const AddressLookup& lookup, unsigned blockId, floa
 {
     if (!lookup || !OnGuiThread("binding a control"))
         return false;
-    const bool pushValue = m_direction == Direction::WidgetToModel;
-    // The model runtime stores reals as they are; a fixed-point variable holds a scaled integer,
-    // so that value goes through our own conversion instead.
-    m_address = lookup(blockId, currentValue, pushValue && !m_fixedPoint, m_dataType);
-    if (pushValue && m_fixedPoint)
+    // The input control's value goes through our own store rather than the runtime's: the same
+    // value, but converted for fixed point as well and written as one atomic store while the
+    // model thread may read the variable.
+    m_address = lookup(blockId, currentValue, false, m_dataType);
+    if (m_direction == Direction::WidgetToModel)
         Write(currentValue);
     return m_address != nullptr;
 }

@@ -17,7 +17,8 @@ public:
 
     ControlConnection(Direction direction, int dataType, bool fixedPoint, int fractionBits);
 
-    // Asks the model for the variable's address; an input control's value is written with it.
+    // Asks the model for the variable's address (only the address: the runtime writes nothing);
+    // an input control's current value is then stored through Write.
     bool Bind(const AddressLookup& lookup, unsigned blockId, float currentValue);
     // Stores `value` converted to the variable's type; false while unbound.
     bool Write(float value) const;

@@ -58,7 +58,7 @@ void RotatorySwitchControl::WriteCurrent()
 
 void RotatorySwitchControl::MoveQuietly(int index)
 {
-    UpdateGuardLocker locker(m_programMove);
+    GuardLocker locker(m_programMove);
     m_ui->dial->setValue(index);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/Guard.h"
 #include "app/views/controls/BaseControl.h"
-#include "app/views/controls/UpdateGuard.h"
 
 #include <QString>
 #include <QVector>
@@ -44,6 +44,6 @@ private:
     int32_t m_current;
     int32_t m_default;
     bool m_dragging = false;
-    UpdateGuard m_programMove;
+    Guard m_programMove;
     QString m_typed;
 };

@@ -94,7 +94,7 @@ void SliderControl::SetDefaults()
 
 void SliderControl::MoveQuietly(int position)
 {
-    UpdateGuardLocker locker(m_programMove);
+    GuardLocker locker(m_programMove);
     m_ui->slider->setValue(position);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/Guard.h"
 #include "app/views/controls/BaseControl.h"
-#include "app/views/controls/UpdateGuard.h"
 
 #include <QString>
 #include <memory>
@@ -48,6 +48,6 @@ private:
     double m_initial;
     double m_sliderValue; // the value the slider position stands for
     bool m_dragging = false; // the user holds the handle
-    UpdateGuard m_programMove; // the program moves the slider itself
+    Guard m_programMove; // the program moves the slider itself
     QString m_typed;
 };

@@ -25,9 +25,12 @@ struct OscillatorState
     float driveFrequency = kDefaultDriveFrequency;
     float driveOn = kDefaultDriveOn;
     float kick = 0.0f;
+    float offsets[kOffsets] = { 0.0f, 0.0f };
+    int32_t keys[kKeyWords] = {};
     double phase = 0.0;
     float position = 1.0f;
     float velocity = 0.0f;
+    float energy = 0.0f;
     double stiffness = kDefaultStiffness;
     double mass = kDefaultMass;
     double time = 0.0;
@@ -36,6 +39,32 @@ struct OscillatorState
 OscillatorState g_state;
 std::atomic<char*> g_plotTargets[kPlotChannels] = { nullptr, nullptr };
 std::atomic<int> g_plotKinds[kPlotChannels] = { 0, 0 };
+
+// The panel writes the inputs and reads the outputs from the GUI thread, one aligned store or
+// load of each variable at a time; the model does the same on its side.
+float Shared(const float& variable)
+{
+    float value;
+    __atomic_load(&variable, &value, __ATOMIC_RELAXED);
+    return value;
+}
+
+void SetShared(float& variable, float value)
+{
+    __atomic_store(&variable, &value, __ATOMIC_RELAXED);
+}
+
+bool KeyHeld(const int32_t& word)
+{
+    return __atomic_load_n(&word, __ATOMIC_RELAXED) != 0;
+}
+
+// The keyboard control's push: Right pushes forward, Left back.
+double KeyPush(const OscillatorState& s)
+{
+    return (KeyHeld(s.keys[kRightKeyWord]) ? kKeyPush : 0.0f)
+        - (KeyHeld(s.keys[kLeftKeyWord]) ? kKeyPush : 0.0f);
+}
 
 // Spring constant and mass from the database when the project has them.
 void LoadParameters()
@@ -48,21 +77,6 @@ void LoadParameters()
         g_state.stiffness = values[0];
         g_state.mass = values[1];
     }
-}
-
-// The inputs are written by the panel's controls on the GUI thread, and the outputs read there,
-// while the model runs: each is one relaxed atomic load or store of its width, the counterpart
-// of the controls' relaxed stores.
-float ReadInput(const float& input)
-{
-    float value;
-    __atomic_load(&input, &value, __ATOMIC_RELAXED);
-    return value;
-}
-
-void WriteOutput(float& output, float value)
-{
-    __atomic_store(&output, &value, __ATOMIC_RELAXED);
 }
 
 } // namespace
@@ -83,16 +97,20 @@ void RootSignalClass::PreRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 {
     OscillatorState& s = g_state;
-    const double drive
-        = double(ReadInput(s.driveOn)) * double(ReadInput(s.drive)) * std::sin(s.phase);
-    const double accel = (double(ReadInput(s.force)) + double(ReadInput(s.kick)) + drive
-                             - double(ReadInput(s.damping)) * s.velocity - s.stiffness * s.position)
-        / s.mass;
-    s.phase = std::fmod(s.phase + double(ReadInput(s.driveFrequency)) * kStepSeconds, 2.0 * M_PI);
+    const double drive = double(Shared(s.driveOn)) * double(Shared(s.drive)) * std::sin(s.phase);
+    const double force = double(Shared(s.force)) + double(Shared(s.offsets[0]))
+        + double(Shared(s.kick)) + KeyPush(s) + drive;
+    const double damping = double(Shared(s.damping)) + double(Shared(s.offsets[1]));
+    const double accel = (force - damping * s.velocity - s.stiffness * s.position) / s.mass;
+    s.phase = std::fmod(s.phase + double(Shared(s.driveFrequency)) * kStepSeconds, 2.0 * M_PI);
     // Semi-implicit Euler: stable for the stiff end of the slider ranges at a 1 ms step.
     const float velocity = float(s.velocity + accel * kStepSeconds);
-    WriteOutput(s.velocity, velocity);
-    WriteOutput(s.position, float(s.position + double(velocity) * kStepSeconds));
+    SetShared(s.velocity, velocity);
+    const double position = s.position + double(velocity) * kStepSeconds;
+    SetShared(s.position, float(position));
+    SetShared(s.energy,
+        float(
+            0.5 * s.mass * double(velocity) * velocity + 0.5 * s.stiffness * position * position));
     s.time += kStepSeconds;
 }
 
@@ -134,6 +152,12 @@ void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
         return &g_state.position;
     case kVelocityId:
         return &g_state.velocity;
+    case kEnergyId:
+        return &g_state.energy;
+    case kOffsetsId:
+        return g_state.offsets;
+    case kKeysId:
+        return g_state.keys;
     default:
         return nullptr;
     }

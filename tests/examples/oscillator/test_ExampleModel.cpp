@@ -1,15 +1,24 @@
 #include "WindowTestSupport.h"
 #include "app/bridge/ModelBridge.h"
 #include "app/core/PlotData.h"
+#include "app/views/ControlWindow.h"
 #include "app/views/PanelViews.h"
 #include "app/views/controls/BaseControl.h"
 #include "app/views/controls/ControlData.h"
 #include "app/views/controls/ControlRecords.h"
 #include "examples/oscillator/model/OscillatorModel.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -63,13 +72,17 @@ float* ModelVariable(uint32_t id)
     return static_cast<float*>(SimGetControlDataPointer(id, 0, false, 3));
 }
 
-// The model's variables as the running model leaves them: one relaxed load each, as the model
-// writes its outputs and the controls their inputs.
-float ReadModel(uint32_t id)
+// The model thread writes its outputs while the test reads them: one atomic load each.
+float Read(const float* variable)
 {
     float value;
-    __atomic_load(ModelVariable(id), &value, __ATOMIC_RELAXED);
+    __atomic_load(variable, &value, __ATOMIC_RELAXED);
     return value;
+}
+
+float ReadModel(uint32_t id)
+{
+    return Read(ModelVariable(id));
 }
 
 ControlData* RecordOf(Tavrel& window, uint32_t id)
@@ -78,6 +91,28 @@ ControlData* RecordOf(Tavrel& window, uint32_t id)
         if (record->m_blockId == int32_t(id))
             return record;
     return nullptr;
+}
+
+TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    ASSERT_EQ(window.TabWidget()->count(), 2);
+    EXPECT_EQ(window.TabWidget()->tabText(1), "Msg Wnd");
+    auto* group = qobject_cast<QMdiArea*>(window.TabWidget()->widget(0));
+    ASSERT_NE(group, nullptr);
+    QStringList titles;
+    for (QMdiSubWindow* frame : group->subWindowList()) {
+        auto* controls = qobject_cast<ControlWindow*>(frame->widget());
+        ASSERT_NE(controls, nullptr);
+        EXPECT_EQ(controls->wnd_class, 0);
+        titles << controls->windowTitle();
+    }
+    EXPECT_EQ(titles, QStringList({ "Drive", "Inputs", "Meters" }));
+    // The time plotter comes with its own view family; until then it is named once.
+    EXPECT_EQ(MessageText().count("Time plotter sub-window of the panel configuration: not "
+                                  "available yet"),
+        1);
 }
 
 TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunningModel)
@@ -101,8 +136,9 @@ TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunn
     EXPECT_EQ(ReadModel(OscillatorModel::kDriveOnId), 1.0f);
 
     // The model runs: its position moves.
-    const float start = ReadModel(OscillatorModel::kPositionId);
-    ASSERT_TRUE(WaitFor([&] { return ReadModel(OscillatorModel::kPositionId) != start; }));
+    const float* position = ModelVariable(OscillatorModel::kPositionId);
+    const float start = Read(position);
+    ASSERT_TRUE(WaitFor([&] { return Read(position) != start; }));
 
     BaseControl* amplitude = RecordOf(window, OscillatorModel::kDriveId)->m_widget;
     ASSERT_NE(amplitude, nullptr);
@@ -120,6 +156,57 @@ TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunn
     QTest::mouseRelease(kick, Qt::LeftButton);
     EXPECT_EQ(ReadModel(OscillatorModel::kKickId), 0.0f);
     EXPECT_TRUE(SimIsRunning());
+    window.StopSimulationAct();
+}
+
+TEST_F(ExampleModel, metersFollowTheModel_andSetValueAndKeysDriveIt)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+
+    // The UI cycle shows the outputs: the energy field and the position label change.
+    BaseControl* energy = RecordOf(window, OscillatorModel::kEnergyId)->m_widget;
+    BaseControl* position = nullptr;
+    for (ControlData* record : window.Views().Controls().Records())
+        if (record->m_blockType == 104)
+            position = record->m_widget;
+    ASSERT_NE(energy, nullptr);
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->Data()->m_blockId, int32_t(OscillatorModel::kPositionId));
+    auto* energyField = energy->findChild<QLineEdit*>("eb_val1");
+    auto* positionLabel = position->findChild<QLabel*>("label1");
+    ASSERT_NE(positionLabel, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !energyField->text().isEmpty(); }));
+    const QString firstEnergy = energyField->text();
+    const QString firstPosition = positionLabel->text();
+    ASSERT_TRUE(WaitFor([&] {
+        return energyField->text() != firstEnergy && positionLabel->text() != firstPosition;
+    }));
+
+    // The set-value entry writes both offsets at once.
+    BaseControl* offsets = RecordOf(window, OscillatorModel::kOffsetsId)->m_widget;
+    offsets->findChild<QPlainTextEdit*>("value")->setPlainText("0,2.5\n1,0.75");
+    auto* set = offsets->findChild<QPushButton*>("pb_set");
+    ASSERT_TRUE(set->isEnabled());
+    QTest::mouseClick(set, Qt::LeftButton);
+    const float* written = ModelVariable(OscillatorModel::kOffsetsId);
+    EXPECT_EQ(Read(&written[0]), 2.5f);
+    EXPECT_EQ(Read(&written[1]), 0.75f);
+
+    // Armed, the keyboard control hands the Right arrow (X keysym 0xFF53) to the model.
+    BaseControl* keys = RecordOf(window, OscillatorModel::kKeysId)->m_widget;
+    QTest::mouseClick(keys->findChild<QPushButton*>("pushButton"), Qt::LeftButton);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, 114, 0xFF53, 0);
+    QApplication::sendEvent(&window, &press);
+    const auto* block = static_cast<const int32_t*>(
+        SimGetControlDataPointer(OscillatorModel::kKeysId, 0, false, 7));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[OscillatorModel::kRightKeyWord], 1);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, 114, 0xFF53, 0);
+    QApplication::sendEvent(&window, &release);
+    EXPECT_EQ(block[OscillatorModel::kRightKeyWord], 0);
     window.StopSimulationAct();
 }
 

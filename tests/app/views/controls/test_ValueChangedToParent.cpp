@@ -111,20 +111,23 @@ TEST(ValueChangedToParentUnbound, onlyChangesTheCurrentValue)
     EXPECT_EQ(record.ModelPointer(), nullptr);
 }
 
-TEST(ControlBinding, inputControlPushesItsValueAndDisplayOnlyTakesTheAddress)
+TEST(ControlBinding, inputControlStoresItsValueAndDisplayOnlyTakesTheAddress)
 {
     FakeModelMemory memory;
+    memory.Set<float>(1, -9.0f);
+    memory.Set<float>(2, -9.0f);
     UI_PNL_ITEM_STRUCT slider = MakeItem(54, 3, {}, {}, 1);
     ControlData input(&slider, MakeRun());
     input.SetSliderData(0, 10, 1, 4);
     ASSERT_TRUE(input.Bind(memory.Lookup()));
-    EXPECT_TRUE(memory.lastWrite);
-    EXPECT_EQ(memory.lastValue, 4.0f);
+    EXPECT_FALSE(memory.lastWrite) << "the value goes through the control's own store";
+    EXPECT_EQ(memory.As<float>(1), 4.0f);
 
     UI_PNL_ITEM_STRUCT meter = MakeItem(105, 3, {}, { 1, 1 }, 2);
     ControlData display(&meter, MakeRun());
     ASSERT_TRUE(display.Bind(memory.Lookup()));
-    EXPECT_FALSE(memory.lastWrite);
+    EXPECT_EQ(display.ModelPointer(), memory.cells[2]);
+    EXPECT_EQ(memory.As<float>(2), -9.0f);
 }
 
 TEST(ControlBinding, fixedPointInputIsStoredScaledAtBinding)
@@ -134,7 +137,6 @@ TEST(ControlBinding, fixedPointInputIsStoredScaledAtBinding)
     ControlData record(&item, MakeRun(false, true, 8));
     record.SetSliderData(0, 10, 1, 1.5f);
     ASSERT_TRUE(record.Bind(memory.Lookup()));
-    EXPECT_FALSE(memory.lastWrite) << "the runtime would store the float as it is";
     EXPECT_EQ(memory.As<int32_t>(1), 384);
 }
 

@@ -1,0 +1,112 @@
+#include "app/core/UiPnlData.h"
+#include "app/devices/DeviceServices.h"
+#include "app/views/ControlWindow.h"
+#include "app/views/PanelBuilder.h"
+#include "app/views/PanelViews.h"
+#include "app/views/UIGroup.h"
+#include "app/views/controls/ControlData.h"
+#include "app/views/controls/ControlRecords.h"
+#include "app/views/controls/KBControl.h"
+#include "app/views/controls/KbMouseCapture.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+#include <list>
+
+namespace {
+
+// A builder on a plain main window, fed sub-windows directly (no file).
+class PanelBuilderFixture : public testing::Test
+{
+protected:
+    ~PanelBuilderFixture() override
+    {
+        for (UI_PNL_SUB_WND_STRUCT& sub : m_subs)
+            qDeleteAll(sub.items);
+    }
+    UI_PNL_SUB_WND_STRUCT& Sub(int type, const QString& name)
+    {
+        m_subs.emplace_back();
+        m_subs.back().type = type;
+        m_subs.back().name = name;
+        return m_subs.back();
+    }
+    static void AddItem(UI_PNL_SUB_WND_STRUCT& sub, int blockType, bool enabled)
+    {
+        auto* item = new UI_PNL_ITEM_STRUCT;
+        item->blk_type = blockType;
+        item->blk_en = enabled;
+        item->rdata = { 1, 0 };
+        item->idata = { 0 };
+        sub.items.append(item);
+    }
+
+    QMainWindow m_window;
+    QTabWidget* m_tabs = new QTabWidget(&m_window);
+    PanelViews m_views { "/project" };
+    DeviceServices m_devices { &m_window };
+    PanelBuilder m_builder { &m_window, m_tabs, m_views, m_devices, SIM_PANEL_PARAM(), "/project",
+        50 };
+    std::list<UI_PNL_SUB_WND_STRUCT> m_subs;
+};
+
+TEST_F(PanelBuilderFixture, controlsSubWindowBecomesAControlWindowOfItsEnabledItems)
+{
+    UIGroup* group = m_builder.CreateNewGroup("Drive");
+    UI_PNL_SUB_WND_STRUCT& controls = Sub(1, "Switches");
+    AddItem(controls, 52, true);
+    AddItem(controls, 52, false);
+    AddItem(controls, 51, true);
+    m_builder.BuildSubWindow(group, &controls);
+
+    ASSERT_EQ(group->subWindowList().size(), 1);
+    auto* window = qobject_cast<ControlWindow*>(group->subWindowList()[0]->widget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Switches");
+    EXPECT_EQ(m_views.Controls().Records().size(), 2) << "the disabled item makes nothing";
+    EXPECT_EQ(m_tabs->tabText(0), "Drive");
+}
+
+TEST_F(PanelBuilderFixture, keyboardControlFindsTheCaptureInstalledBeforeIt)
+{
+    UIGroup* group = m_builder.CreateNewGroup("Keys");
+    UI_PNL_SUB_WND_STRUCT& controls = Sub(1, "Keyboard");
+    AddItem(controls, 55, true);
+    AddItem(controls, 104, true);
+    AddItem(controls, 105, true);
+    AddItem(controls, 351, true);
+    m_builder.BuildSubWindow(group, &controls);
+
+    KbMouseCapture* capture = m_builder.KbCapture();
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(capture, KbMouseCapture::Installed());
+    EXPECT_EQ(capture->parent(), QCoreApplication::instance());
+    const QList<ControlData*>& records = m_views.Controls().Records();
+    ASSERT_EQ(records.size(), 4);
+    ASSERT_EQ(capture->Controls().size(), 1);
+    EXPECT_EQ(capture->Controls()[0], records[0]->m_widget);
+    for (ControlData* record : records) {
+        ASSERT_NE(record->m_widget, nullptr) << record->m_blockType;
+        EXPECT_EQ(record->m_widget->Type(), record->m_blockType);
+    }
+}
+
+TEST_F(PanelBuilderFixture, typeNineAddsNothingAndUnbuiltKindsAreNamedOnce)
+{
+    UIGroup* group = m_builder.CreateNewGroup("Views");
+    m_builder.BuildSubWindow(group, &Sub(9, "Nothing"));
+    m_builder.BuildSubWindow(group, &Sub(2, "Plot A"));
+    m_builder.BuildSubWindow(group, &Sub(2, "Plot B"));
+    m_builder.BuildSubWindow(group, &Sub(6, "Camera"));
+    m_builder.BuildSubWindow(group, &Sub(42, "Unknown"));
+
+    EXPECT_TRUE(group->subWindowList().isEmpty());
+    EXPECT_EQ(m_tabs->count(), 1) << "the group's tab stays";
+    EXPECT_EQ(m_builder.SubWindowNotice().Reported(),
+        QStringList({ "Time plotter sub-window", "Image sub-window" }));
+}
+
+} // namespace
