@@ -81,6 +81,11 @@ float Read(const float* variable)
     return value;
 }
 
+float ReadModel(uint32_t id)
+{
+    return Read(ModelVariable(id));
+}
+
 ControlData* RecordOf(Tavrel& window, uint32_t id)
 {
     for (ControlData* record : window.Views().Controls().Records())
@@ -128,8 +133,8 @@ TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunn
     EXPECT_TRUE(
         kinds.contains(51) && kinds.contains(52) && kinds.contains(53) && kinds.contains(54));
     // The reset wrote every input control's default into the model.
-    EXPECT_EQ(*ModelVariable(OscillatorModel::kDriveFrequencyId), 3.0f);
-    EXPECT_EQ(*ModelVariable(OscillatorModel::kDriveOnId), 1.0f);
+    EXPECT_EQ(ReadModel(OscillatorModel::kDriveFrequencyId), 3.0f);
+    EXPECT_EQ(ReadModel(OscillatorModel::kDriveOnId), 1.0f);
 
     // The model runs: its position moves.
     const float* position = ModelVariable(OscillatorModel::kPositionId);
@@ -139,18 +144,18 @@ TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunn
     BaseControl* amplitude = RecordOf(window, OscillatorModel::kDriveId)->m_widget;
     ASSERT_NE(amplitude, nullptr);
     QTest::mouseClick(amplitude->findChild<QPushButton*>("inc_pb"), Qt::LeftButton);
-    EXPECT_FLOAT_EQ(*ModelVariable(OscillatorModel::kDriveId), 1.1f);
+    EXPECT_FLOAT_EQ(ReadModel(OscillatorModel::kDriveId), 1.1f);
 
     BaseControl* driveSwitch = RecordOf(window, OscillatorModel::kDriveOnId)->m_widget;
     auto* off = driveSwitch->findChild<QRadioButton*>("off_pb");
     QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2));
-    EXPECT_EQ(*ModelVariable(OscillatorModel::kDriveOnId), 0.0f);
+    EXPECT_EQ(ReadModel(OscillatorModel::kDriveOnId), 0.0f);
 
     auto* kick = RecordOf(window, OscillatorModel::kKickId)->m_widget->findChild<QPushButton*>();
     QTest::mousePress(kick, Qt::LeftButton);
-    EXPECT_EQ(*ModelVariable(OscillatorModel::kKickId), 20.0f);
+    EXPECT_EQ(ReadModel(OscillatorModel::kKickId), 20.0f);
     QTest::mouseRelease(kick, Qt::LeftButton);
-    EXPECT_EQ(*ModelVariable(OscillatorModel::kKickId), 0.0f);
+    EXPECT_EQ(ReadModel(OscillatorModel::kKickId), 0.0f);
     EXPECT_TRUE(SimIsRunning());
     window.StopSimulationAct();
 }
@@ -234,14 +239,30 @@ TEST_F(ExampleModel, closedWindowsChannel_getsNoSampleFromTheNextWindowsRun)
 
     Tavrel& second = Open();
     second.RunSimulationAct();
-    const float* position
-        = static_cast<float*>(SimGetControlDataPointer(OscillatorModel::kPositionId, 0, false, 3));
-    ASSERT_NE(position, nullptr);
-    const float start = *position;
-    ASSERT_TRUE(WaitFor([&] { return *position != start; }));
+    ASSERT_NE(ModelVariable(OscillatorModel::kPositionId), nullptr);
+    const float start = ReadModel(OscillatorModel::kPositionId);
+    ASSERT_TRUE(WaitFor([&] { return ReadModel(OscillatorModel::kPositionId) != start; }));
     QThread::msleep(50);
     second.StopSimulationAct();
     EXPECT_EQ(SampleCount(*kept), samples);
+}
+
+// Run right after start-up, before the model's first preparation call has reached the GUI
+// thread: that late call must not write the defaults into the running model nor reset the
+// controls under the user.
+TEST_F(ExampleModel, runBeforeTheFirstPreparationArrives_keepsWhatTheUserSet)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    ASSERT_TRUE(SimIsRunning());
+    BaseControl* amplitude = RecordOf(window, OscillatorModel::kDriveId)->m_widget;
+    QTest::mouseClick(amplitude->findChild<QPushButton*>("inc_pb"), Qt::LeftButton);
+    ASSERT_FLOAT_EQ(ReadModel(OscillatorModel::kDriveId), 1.1f);
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+    EXPECT_FLOAT_EQ(ReadModel(OscillatorModel::kDriveId), 1.1f);
+    EXPECT_TRUE(SimIsRunning());
+    window.StopSimulationAct();
 }
 
 } // namespace
