@@ -52,6 +52,8 @@ ImgWindow::ImgWindow(const UI_PNL_ITEM_STRUCT* item, const QString& title, QWidg
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(m_image);
+    // The pointer position follows the mouse without a button held.
+    viewport()->setMouseTracking(true);
 }
 
 int64_t ImgWindow::RequiredBytes() const
