@@ -6,6 +6,8 @@
 # panel did not start or shows no window, the script fails and saves no picture.
 # QORV_SHOT_SIZE=WxH resizes the main window to W by H pixels first (as a user would; the
 # screen is 1280x800), so the panel can be seen at more than its default size.
+# QORV_SHOT_CLICK="X,Y[ X,Y ...]" clicks the left button at those screen points, one after the
+# other, a second before the picture (a group tab, for instance).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$top/scripts/build.sh" | tail -n 1)
@@ -13,6 +15,7 @@ project=${1:-$build/examples/oscillator}
 output=${2:-$build/screenshot.png}
 seconds=${3:-6}
 size=${QORV_SHOT_SIZE:-}
+clicks=${QORV_SHOT_CLICK:-}
 
 # shellcheck source=scripts/headless.sh
 . "$top/scripts/headless.sh"
@@ -37,6 +40,13 @@ fi
 if ! xwininfo -root -tree | grep -q '"QORV Simulation Panel'; then
   echo "the panel shows no window after $seconds s; no picture saved" >&2
   exit 1
+fi
+if [ -n "$clicks" ]; then
+  for point in $clicks; do
+    xdotool mousemove "${point%,*}" "${point#*,}" click 1 || true
+    sleep 0.3
+  done
+  sleep 1
 fi
 import -window root "$output"
 headless_stop

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kCellWidth = 75; // pixels per visible column
-constexpr int kCellHeight = 26; // pixels per visible row (one row is left for the header)
-
 QPushButton* ArrowButton(const char* name, const char* icon, QWidget* parent)
 {
     auto* button = new QPushButton(parent);
@@ -122,15 +119,11 @@ void TableWgt::SetupForm()
     connect(pb_down, &QPushButton::clicked, this, &TableWgt::on_pb_down_clicked);
 }
 
-int TableWgt::VisibleColumns(int gridWidth)
+// Whole cells that fit beside the headers, so that no visible cell is cut off and paging reaches
+// every element; at least one, so a window of any size still shows the array.
+int TableWgt::VisibleCells(int area, int section)
 {
-    // At least one cell, so a window of any size still shows (and pages through) the array.
-    return std::max(1, gridWidth / kCellWidth);
-}
-
-int TableWgt::VisibleRows(int gridHeight)
-{
-    return std::max(1, gridHeight / kCellHeight - 1);
+    return std::max(1, area / std::max(1, section));
 }
 
 void TableWgt::UpdateData()
@@ -163,8 +156,9 @@ void TableWgt::ResetTable()
 void TableWgt::ResizeTable()
 {
     ResetTable();
-    m_visibleCols = VisibleColumns(table->width());
-    m_visibleRows = VisibleRows(table->height());
+    const QSize area = table->CellArea();
+    m_visibleCols = VisibleCells(area.width(), table->horizontalHeader()->defaultSectionSize());
+    m_visibleRows = VisibleCells(area.height(), table->verticalHeader()->defaultSectionSize());
     ApplyCounts();
 }
 

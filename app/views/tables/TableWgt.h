@@ -29,9 +29,8 @@ public:
     void ResetTable();
     void UpdateHeaders();
 
-    // Cells of a grid this many pixels wide and high.
-    static int VisibleColumns(int gridWidth);
-    static int VisibleRows(int gridHeight);
+    // Cells of `section` pixels that an `area` pixels long shows (at least one).
+    static int VisibleCells(int area, int section);
 
     int XDim() const { return m_xDim; }
     int YDim() const { return m_yDim; }

@@ -55,6 +55,12 @@ void TableWidget::SetCellWidgets(const QList<int>& comboColumns, const QList<int
     m_editColumns = editColumns;
 }
 
+QSize TableWidget::CellArea()
+{
+    updateGeometries();
+    return viewport()->size();
+}
+
 void TableWidget::SetCellText(int row, int col, const QString& text)
 {
     if (QTableWidgetItem* cell = item(row, col))

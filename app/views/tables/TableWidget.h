@@ -26,6 +26,10 @@ public:
     // The answer to FillComboBox: puts the filled combo box into the editing cell.
     void ComboBoxDataReady(QComboBox* cbox, bool addSelect);
 
+    // The area beside the headers that holds the cells, with the headers laid out for their
+    // current contents.
+    QSize CellArea();
+
     void SetRowMenuEnabled(bool enabled) { m_rowMenuEnabled = enabled; }
     QMenu* RowMenu() const { return m_rowMenu; }
     QComboBox* CurrentComboBox() const { return m_comboBox; }

@@ -49,10 +49,17 @@ protected:
         m_window->show();
         m_wgt = m_window->Table();
     }
-    // Sets the grid's size directly and rebuilds, as a resize of the window does.
-    void SetGrid(int width, int height)
+    // Sizes the grid to hold `cols` x `rows` whole cells beside its headers and rebuilds, as a
+    // resize of the window does.
+    void SetGrid(int cols, int rows)
     {
-        m_wgt->Grid()->setFixedSize(width, height);
+        TableWidget* grid = m_wgt->Grid();
+        grid->setFixedSize(2000, 2000);
+        m_window->ResizeTable();
+        const QSize area = grid->CellArea();
+        const int w = cols * grid->horizontalHeader()->defaultSectionSize() + 2000 - area.width();
+        const int h = rows * grid->verticalHeader()->defaultSectionSize() + 2000 - area.height();
+        grid->setFixedSize(w, h);
         m_window->ResizeTable();
     }
     QString Cell(int r, int c) const
@@ -74,7 +81,7 @@ TEST_F(TableFixture, oneDimensionalArrayShowsOneRowWithHeaders)
     Build({ 1, 2, 1, 10 });
     std::vector<float> data = Counting(10);
     m_window->SetData(data.data());
-    SetGrid(75 * 20, 26 * 5);
+    SetGrid(20, 5);
     m_window->UpdateWindow();
     ASSERT_EQ(m_wgt->Grid()->rowCount(), 1);
     ASSERT_EQ(m_wgt->Grid()->columnCount(), 10);
@@ -89,7 +96,7 @@ TEST_F(TableFixture, cellsShowTheElementAtTheirPosition)
     Build({ 2, 1, 2, 3, 4 }); // X = dimension 2 (size 4) along columns, rows dimension 1
     std::vector<float> data = Counting(12);
     m_window->SetData(data.data());
-    SetGrid(75 * 10, 26 * 10);
+    SetGrid(10, 10);
     m_window->UpdateWindow();
     EXPECT_EQ(m_wgt->Grid()->rowCount(), 3);
     EXPECT_EQ(m_wgt->Grid()->columnCount(), 4);
@@ -101,7 +108,7 @@ TEST_F(TableFixture, optionsIndexOfAThirdDimensionPicksThePlane)
     Build({ 1, 2, 3, 2, 3, 4 });
     std::vector<float> data = Counting(24);
     m_window->SetData(data.data());
-    SetGrid(75 * 10, 26 * 10);
+    SetGrid(10, 10);
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<TableWndDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -121,7 +128,7 @@ TEST_F(TableFixture, pagingMovesByOneAndStopsAtTheEnd)
     Build({ 1, 2, 2, 10, 1 });
     std::vector<float> data = Counting(10);
     m_window->SetData(data.data());
-    SetGrid(75 * 4, 26 * 3);
+    SetGrid(4, 3);
     ASSERT_EQ(m_wgt->VisibleColumnCount(), 4);
     for (int i = 0; i < 5; ++i)
         m_wgt->on_pb_right_clicked();
@@ -144,7 +151,7 @@ TEST_F(TableFixture, everyElementOfALargeArrayCanBePagedTo)
     Build({ 1, 2, 2, 1000, 1 });
     std::vector<float> data = Counting(1000);
     m_window->SetData(data.data());
-    SetGrid(75 * 4, 26 * 3);
+    SetGrid(4, 3);
     // Jump close to the end through the options, where the page runs short ...
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<TableWndDlg*>(QApplication::activeModalWidget());
@@ -165,16 +172,17 @@ TEST_F(TableFixture, everyElementOfALargeArrayCanBePagedTo)
 
 TEST_F(TableFixture, smallGridsKeepAtLeastOneCellAndNeverGoNegative)
 {
-    EXPECT_EQ(TableWgt::VisibleColumns(160), 2);
-    EXPECT_EQ(TableWgt::VisibleRows(130), 4);
-    EXPECT_EQ(TableWgt::VisibleRows(30), 1);
-    EXPECT_EQ(TableWgt::VisibleRows(0), 1);
-    EXPECT_EQ(TableWgt::VisibleColumns(0), 1);
+    EXPECT_EQ(TableWgt::VisibleCells(160, 75), 2);
+    EXPECT_EQ(TableWgt::VisibleCells(130, 26), 5);
+    EXPECT_EQ(TableWgt::VisibleCells(30, 78), 1);
+    EXPECT_EQ(TableWgt::VisibleCells(0, 78), 1);
+    EXPECT_EQ(TableWgt::VisibleCells(-20, 225), 1) << "never negative";
 
     Build({ 1, 2, 2, 5, 5 });
     std::vector<float> data = Counting(25);
     m_window->SetData(data.data());
-    SetGrid(30, 10);
+    m_wgt->Grid()->setFixedSize(30, 10);
+    m_window->ResizeTable();
     EXPECT_EQ(m_wgt->Grid()->rowCount(), 1);
     EXPECT_EQ(m_wgt->Grid()->columnCount(), 1);
     for (int i = 0; i < 10; ++i)
@@ -191,7 +199,7 @@ TEST_F(TableFixture, badDimensionsNeverReadPastTheArray)
     EXPECT_NE(m_wgt->XDim(), m_wgt->YDim());
     std::vector<float> data = Counting(6);
     m_window->SetData(data.data());
-    SetGrid(75 * 10, 26 * 10);
+    SetGrid(10, 10);
     m_window->UpdateWindow();
     EXPECT_EQ(m_wgt->Grid()->columnCount(), 2);
     EXPECT_EQ(m_wgt->Grid()->rowCount(), 3);
@@ -200,7 +208,7 @@ TEST_F(TableFixture, badDimensionsNeverReadPastTheArray)
     Build({ 0, 0, 0 });
     float one = 42.0f;
     m_window->SetData(&one);
-    SetGrid(75 * 10, 26 * 10);
+    SetGrid(10, 10);
     m_window->UpdateWindow();
     EXPECT_EQ(m_wgt->Grid()->columnCount(), 1);
     EXPECT_EQ(m_wgt->Grid()->rowCount(), 1);
@@ -214,7 +222,7 @@ TEST_F(TableFixture, byteAndFixedPointElementsAreShownAsNumbers)
     Build({ 1, 2, 1, 2 });
     int32_t raw[] = { 384, -128 };
     m_window->SetData(raw);
-    SetGrid(75 * 4, 26 * 3);
+    SetGrid(4, 3);
     m_window->UpdateWindow();
     EXPECT_EQ(Cell(0, 0), "1.5");
     EXPECT_EQ(Cell(0, 1), "-0.5");
@@ -223,7 +231,7 @@ TEST_F(TableFixture, byteAndFixedPointElementsAreShownAsNumbers)
     Build({ 1, 2, 1, 2 }, 9);
     unsigned char bytes[] = { 200, 1 };
     m_window->SetData(bytes);
-    SetGrid(75 * 4, 26 * 3);
+    SetGrid(4, 3);
     m_window->UpdateWindow();
     EXPECT_EQ(Cell(0, 0), "200");
 }
@@ -231,7 +239,7 @@ TEST_F(TableFixture, byteAndFixedPointElementsAreShownAsNumbers)
 TEST_F(TableFixture, unboundTableKeepsItsTexts)
 {
     Build({ 1, 2, 1, 3 });
-    SetGrid(75 * 4, 26 * 3);
+    SetGrid(4, 3);
     m_window->UpdateWindow();
     EXPECT_EQ(Cell(0, 0), "");
 }
@@ -300,9 +308,9 @@ TEST_F(TableDialogFixture, sameDimensionsAreRefusedButIndicesApply)
 TEST_F(TableFixture, cancelKeepsTheChoiceButRebuilds)
 {
     Build({ 1, 2, 2, 5, 4 });
-    SetGrid(75 * 2, 26 * 3);
+    SetGrid(2, 3);
     m_wgt->on_pb_right_clicked();
-    m_wgt->Grid()->setFixedSize(75 * 10, 26 * 10);
+    m_wgt->Grid()->setFixedSize(225 * 10, 78 * 10);
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<TableWndDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
