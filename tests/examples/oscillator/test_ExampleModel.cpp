@@ -14,6 +14,9 @@
 #include "app/views/text/TextWindow.h"
 #include "examples/oscillator/model/OscillatorModel.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +26,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -107,7 +111,7 @@ TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
         EXPECT_EQ(controls->wnd_class, 0);
         titles << controls->windowTitle();
     }
-    EXPECT_EQ(titles, QStringList({ "Drive", "Inputs" }));
+    EXPECT_EQ(titles, QStringList({ "Drive", "Inputs", "Meters" }));
     // The time plotter comes with its own view family; until then it is named once.
     EXPECT_EQ(MessageText().count("Time plotter sub-window of the panel configuration: not "
                                   "available yet"),
@@ -187,6 +191,57 @@ TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunn
     window.StopSimulationAct();
 }
 
+TEST_F(ExampleModel, metersFollowTheModel_andSetValueAndKeysDriveIt)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+
+    // The UI cycle shows the outputs: the energy field and the position label change.
+    BaseControl* energy = RecordOf(window, OscillatorModel::kEnergyId)->m_widget;
+    BaseControl* position = nullptr;
+    for (ControlData* record : window.Views().Controls().Records())
+        if (record->m_blockType == 104)
+            position = record->m_widget;
+    ASSERT_NE(energy, nullptr);
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->Data()->m_blockId, int32_t(OscillatorModel::kPositionId));
+    auto* energyField = energy->findChild<QLineEdit*>("eb_val1");
+    auto* positionLabel = position->findChild<QLabel*>("label1");
+    ASSERT_NE(positionLabel, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !energyField->text().isEmpty(); }));
+    const QString firstEnergy = energyField->text();
+    const QString firstPosition = positionLabel->text();
+    ASSERT_TRUE(WaitFor([&] {
+        return energyField->text() != firstEnergy && positionLabel->text() != firstPosition;
+    }));
+
+    // The set-value entry writes both offsets at once.
+    BaseControl* offsets = RecordOf(window, OscillatorModel::kOffsetsId)->m_widget;
+    offsets->findChild<QPlainTextEdit*>("value")->setPlainText("0,2.5\n1,0.75");
+    auto* set = offsets->findChild<QPushButton*>("pb_set");
+    ASSERT_TRUE(set->isEnabled());
+    QTest::mouseClick(set, Qt::LeftButton);
+    const float* written = ModelVariable(OscillatorModel::kOffsetsId);
+    EXPECT_EQ(Read(&written[0]), 2.5f);
+    EXPECT_EQ(Read(&written[1]), 0.75f);
+
+    // Armed, the keyboard control hands the Right arrow (X keysym 0xFF53) to the model.
+    BaseControl* keys = RecordOf(window, OscillatorModel::kKeysId)->m_widget;
+    QTest::mouseClick(keys->findChild<QPushButton*>("pushButton"), Qt::LeftButton);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, 114, 0xFF53, 0);
+    QApplication::sendEvent(&window, &press);
+    const auto* block = static_cast<const int32_t*>(
+        SimGetControlDataPointer(OscillatorModel::kKeysId, 0, false, 7));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[OscillatorModel::kRightKeyWord], 1);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, 114, 0xFF53, 0);
+    QApplication::sendEvent(&window, &release);
+    EXPECT_EQ(block[OscillatorModel::kRightKeyWord], 0);
+    window.StopSimulationAct();
+}
+
 uint64_t SampleCount(PlotData& channel)
 {
     channel.TakeBusy();
@@ -223,6 +278,35 @@ TEST_F(ExampleModel, closedWindowsChannel_getsNoSampleFromTheNextWindowsRun)
     QThread::msleep(50);
     second.StopSimulationAct();
     EXPECT_EQ(SampleCount(*kept), samples);
+}
+
+} // namespace
+
+namespace {
+
+// The project's emulated I/O board: the position goes out on its user output and comes back on
+// its user input, and the board's quality of service reaches the panel's display.
+TEST_F(ExampleModel, emulatedBoard_returnsThePositionAndShowsItsQoS)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+    const float* echo = ModelVariable(OscillatorModel::kBoardPositionId);
+    const float* shown = ModelVariable(OscillatorModel::kBoardQosShownId);
+    ASSERT_NE(echo, nullptr);
+    ASSERT_NE(shown, nullptr);
+    // Released from 1 m, the position stays away from 0 for the first moments: the board's
+    // input follows it (one exchange behind).
+    EXPECT_TRUE(WaitFor([&] { return Read(echo) != 0.0f; }));
+    EXPECT_TRUE(WaitFor([&] { return Read(shown) == 1.0f; }));
+    EXPECT_LE(std::fabs(Read(echo)), 2.0f);
+    bool displayed = false;
+    for (ControlData* record : window.Views().Controls().Records())
+        displayed |= record->m_blockId == int(OscillatorModel::kBoardQosShownId)
+            && record->ModelPointer() == shown;
+    EXPECT_TRUE(displayed);
+    window.StopSimulationAct();
 }
 
 } // namespace
