@@ -5,6 +5,7 @@
 #include "app/core/DataSingleton.h"
 #include "app/core/UiPnlData.h"
 #include "app/views/KbMouseData.h"
+#include "app/views/controls/KBControl.h"
 #include "app/views/images/ImgWgt.h"
 #include "app/views/tables/ArrayDims.h"
 
@@ -14,7 +15,16 @@
 #include <QTouchEvent>
 #include <QWheelEvent>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+
+// Image windows and keyboard controls write the same input block.
+static_assert(offsetof(KB_MOUSE_DATA_STRUCT, buttons) == KBControl::kButtonsWord * 4
+        && offsetof(KB_MOUSE_DATA_STRUCT, x) == KBControl::kPointerXWord * 4
+        && offsetof(KB_MOUSE_DATA_STRUCT, y) == KBControl::kPointerYWord * 4
+        && offsetof(KB_MOUSE_DATA_STRUCT, wheel) == KBControl::kWheelWord * 4
+        && KB_MOUSE_DATA_STRUCT::kWordCount == KBControl::kBlockWords,
+    "one input block layout");
 
 namespace {
 
