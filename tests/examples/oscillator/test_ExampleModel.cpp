@@ -6,6 +6,12 @@
 #include "app/views/controls/BaseControl.h"
 #include "app/views/controls/ControlData.h"
 #include "app/views/controls/ControlRecords.h"
+#include "app/views/images/ImgWindow.h"
+#include "app/views/tables/TableWgt.h"
+#include "app/views/tables/TableWidget.h"
+#include "app/views/tables/TableWindow.h"
+#include "app/views/text/TextWgt.h"
+#include "app/views/text/TextWindow.h"
 #include "examples/oscillator/model/OscillatorModel.h"
 
 #include <QApplication>
@@ -98,8 +104,9 @@ TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
 {
     CopyExample();
     Tavrel& window = Open();
-    ASSERT_EQ(window.TabWidget()->count(), 2);
-    EXPECT_EQ(window.TabWidget()->tabText(1), "Msg Wnd");
+    ASSERT_EQ(window.TabWidget()->count(), 3);
+    EXPECT_EQ(window.TabWidget()->tabText(1), "Data");
+    EXPECT_EQ(window.TabWidget()->tabText(2), "Msg Wnd");
     auto* group = qobject_cast<QMdiArea*>(window.TabWidget()->widget(0));
     ASSERT_NE(group, nullptr);
     QStringList titles;
@@ -114,6 +121,35 @@ TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
     EXPECT_EQ(MessageText().count("Time plotter sub-window of the panel configuration: not "
                                   "available yet"),
         1);
+}
+
+TEST_F(ExampleModel, dataWindowsShowTheRunningModel_andTheTerminalAnswers)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    PanelViews& views = window.Views();
+    ASSERT_EQ(views.TableWindows().size(), 1);
+    ASSERT_EQ(views.ImageWindows().size(), 1);
+    ASSERT_EQ(views.TextWindows().size(), 1);
+    window.TabWidget()->setCurrentIndex(1); // the grid is laid out once it shows
+    window.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+
+    TableWgt* table = views.TableWindows()[0]->Table();
+    ASSERT_TRUE(WaitFor([&] {
+        const QTableWidgetItem* cell = table->Grid()->item(0, 0);
+        return cell && !cell->text().isEmpty();
+    }));
+    EXPECT_EQ(views.ImageWindows()[0]->InputBlock() != nullptr, true)
+        << "the image and its input block are bound";
+
+    TextWgt* terminal = views.TextWindows()[0]->Terminal();
+    ASSERT_TRUE(WaitFor([&] { return terminal->plainTextEdit->toPlainText().contains(">t="); }));
+    terminal->eb_settext->setText("ping");
+    terminal->on_pb_setdata_clicked();
+    ASSERT_TRUE(
+        WaitFor([&] { return terminal->plainTextEdit->toPlainText().contains(">got: ping"); }));
+    window.StopSimulationAct();
 }
 
 TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunningModel)
