@@ -6,6 +6,10 @@
 # panel did not start or shows no window, the script fails and saves no picture.
 # QORV_SHOT_SIZE=WxH resizes the main window to W by H pixels first (as a user would; the
 # screen is 1280x800), so the panel can be seen at more than its default size.
+# QORV_SHOT_DRAGS="x1,y1:x2,y2 ..." then drags the pointer with the left button held from each
+# first point to its second (screen pixels), as a user moves or resizes a sub-window.
+# QORV_SHOT_CLICK="X,Y[ X,Y ...]" clicks the left button at those screen points, one after the
+# other, a second before the picture (a group tab, for instance).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$top/scripts/build.sh" | tail -n 1)
@@ -13,6 +17,8 @@ project=${1:-$build/examples/oscillator}
 output=${2:-$build/screenshot.png}
 seconds=${3:-6}
 size=${QORV_SHOT_SIZE:-}
+clicks=${QORV_SHOT_CLICK:-}
+drags=${QORV_SHOT_DRAGS:-}
 
 # shellcheck source=scripts/headless.sh
 . "$top/scripts/headless.sh"
@@ -26,6 +32,12 @@ if [ -n "$size" ]; then
   xdotool search --sync --pid "$headless_app_pid" --onlyvisible --name . \
     windowmove 0 0 windowsize "${size%x*}" "${size#*x}" || true
 fi
+for drag in $drags; do
+  from=${drag%%:*} to=${drag#*:}
+  sleep 0.3
+  xdotool mousemove "${from%,*}" "${from#*,}" mousedown 1 sleep 0.2 \
+    mousemove "${to%,*}" "${to#*,}" sleep 0.2 mouseup 1
+done
 sleep "$seconds"
 if ! kill -0 "$headless_app_pid" 2>/dev/null; then
   set +e
@@ -37,6 +49,13 @@ fi
 if ! xwininfo -root -tree | grep -q '"QORV Simulation Panel'; then
   echo "the panel shows no window after $seconds s; no picture saved" >&2
   exit 1
+fi
+if [ -n "$clicks" ]; then
+  for point in $clicks; do
+    xdotool mousemove "${point%,*}" "${point#*,}" click 1 || true
+    sleep 0.3
+  done
+  sleep 1
 fi
 import -window root "$output"
 headless_stop

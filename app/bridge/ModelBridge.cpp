@@ -6,6 +6,10 @@
 #include "app/core/QORVSettings.h"
 #include "app/core/SimDataBase.h"
 #include "app/views/PanelViews.h"
+#include "app/views/plots/Plot2dData.h"
+#include "app/views/plots/Plot2dWindow.h"
+#include "app/views/plots/Plot3dData.h"
+#include "app/views/plots/Plot3dWindow.h"
 #include "io/QueltMessages.h"
 #include "media/OlmoMessages.h"
 #include "model/runtime/ModelThreadCpu.h"
@@ -95,6 +99,22 @@ void SimUpdateControlPlotValues()
 void SimSetPlotTarget(uint32_t id, void* target, int kind)
 {
     Sim_SetPlotWindowPointer(id, 0, target, kind);
+}
+
+void SimReleasePlotTargets()
+{
+    const BridgeContext* context = BridgeContextSlot::Current();
+    if (!context || !context->views)
+        return;
+    for (PlotData* channel : context->views->PlotChannels())
+        Sim_SetPlotWindowPointer(
+            channel->m_modelId, channel->m_elementIndex, nullptr, kTimePlotKind);
+    for (Plot2dWindow* window : context->views->Plot2dWindows())
+        for (const PLOT2D_DATA_STRUCT* set : window->DataSets())
+            Sim_SetPlotWindowPointer(set->id, 0, nullptr, 4);
+    for (Plot3dWindow* window : context->views->Plot3dWindows())
+        for (const PLOT3D_DATA_STRUCT* set : window->DataSets())
+            Sim_SetPlotWindowPointer(set->id, 0, nullptr, 5);
 }
 
 void* SimGetControlDataPointer(unsigned id, float defaultValue, bool setDefault, int type)

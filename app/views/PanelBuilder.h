@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class DeviceServices;
+class KbMouseCapture;
 class PanelViews;
 class QMainWindow;
 class QTabWidget;
@@ -46,6 +47,7 @@ public:
     void BuildPlot2dWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow);
     // Panel building: a 3-D plot window with idata[1] data sets per enabled item of type 107.
     void BuildPlot3dWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow);
+    void BuildDataWindows(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow);
     // Panel building: the device of an other block (camera, audio, sensors, speech, media file,
     // SMS, serial, BLE).
     void BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT* block);
@@ -55,6 +57,9 @@ public:
     void LoadPanelLibraries();
 
     const UI_PNL_STRUCT* Panel() const { return m_uiPanel; }
+    // The application's key and mouse capture once a keyboard control needed it; not owned
+    // (a child of the application object).
+    KbMouseCapture* KbCapture() const { return m_kbCapture; }
     // The device kinds of the other blocks; a device kind installs its factory here.
     OtherBlockTable& OtherBlocks() { return m_otherBlocks; }
     // The sub-window kinds reported as not available yet.
@@ -71,6 +76,7 @@ private:
     QString m_projectFolder;
     int32_t m_uiRefreshMs = 50;
     UI_PNL_STRUCT* m_uiPanel = nullptr;
+    KbMouseCapture* m_kbCapture = nullptr;
     OtherBlockTable m_otherBlocks;
     PanelKindNotice m_panelNotice; // sub-window kinds this build cannot show yet
 };

@@ -6,10 +6,15 @@
 #include "app/bridge/ModelBridge.h"
 #include "app/core/PlotData.h"
 #include "app/views/controls/ControlRecords.h"
+#include "app/views/images/ImgWindow.h"
 #include "app/views/plots/Plot2dData.h"
 #include "app/views/plots/Plot2dWindow.h"
 #include "app/views/plots/Plot3dData.h"
 #include "app/views/plots/Plot3dWindow.h"
+#include "app/views/tables/TableWgt.h"
+#include "app/views/tables/TableWindow.h"
+#include "app/views/text/TextWindow.h"
+#include "model/runtime/SimInterface.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -43,10 +48,34 @@ void PanelViews::BindViewWindows()
     for (Plot3dWindow* window : m_plot3dWindows)
         for (const PLOT3D_DATA_STRUCT* set : window->DataSets())
             SimSetPlotTarget(set->id, window, 5);
+    for (TableWindow* window : m_tableWindows)
+        window->SetData(
+            SimGetControlDataPointer(window->BlockId(), 0, false, window->Table()->ElementType()));
+    for (ImgWindow* window : m_imageWindows)
+        window->SetData(
+            Sim_GetControlDataPointer(window->BlockId(), 0, false, window->DataType(), 0),
+            Sim_GetControlDataPointer(window->BlockId(), 1, false, window->DataType(), 0));
+    for (TextWindow* window : m_textWindows)
+        window->SetData(static_cast<char*>(Sim_GetControlDataPointer(
+                            window->BlockId(), 0, false, window->DataType(), 0)),
+            static_cast<char*>(
+                Sim_GetControlDataPointer(window->BlockId(), 1, false, window->DataType(), 0)));
+    for (TextWindow* window : m_displayTextWindows)
+        window->SetData(static_cast<char*>(Sim_GetControlDataPointer(
+                            window->BlockId(), 0, false, window->DataType(), 0)),
+            nullptr);
 }
 
 void PanelViews::UpdateViewWindows()
 {
+    for (TableWindow* window : m_tableWindows)
+        window->UpdateWindow();
+    for (ImgWindow* window : m_imageWindows)
+        window->UpdateWindow();
+    for (TextWindow* window : m_textWindows)
+        window->UpdateWindow();
+    for (TextWindow* window : m_displayTextWindows)
+        window->UpdateWindow();
     for (Plot2dWindow* window : m_plot2dWindows)
         window->UpdateWindow();
     for (Plot3dWindow* window : m_plot3dWindows)

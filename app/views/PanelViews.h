@@ -8,8 +8,11 @@
 class ControlRecords;
 class Plot2dWindow;
 class Plot3dWindow;
+class ImgWindow;
 class PlotData;
 class QTabWidget;
+class TableWindow;
+class TextWindow;
 
 // The panel's views: the lists of sub-windows, records and plot channels that panel building
 // fills, and what binding, the refresh cycle and the run-start resets do with them. Each view
@@ -61,6 +64,12 @@ public:
     // Time-plot channels, in creation order; owned.
     QList<PlotData*>& PlotChannels() { return m_plotChannels; }
     const QList<PlotData*>& PlotChannels() const { return m_plotChannels; }
+    // Tables, images, text terminals (block type 56) and text displays (block type 109), in
+    // creation order; the windows belong to the widget tree.
+    QList<TableWindow*>& TableWindows() { return m_tableWindows; }
+    QList<ImgWindow*>& ImageWindows() { return m_imageWindows; }
+    QList<TextWindow*>& TextWindows() { return m_textWindows; }
+    QList<TextWindow*>& DisplayTextWindows() { return m_displayTextWindows; }
 
     // 2-D and 3-D plot windows, in creation order; the widget tree owns them.
     QList<Plot2dWindow*>& Plot2dWindows() { return m_plot2dWindows; }
@@ -97,4 +106,8 @@ private:
     QList<PlotData*> m_plotChannels;
     QList<Plot2dWindow*> m_plot2dWindows;
     QList<Plot3dWindow*> m_plot3dWindows;
+    QList<TableWindow*> m_tableWindows;
+    QList<ImgWindow*> m_imageWindows;
+    QList<TextWindow*> m_textWindows;
+    QList<TextWindow*> m_displayTextWindows;
 };

@@ -73,6 +73,10 @@ void Tavrel::RunSimulationAct()
         RestartRunClock();
         ++m_runCount;
         SimUpdateControlPlotValues();
+        // The model's preparation call has not reached the GUI thread yet: its control reset
+        // happens here, while the model still waits, and the late call then leaves it out.
+        if (!m_modelReady)
+            ResetControlsData();
         RestartGPIOData();
         StartGPIOComm();
     }
@@ -152,7 +156,9 @@ void Tavrel::CleanUp()
     m_boardGlue->AbortWaits();
     StopGPIOComm();
     SimExit();
-    // The model thread has been joined: nothing calls back into this window any more.
+    // The model thread has been joined: the model gives back this window's plot targets, and
+    // nothing calls back into this window any more.
+    SimReleasePlotTargets();
     BridgeContextSlot::Detach(&m_bridgeContext);
     CleanGPIOComm();
     m_panelLoaded = false;
