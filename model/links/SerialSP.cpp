@@ -4,6 +4,9 @@
 #include "model/runtime/SimCallbacks.h"
 
 #include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -20,6 +23,14 @@ void Display(int level, const char* format, const char* portName)
 }
 
 } // namespace
+
+struct SerialSP::Opening
+{
+    std::mutex mutex;
+    void* handle = nullptr;
+    bool done = false;
+    bool abandoned = false;
+};
 
 SerialSP::SerialSP(const char* defaultPortName)
     : m_defaultPortName(defaultPortName)
@@ -38,17 +49,43 @@ bool SerialSP::Bound() const
         && SimSerialComm_Clear;
 }
 
+void SerialSP::Refresh()
+{
+    if (m_port || !m_opening)
+        return;
+    const std::shared_ptr<Opening> opening = m_opening; // outlives the lock below
+    std::lock_guard<std::mutex> lock(opening->mutex);
+    if (!opening->done)
+        return;
+    m_port = opening->handle;
+    opening->handle = nullptr;
+    m_opening.reset();
+}
+
+bool SerialSP::isOpen()
+{
+    Refresh();
+    return m_port != nullptr;
+}
+
 void SerialSP::end()
 {
+    Refresh();
+    if (m_opening) {
+        // Still opening: the helper thread closes the port itself when it is done.
+        std::lock_guard<std::mutex> lock(m_opening->mutex);
+        m_opening->abandoned = true;
+    }
+    m_opening.reset();
+    m_held = -1;
     if (!m_port)
         return;
     Display(1, "%s", "SerialSP: Current serial port closed.");
     SimSerialComm_Clear(m_port);
     m_port = nullptr;
-    m_held = -1;
 }
 
-void SerialSP::begin(int baud, int configuration, const char* portName)
+void SerialSP::begin(int baud, int configuration, const char* portName, bool waitForPort)
 {
     end();
     const char* name = portName ? portName : m_defaultPortName;
@@ -57,19 +94,36 @@ void SerialSP::begin(int baud, int configuration, const char* portName)
         Display(2, "SerialSP: Cannot access serial port %s", name ? name : "(none)");
         return;
     }
-    m_port = SimSerialComm_Init(
-        name, baud, static_cast<uint8_t>(configuration - 1), 8, 1, 0, kReceiveBufferSize);
-    bool open = false;
-    for (int i = 0; i < kOpenQueries && m_port && !open; ++i)
-        open = SimSerialComm_IsPortOpen(m_port) == 1;
-    if (open)
-        Display(1, "SerialSP: Serial port %s opened.", name);
+    auto opening = std::make_shared<Opening>();
+    m_opening = opening;
+    const uint8_t lineConfiguration = static_cast<uint8_t>(configuration - 1);
+    std::thread opener([opening, baud, lineConfiguration, portName = std::string(name)] {
+        void* handle = SimSerialComm_Init(
+            portName.c_str(), baud, lineConfiguration, 8, 1, 0, kReceiveBufferSize);
+        bool open = false;
+        for (int i = 0; i < kOpenQueries && handle && !open; ++i)
+            open = SimSerialComm_IsPortOpen(handle) == 1;
+        if (open)
+            Display(1, "SerialSP: Serial port %s opened.", portName.c_str());
+        else
+            Display(2, "SerialSP: Cannot access serial port %s", portName.c_str());
+        std::lock_guard<std::mutex> lock(opening->mutex);
+        if (opening->abandoned && handle)
+            SimSerialComm_Clear(handle);
+        else
+            opening->handle = handle; // kept even when the port did not open
+        opening->done = true;
+    });
+    if (waitForPort)
+        opener.join();
     else
-        Display(2, "SerialSP: Cannot access serial port %s", name);
+        opener.detach();
+    Refresh();
 }
 
 int SerialSP::available()
 {
+    Refresh();
     if (!m_port)
         return -1;
     const int n = SimSerialComm_BytesAvailable(m_port);
@@ -87,6 +141,7 @@ int SerialSP::available()
 
 int SerialSP::peek(int position)
 {
+    Refresh();
     if (!m_port)
         return -1;
     if (m_held >= 0)
@@ -96,6 +151,7 @@ int SerialSP::peek(int position)
 
 int SerialSP::read()
 {
+    Refresh();
     if (!m_port)
         return -1;
     if (m_held >= 0) {
@@ -111,6 +167,7 @@ int SerialSP::read()
 
 int SerialSP::readBytes(uint8_t* destination, int n)
 {
+    Refresh();
     if (!m_port)
         return -1;
     if (!destination || n < 1)
@@ -148,6 +205,7 @@ int SerialSP::SendBuffered()
 
 int SerialSP::write(const uint8_t* data, int n)
 {
+    Refresh();
     if (!m_port)
         return -1;
     if (n <= 0 || !data)
@@ -165,6 +223,7 @@ int SerialSP::write(const uint8_t* data, int n)
 
 int SerialSP::write(uint8_t byte)
 {
+    Refresh();
     if (!m_port)
         return -1;
     Append(byte);
@@ -173,6 +232,7 @@ int SerialSP::write(uint8_t byte)
 
 void SerialSP::flush()
 {
+    Refresh();
     if (m_port && m_writeCount > 0)
         SendBuffered();
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -12,6 +14,7 @@ namespace serialtest {
 std::atomic<int> g_portFd { -1 };
 std::atomic<int> g_sendLimit { -1 };
 std::atomic<int> g_inits { 0 };
+std::atomic<int> g_initDelayMs { 0 };
 } // namespace serialtest
 
 using namespace serialtest;
@@ -49,6 +52,7 @@ extern "C" {
 void* SimSerialComm_Init(const char* portName, int, int, int, int, int, int receiveBufferSize)
 {
     ++g_inits;
+    std::this_thread::sleep_for(std::chrono::milliseconds(g_initDelayMs.load()));
     auto* port = new Port;
     port->buffer.resize(size_t(std::max(receiveBufferSize, 1)));
     if (portName && std::string(portName) == "COM0")

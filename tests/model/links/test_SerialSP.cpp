@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 
 using namespace linktest;
@@ -18,7 +19,9 @@ class SerialPort : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Sim_SetSimDisplayMsgCallBack(&MessageLog::Record);
+        // Set once: a helper thread of an abandoned opening may still report meanwhile.
+        static std::once_flag once;
+        std::call_once(once, [] { Sim_SetSimDisplayMsgCallBack(&MessageLog::Record); });
         MessageLog::Instance().Take();
         ends = PtyPair();
         g_portFd = ends.second;
@@ -68,9 +71,9 @@ TEST_F(SerialPort, beginAndEnd_reportOpeningAndClosing)
 {
     {
         SerialSP port("COM0");
-        port.begin(9600, 1);
+        port.begin(9600, 1, nullptr, true);
         EXPECT_TRUE(port.isOpen());
-        port.begin(9600, 1, "COM7"); // reopens under the given name, which does not exist
+        port.begin(9600, 1, "COM7", true); // reopens under the given name, which does not exist
         EXPECT_TRUE(port.isOpen()) << "the handle stays set when the port did not open";
     }
     const auto messages = MessageLog::Instance().Take();
@@ -83,10 +86,33 @@ TEST_F(SerialPort, beginAndEnd_reportOpeningAndClosing)
     EXPECT_EQ(messages[3].text, "SerialSP: Current serial port closed.");
 }
 
+TEST_F(SerialPort, slowOpening_doesNotHoldTheCaller)
+{
+    g_initDelayMs = 300;
+    {
+        SerialSP port("COM0");
+        const auto start = std::chrono::steady_clock::now();
+        port.begin(9600, 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+        EXPECT_FALSE(port.isOpen()) << "closed until the port is there";
+        EXPECT_EQ(port.read(), -1);
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(port.isOpen());
+        EXPECT_EQ(MessageLog::Instance().Count("SerialSP: Serial port COM0 opened."), 1);
+    }
+    SerialSP abandoned("COM0");
+    abandoned.begin(9600, 1);
+    const auto start = std::chrono::steady_clock::now();
+    abandoned.end();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+    std::this_thread::sleep_for(400ms); // the helper thread closes the abandoned port
+    g_initDelayMs = 0;
+}
+
 TEST_F(SerialPort, readWithNothingBuffered_returnsAtOnce)
 {
     SerialSP port("COM0");
-    port.begin(9600, 1);
+    port.begin(9600, 1, nullptr, true);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(port.read(), -1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
@@ -95,7 +121,7 @@ TEST_F(SerialPort, readWithNothingBuffered_returnsAtOnce)
 TEST_F(SerialPort, availablePeekAndRead_loseNoBytes)
 {
     SerialSP port("COM0");
-    port.begin(9600, 1);
+    port.begin(9600, 1, nullptr, true);
     EXPECT_EQ(port.available(), 0);
     PeerWrite("abc");
     EXPECT_EQ(port.available(), 3);
@@ -111,7 +137,7 @@ TEST_F(SerialPort, availablePeekAndRead_loseNoBytes)
 TEST_F(SerialPort, byteTakenByTheFurtherPollOfAvailable_isKeptForRead)
 {
     SerialSP port("COM0");
-    port.begin(9600, 1);
+    port.begin(9600, 1, nullptr, true);
     ASSERT_EQ(port.available(), 0);
     // The terminal delivers between the port's own poll and the further one; either way, no
     // byte that arrived may go missing.
@@ -129,7 +155,7 @@ TEST_F(SerialPort, byteTakenByTheFurtherPollOfAvailable_isKeptForRead)
 TEST_F(SerialPort, writeOf300_sends256AndKeeps44UntilFlush)
 {
     SerialSP port("COM0");
-    port.begin(9600, 1);
+    port.begin(9600, 1, nullptr, true);
     std::vector<uint8_t> data(300);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = uint8_t(i);
@@ -145,7 +171,7 @@ TEST_F(SerialPort, writeOf300_sends256AndKeeps44UntilFlush)
 TEST_F(SerialPort, endDropsBufferedBytes)
 {
     SerialSP port("COM0");
-    port.begin(9600, 1);
+    port.begin(9600, 1, nullptr, true);
     EXPECT_EQ(port.write(uint8_t('z')), 1);
     port.end();
     EXPECT_TRUE(PeerRead().empty());
@@ -155,7 +181,7 @@ TEST_F(SerialPort, endDropsBufferedBytes)
 TEST_F(SerialPort, refusedSend_isNotCountedAsWritten)
 {
     SerialSP port("COM0");
-    port.begin(9600, 1);
+    port.begin(9600, 1, nullptr, true);
     std::vector<uint8_t> data(256, 'q');
     g_sendLimit = 100; // partial sends are repeated until everything went
     EXPECT_EQ(port.write(data.data(), 256), 256);
