@@ -94,7 +94,8 @@ void SerialSP::begin(int baud, int configuration, const char* portName, bool wai
         Display(2, "SerialSP: Cannot access serial port %s", name ? name : "(none)");
         return;
     }
-    auto opening = std::make_shared<Opening>();
+    // Not make_shared: its type tag is a unique symbol that would keep the library loaded.
+    std::shared_ptr<Opening> opening(new Opening);
     m_opening = opening;
     const uint8_t lineConfiguration = static_cast<uint8_t>(configuration - 1);
     std::thread opener([opening, baud, lineConfiguration, portName = std::string(name)] {
