@@ -8,6 +8,7 @@
 #include "app/views/PanelViews.h"
 #include "app/views/UIGroup.h"
 #include "app/views/controls/ControlRecords.h"
+#include "app/views/plotter/PlotterPanelBuild.h"
 #include "platform/Assets.h"
 
 #include <QCoreApplication>
@@ -95,6 +96,11 @@ void PanelBuilder::BuildSubWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* s
         m_views.Controls().BuildWindow(group, subWindow, m_simPara);
         if (HasKeyboardControl(subWindow))
             InstallKbCapture();
+        return;
+    }
+    if (subWindow->type == 2) {
+        PlotterPanelBuild::BuildWindow(
+            group, subWindow, m_simPara, m_projectFolder, m_uiRefreshMs, m_views.PlotChannels());
         return;
     }
     const QString kind = SubWindowKindName(subWindow->type);

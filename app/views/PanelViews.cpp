@@ -6,6 +6,7 @@
 #include "app/bridge/ModelBridge.h"
 #include "app/core/PlotData.h"
 #include "app/views/controls/ControlRecords.h"
+#include "app/views/plotter/PlotterPanelBuild.h"
 
 PanelViews::PanelViews(const QString& projectFolder)
     : m_controls(std::make_unique<ControlRecords>(projectFolder))
@@ -39,8 +40,9 @@ void PanelViews::UpdateControlWindows()
     m_controls->Update();
 }
 
-void PanelViews::ResetPlotWnds(QTabWidget*)
+void PanelViews::ResetPlotWnds(QTabWidget* tabs)
 {
+    PlotterPanelBuild::ResetWindows(tabs);
 }
 
 void PanelViews::ResetPlotsData()
