@@ -19,9 +19,12 @@ constexpr uint32_t kDriveOnId = 5; // input D, 1 on, 0 off
 constexpr uint32_t kKickId = 6; // input K, N
 constexpr uint32_t kPositionId = 10; // output x, m
 constexpr uint32_t kVelocityId = 11; // output x', m/s
-// The plot block: instance 0 position, 1 velocity.
-constexpr uint32_t kPlotId = 20;
-constexpr int kPlotChannels = 2;
+// The plot blocks, one channel each (instance 0): the drive force D A sin(phi), position and
+// velocity.
+constexpr uint32_t kDrivePlotId = 20;
+constexpr uint32_t kPositionPlotId = 21;
+constexpr uint32_t kVelocityPlotId = 22;
+constexpr int kPlotChannels = 3;
 
 constexpr float kDefaultDamping = 0.5f;
 constexpr float kDefaultDrive = 1.0f;

@@ -28,14 +28,16 @@ struct OscillatorState
     double phase = 0.0;
     float position = 1.0f;
     float velocity = 0.0f;
+    float driveForce = 0.0f; // D A sin(phi) of the last step, for the plot
     double stiffness = kDefaultStiffness;
     double mass = kDefaultMass;
     double time = 0.0;
 };
 
 OscillatorState g_state;
-std::atomic<char*> g_plotTargets[kPlotChannels] = { nullptr, nullptr };
-std::atomic<int> g_plotKinds[kPlotChannels] = { 0, 0 };
+std::atomic<char*> g_plotTargets[kPlotChannels] = { nullptr, nullptr, nullptr };
+std::atomic<int> g_plotKinds[kPlotChannels] = { 0, 0, 0 };
+constexpr uint32_t kPlotIds[kPlotChannels] = { kDrivePlotId, kPositionPlotId, kVelocityPlotId };
 
 // The panel writes the inputs and reads the outputs from the GUI thread, one aligned store or
 // load of each variable at a time; the model does the same on its side.
@@ -86,6 +88,7 @@ void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
     const double accel = (double(Shared(s.force)) + double(Shared(s.kick)) + drive
                              - double(Shared(s.damping)) * s.velocity - s.stiffness * s.position)
         / s.mass;
+    s.driveForce = float(drive);
     s.phase = std::fmod(s.phase + double(Shared(s.driveFrequency)) * kStepSeconds, 2.0 * M_PI);
     // Semi-implicit Euler: stable for the stiff end of the slider ranges at a 1 ms step.
     const float velocity = float(s.velocity + accel * kStepSeconds);
@@ -98,12 +101,12 @@ void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
 {
     // Model time counts 10 microsecond units; the plot callback takes the project's unit.
     const uint64_t time = run->model_time.load(std::memory_order_relaxed) * 10000 / kTimeDivisorNs;
-    float values[kPlotChannels] = { g_state.position, g_state.velocity };
+    float values[kPlotChannels] = { g_state.driveForce, g_state.position, g_state.velocity };
     for (int i = 0; i < kPlotChannels; ++i) {
         char* target = g_plotTargets[i].load(std::memory_order_acquire);
         if (target && UpdatePlotData)
-            UpdatePlotData(
-                time, g_plotKinds[i].load(std::memory_order_relaxed), target, kPlotId, &values[i]);
+            UpdatePlotData(time, g_plotKinds[i].load(std::memory_order_relaxed), target,
+                kPlotIds[i], &values[i]);
     }
 }
 
@@ -139,10 +142,11 @@ void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
 
 void RootSignalClass::SetPlotWindowPointer(unsigned id, int instance, char* target, int kind)
 {
-    if (id != kPlotId || instance < 0 || instance >= kPlotChannels)
+    if (id < kDrivePlotId || id > kVelocityPlotId || instance != 0)
         return;
-    g_plotKinds[instance].store(kind, std::memory_order_relaxed);
-    g_plotTargets[instance].store(target, std::memory_order_release);
+    const int channel = int(id - kDrivePlotId);
+    g_plotKinds[channel].store(kind, std::memory_order_relaxed);
+    g_plotTargets[channel].store(target, std::memory_order_release);
 }
 
 void RootSignalClass::GroupCustomBlkData()
