@@ -43,6 +43,48 @@ quint64 LowerBound(const CirArrayI& times, quint64 count, double time)
     return lo;
 }
 
+// Folds values[from..to] into lo and hi, over the ring's contiguous stretches so the loop runs
+// on plain memory.
+void ScanMinMax(const CirArrayF& values, quint64 from, quint64 to, float& lo, float& hi)
+{
+    quint64 index = from;
+    while (index <= to) {
+        uint64_t length = 0;
+        const float* data = values.Segment(index, length);
+        if (!data)
+            return;
+        length = std::min<uint64_t>(length, to - index + 1);
+        // Eight independent lanes, folded at the end: the compiler turns them into vector
+        // minimum and maximum instructions.
+        float l8[8], h8[8];
+        for (int k = 0; k < 8; ++k) {
+            l8[k] = lo;
+            h8[k] = hi;
+        }
+        quint64 i = 0;
+        for (; i + 8 <= length; i += 8) {
+            for (int k = 0; k < 8; ++k) {
+                const float v = data[i + k];
+                h8[k] = v > h8[k] ? v : h8[k];
+                l8[k] = v < l8[k] ? v : l8[k];
+            }
+        }
+        float l = lo, h = hi;
+        for (int k = 0; k < 8; ++k) {
+            h = h8[k] > h ? h8[k] : h;
+            l = l8[k] < l ? l8[k] : l;
+        }
+        for (; i < length; ++i) {
+            const float v = data[i];
+            h = v > h ? v : h;
+            l = v < l ? v : l;
+        }
+        lo = l;
+        hi = h;
+        index += length;
+    }
+}
+
 } // namespace
 
 PlotterItem::PlotterItem(PlotData* channel, QGraphicsItem* parent)
@@ -72,8 +114,16 @@ void PlotterItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
 {
     if (!m_channel->m_visible.load(std::memory_order_relaxed))
         return;
-    painter->setPen(m_pen);
-    painter->drawPath(path());
+    // The points as one polyline with a cosmetic one-pixel pen and no antialiasing: the path
+    // holds about one vertical min/max stroke per pixel column, which needs no smoothing, and
+    // the raster engine then draws plain spans instead of blending every covered pixel.
+    QPen pen = m_pen;
+    pen.setCosmetic(true);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(pen);
+    painter->drawPolyline(m_points.constData(), m_points.size());
+    painter->restore();
 }
 
 QVariant PlotterItem::itemChange(GraphicsItemChange change, const QVariant& value)
@@ -166,13 +216,9 @@ bool PlotterItem::ReduceLocked(quint64 s, quint64 e, quint64 width, bool& startO
     for (;;) {
         Bucket bucket { double(times->GetAt(cur)), 0.0, 0.0 };
         if (cur > prev) {
-            float hi = float(-kScanMax);
             float lo = float(kScanMax);
-            for (quint64 i = prev + 1; i <= cur; ++i) {
-                const float v = values->GetAt(i);
-                hi = v > hi ? v : hi;
-                lo = v < lo ? v : lo;
-            }
+            float hi = float(-kScanMax);
+            ScanMinMax(*values, prev + 1, cur, lo, hi);
             bucket.lo = lo;
             bucket.hi = hi;
         } else {
@@ -192,11 +238,13 @@ bool PlotterItem::ReduceLocked(quint64 s, quint64 e, quint64 width, bool& startO
 void PlotterItem::BuildPath(PlotterScene* scene, bool startOnly)
 {
     QPainterPath path;
+    m_points.clear();
     double x = m_start.time;
     double yLast = m_start.lo;
     scene->MapToViewport_X(x);
     scene->MapToViewport_Y(yLast);
     path.moveTo(x, yLast);
+    m_points.append(QPointF(x, yLast));
     if (!startOnly) {
         path.reserve(int(std::min<size_t>(m_buckets.size() * 2 + 1, 1u << 24)));
         for (const Bucket& bucket : m_buckets) {
@@ -208,15 +256,20 @@ void PlotterItem::BuildPath(PlotterScene* scene, bool startOnly)
             scene->MapToViewport_Y(yHi);
             if (std::fabs(yLo - yHi) < 1e-6) {
                 path.lineTo(bx, yLo);
+                m_points.append(QPointF(bx, yLo));
                 yLast = yLo;
             } else if (std::fabs(yLast - yHi) < std::fabs(yLast - yLo)) {
                 // Start at the extreme nearer to where the curve is.
                 path.lineTo(bx, yHi);
                 path.lineTo(bx, yLo);
+                m_points.append(QPointF(bx, yHi));
+                m_points.append(QPointF(bx, yLo));
                 yLast = yLo;
             } else {
                 path.lineTo(bx, yLo);
                 path.lineTo(bx, yHi);
+                m_points.append(QPointF(bx, yLo));
+                m_points.append(QPointF(bx, yHi));
                 yLast = yHi;
             }
         }

@@ -2,6 +2,8 @@
 
 #include <QGraphicsPathItem>
 #include <QPen>
+#include <QPointF>
+#include <QVector>
 #include <cstdint>
 #include <vector>
 
@@ -68,4 +70,5 @@ private:
     double m_lastVisibleTime = -1.0;
     Bucket m_start {};
     std::vector<Bucket> m_buckets; // reused between updates
+    QVector<QPointF> m_points; // the path's points, painted as one polyline
 };
