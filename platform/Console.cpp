@@ -17,7 +17,7 @@ void WriteConsoleLine(const QString& line)
         g_consoleSink(line);
         return;
     }
-    std::fprintf(stderr, "QORV: %s\n", line.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);
 }
 

@@ -9,6 +9,7 @@
 // Tests install a sink that records the lines. Any thread.
 namespace QorvPlatform {
 
+// Writes the line as it stands (callers start it with "QORV").
 void WriteConsoleLine(const QString& line);
 
 // Test double: every later line goes to the sink; an empty sink restores the default.

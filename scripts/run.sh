@@ -14,7 +14,16 @@ if [ -z "$project" ]; then
   fi
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "No display: starting under xvfb-run" >&2
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/tavrel-run" "$project"
+  # Our own Xvfb rather than xvfb-run: Ctrl+C or SIGTERM must end the panel first (cleanly) and
+  # then the screen, leaving neither behind.
+  # shellcheck source=scripts/headless.sh
+  . "$top/scripts/headless.sh"
+  headless_start 1280x1024x24
+  echo "No display: started Xvfb on $DISPLAY" >&2
+  set +e
+  headless_run "$build/bin/tavrel-run" "$project"
+  status=$?
+  headless_stop
+  exit "$status"
 fi
 exec "$build/bin/tavrel-run" "$project"

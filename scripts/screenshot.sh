@@ -2,37 +2,51 @@
 # Builds, starts the panel on a project under Xvfb, waits while it runs and saves a screenshot:
 #   ./scripts/screenshot.sh [project-folder] [output.png] [seconds]
 # Defaults: the bundled example project, build/screenshot.png, 6 seconds (the example runs by
-# itself after 1 s). The panel is then asked to finish as the platform would (SIGTERM).
+# itself after 1 s). The panel is then asked to finish as the platform would (SIGTERM). When the
+# panel did not start or shows no window, the script fails and saves no picture.
 # QORV_SHOT_SIZE=WxH resizes the main window to W by H pixels first (as a user would; the
 # screen is 1280x800), so the panel can be seen at more than its default size.
+# QORV_SHOT_DRAGS="x1,y1:x2,y2 ..." then drags the pointer with the left button held from each
+# first point to its second (screen pixels), as a user moves or resizes a sub-window.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$top/scripts/build.sh" | tail -n 1)
 project=${1:-$build/examples/oscillator}
 output=${2:-$build/screenshot.png}
 seconds=${3:-6}
+size=${QORV_SHOT_SIZE:-}
+drags=${QORV_SHOT_DRAGS:-}
 
-inner=$(mktemp)
-trap 'rm -f "$inner"' EXIT
-cat > "$inner" <<'INNER'
-#!/usr/bin/env bash
-set -u
-launcher=$1 project=$2 output=$3 seconds=$4 size=$5
-QORV_RT_PRIORITY=${QORV_RT_PRIORITY:-0} "$launcher" "$project" &
-pid=$!
+# shellcheck source=scripts/headless.sh
+. "$top/scripts/headless.sh"
+unset QT_QPA_PLATFORM
+headless_start 1280x800x24
+rm -f "$output"
+QORV_RT_PRIORITY=${QORV_RT_PRIORITY:-0} "$build/bin/tavrel-run" "$project" &
+headless_app_pid=$!
 if [ -n "$size" ]; then
   sleep 1
-  xdotool search --sync --pid "$pid" --onlyvisible --name . \
-    windowmove 0 0 windowsize "${size%x*}" "${size#*x}"
+  xdotool search --sync --pid "$headless_app_pid" --onlyvisible --name . \
+    windowmove 0 0 windowsize "${size%x*}" "${size#*x}" || true
 fi
+for drag in $drags; do
+  from=${drag%%:*} to=${drag#*:}
+  sleep 0.3
+  xdotool mousemove "${from%,*}" "${from#*,}" mousedown 1 sleep 0.2 \
+    mousemove "${to%,*}" "${to#*,}" sleep 0.2 mouseup 1
+done
 sleep "$seconds"
+if ! kill -0 "$headless_app_pid" 2>/dev/null; then
+  set +e
+  wait "$headless_app_pid"
+  echo "the panel ended (status $?) before the screenshot; no picture saved" >&2
+  headless_app_pid=
+  exit 1
+fi
+if ! xwininfo -root -tree | grep -q '"QORV Simulation Panel'; then
+  echo "the panel shows no window after $seconds s; no picture saved" >&2
+  exit 1
+fi
 import -window root "$output"
-status=$?
-kill -TERM "$pid" 2>/dev/null
-wait "$pid"
-exit $status
-INNER
-chmod +x "$inner"
-env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x800x24" \
-  "$inner" "$build/bin/tavrel-run" "$project" "$output" "$seconds" "${QORV_SHOT_SIZE:-}"
+headless_stop
 echo "$output"

@@ -54,8 +54,11 @@ bool BoardGlue::LoadGPIOConfiguration(const QString& projectFolder)
     const bool loaded = m_hwConfig != nullptr;
     if (!loaded) {
         m_hwConfig = new SIM_HW_STRUCT;
+        // The file is read quietly: the message window names the file and the reason.
         DataSingleton::Inst()->AddToMsgWnd(2,
-            QCoreApplication::translate("Tavrel", "Failed to load GPIO configuration file."), 0, 0);
+            QCoreApplication::translate("Tavrel", "Failed to load GPIO configuration file.") + " "
+                + reader.LastFailurePath() + ": " + reader.LastFailureReason(),
+            0, 0);
     }
     if (m_ioSyncMode != 0)
         CreateMaster();

@@ -29,7 +29,7 @@ void EchoToConsole(const LogMessage& message)
 {
     if (message.level >= 2)
         QorvPlatform::WriteConsoleLine(
-            (message.level == 2 ? "warning: " : "error: ") + message.text);
+            (message.level == 2 ? "QORV warning: " : "QORV error: ") + message.text);
 }
 
 } // namespace

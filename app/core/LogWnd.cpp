@@ -73,12 +73,13 @@ void LogWnd::Timer100()
     // Only the window that DataSingleton knows drains: another one would take its messages.
     if (!data || data->GetLogWnd() != this)
         return;
-    const QVector<LogMessage> batch = data->Messages().TakeAll();
-    for (const LogMessage& message : batch) {
+    QVector<LogMessage> batch = data->Messages().TakeAll();
+    for (const LogMessage& message : qAsConst(batch)) {
         if (message.level == 1 && m_showInfo == 0)
             continue;
         WriteLine(AddToWnd(message.level, message.text, message.time, message.wallMs));
     }
+    data->Messages().GiveBack(std::move(batch));
 }
 
 void LogWnd::WriteLine(const QString& line)

@@ -1,5 +1,11 @@
 #include "app/core/MessageQueue.h"
 
+MessageQueue::MessageQueue()
+{
+    m_messages.reserve(kReserved);
+    m_spare.reserve(kReserved);
+}
+
 void MessageQueue::Push(LogMessage message)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -8,11 +14,16 @@ void MessageQueue::Push(LogMessage message)
 
 bool MessageQueue::PushUnlessRepeat(LogMessage message, bool suppressRepeat)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (suppressRepeat && message.text == m_lastText)
-        return false;
-    m_lastText = message.text;
-    AppendLocked(std::move(message));
+    // The copy for the repeat check is made before the lock and the text it replaces is let go
+    // after it; under the lock the two only trade places.
+    QString text = message.text;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (suppressRepeat && message.text == m_lastText)
+            return false;
+        m_lastText.swap(text);
+        AppendLocked(std::move(message));
+    }
     return true;
 }
 
@@ -21,7 +32,16 @@ QVector<LogMessage> MessageQueue::TakeAll()
     QVector<LogMessage> taken;
     std::lock_guard<std::mutex> lock(m_mutex);
     taken.swap(m_messages);
+    m_messages.swap(m_spare);
     return taken;
+}
+
+void MessageQueue::GiveBack(QVector<LogMessage>&& spent)
+{
+    spent.clear(); // keeps the room (Qt 5.7 and later); the texts are freed outside the lock
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (spent.capacity() > m_spare.capacity())
+        m_spare.swap(spent);
 }
 
 void MessageQueue::SetDrained(bool drained)

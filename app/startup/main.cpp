@@ -1,3 +1,4 @@
+#include "app/core/DataSingleton.h"
 #include "app/core/QORVSettings.h"
 #include "app/core/SimDataBase.h"
 #include "app/startup/LaunchItems.h"
@@ -25,6 +26,11 @@ int RunApplication(int argc, char** argv)
     QApplication app(argc, argv);
     // The platform may ask to finish at any time, even while a start-up message box is open.
     QorvPlatform::OnFinishRequest(&app, [] { CloseEveryWindow(); });
+    // What the launcher found wrong with the project's model library (the blank model runs).
+    if (const QString note = qEnvironmentVariable("QORV_LAUNCH_NOTE"); !note.isEmpty()) {
+        DataSingleton::PostMessage(2, note);
+        qunsetenv("QORV_LAUNCH_NOTE");
+    }
     // On the device the three folders of a run are the package's assets.
     const QString baseFolder = QorvPlatform::kAssetsPrefix;
     const QString projectFolder = baseFolder;

@@ -1,9 +1,13 @@
 #include "app/views/ControlWindow.h"
 
 #include "app/views/FlowLayout.h"
+#include "app/views/controls/AnalogMeter.h"
 #include "app/views/controls/ControlData.h"
+#include "app/views/controls/DigitalMeter.h"
+#include "app/views/controls/KBControl.h"
 #include "app/views/controls/PushButtonControl.h"
 #include "app/views/controls/RotatorySwitchControl.h"
+#include "app/views/controls/SetValue.h"
 #include "app/views/controls/SliderControl.h"
 #include "app/views/controls/SwitchControl.h"
 
@@ -41,8 +45,18 @@ void ControlWindow::AddControl(ControlData* record)
     case 54:
         AddSlider(record);
         break;
+    case 55:
+        AddKbControl(record);
+        break;
+    case 104:
+        AddAnalogMeter(record);
+        break;
+    case 105:
+        AddDigitalMeter(record);
+        break;
     default:
-        // Keyboard controls, meters and set-value entries get their widgets with their classes.
+        if (record->m_blockType >= 351 && record->m_blockType <= 359)
+            AddSetValue(record);
         break;
     }
 }
@@ -71,6 +85,26 @@ void ControlWindow::AddSwitch(ControlData* record)
 void ControlWindow::AddPushButton(ControlData* record)
 {
     AddWidget(record, new PushButtonControl(record, this));
+}
+
+void ControlWindow::AddKbControl(ControlData* record)
+{
+    AddWidget(record, new KBControl(record, this));
+}
+
+void ControlWindow::AddAnalogMeter(ControlData* record)
+{
+    AddWidget(record, new AnalogMeter(record, this));
+}
+
+void ControlWindow::AddDigitalMeter(ControlData* record)
+{
+    AddWidget(record, new DigitalMeter(record, this));
+}
+
+void ControlWindow::AddSetValue(ControlData* record)
+{
+    AddWidget(record, new SetValue(record, this));
 }
 
 void ControlWindow::SetDefaults()

@@ -30,6 +30,10 @@ public:
     void AddDial(ControlData* record);
     void AddSwitch(ControlData* record);
     void AddPushButton(ControlData* record);
+    void AddKbControl(ControlData* record);
+    void AddAnalogMeter(ControlData* record);
+    void AddDigitalMeter(ControlData* record);
+    void AddSetValue(ControlData* record);
 
     QSize sizeHint() const override;
 

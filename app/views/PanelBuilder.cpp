@@ -8,6 +8,7 @@
 #include "app/views/PanelViews.h"
 #include "app/views/UIGroup.h"
 #include "app/views/controls/ControlRecords.h"
+#include "app/views/controls/KbMouseCapture.h"
 #include "app/views/plotter/PlotterPanelBuild.h"
 #include "platform/Assets.h"
 
@@ -93,9 +94,10 @@ UIGroup* PanelBuilder::CreateNewGroup(const QString& name)
 void PanelBuilder::BuildSubWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow)
 {
     if (subWindow->type == 1) {
-        m_views.Controls().BuildWindow(group, subWindow, m_simPara);
+        // Keyboard controls register with the capture when they are made.
         if (HasKeyboardControl(subWindow))
             InstallKbCapture();
+        m_views.Controls().BuildWindow(group, subWindow, m_simPara);
         return;
     }
     if (subWindow->type == 2) {
@@ -115,6 +117,7 @@ void PanelBuilder::BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT* block)
 
 void PanelBuilder::InstallKbCapture()
 {
+    m_kbCapture = KbMouseCapture::Install();
 }
 
 void PanelBuilder::LoadPanelLibraries()

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class DeviceServices;
+class KbMouseCapture;
 class PanelViews;
 class QMainWindow;
 class QTabWidget;
@@ -51,6 +52,9 @@ public:
     void LoadPanelLibraries();
 
     const UI_PNL_STRUCT* Panel() const { return m_uiPanel; }
+    // The application's key and mouse capture once a keyboard control needed it; not owned
+    // (a child of the application object).
+    KbMouseCapture* KbCapture() const { return m_kbCapture; }
     // The device kinds of the other blocks; a device kind installs its factory here.
     OtherBlockTable& OtherBlocks() { return m_otherBlocks; }
     // The sub-window kinds reported as not available yet.
@@ -67,6 +71,7 @@ private:
     QString m_projectFolder;
     int32_t m_uiRefreshMs = 50;
     UI_PNL_STRUCT* m_uiPanel = nullptr;
+    KbMouseCapture* m_kbCapture = nullptr;
     OtherBlockTable m_otherBlocks;
     PanelKindNotice m_panelNotice; // sub-window kinds this build cannot show yet
 };

@@ -198,11 +198,15 @@ void Tavrel::PaintRunButton()
     QWidget* button = m_toolBar->widgetForAction(m_runAction);
     if (!button)
         return;
-    QColor colour(Qt::transparent);
-    if (m_blinkLevel == 2)
-        colour = QColor(255, 150, 0, m_blinkIntensity);
-    else if (m_blinkLevel == 3)
-        colour = QColor(255, 0, 0, m_blinkIntensity);
+    if (m_blinkLevel != 2 && m_blinkLevel != 3) {
+        // At rest the button takes its own palette back: a transparent black brush left here
+        // turned the style's hover shading black.
+        button->setPalette(QPalette());
+        button->setAutoFillBackground(false);
+        return;
+    }
+    const QColor colour = m_blinkLevel == 2 ? QColor(255, 150, 0, m_blinkIntensity)
+                                            : QColor(255, 0, 0, m_blinkIntensity);
     QPalette palette = button->palette();
     for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
         palette.setBrush(group, QPalette::Button, QBrush(colour, Qt::SolidPattern));

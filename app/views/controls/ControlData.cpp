@@ -1,7 +1,10 @@
 #include "app/views/controls/ControlData.h"
 
 #include "app/core/UiPnlData.h"
+#include "app/views/controls/AnalogMeter.h"
 #include "app/views/controls/BaseControl.h"
+#include "app/views/controls/DigitalMeter.h"
+#include "app/views/controls/SetValueParser.h"
 
 #include <algorithm>
 
@@ -130,7 +133,23 @@ void ControlData::ResetData()
 
 void ControlData::UpdateWindow()
 {
-    // The analog (104) and digital (105) meters refresh here once their widgets exist.
+    if (m_blockType == 104) {
+        if (auto* meter = dynamic_cast<AnalogMeter*>(m_widget))
+            meter->UpdateWnd();
+    } else if (m_blockType == 105) {
+        if (auto* meter = dynamic_cast<DigitalMeter*>(m_widget))
+            meter->UpdateWnd();
+    }
+}
+
+int64_t ControlData::ElementCount() const
+{
+    return SetValueParser::ElementCount(m_dimCount, m_dims);
+}
+
+ModelElementType ControlData::ElementType() const
+{
+    return { m_dataType, m_run.fixed_point != 0, m_run.fraction_bits };
 }
 
 bool ControlData::Bind(const ControlConnection::AddressLookup& lookup)

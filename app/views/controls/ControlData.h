@@ -2,6 +2,7 @@
 
 #include "app/core/SimPanelParam.h"
 #include "app/views/controls/ControlConnection.h"
+#include "app/views/controls/ModelValueRead.h"
 
 #include <QString>
 #include <cstdint>
@@ -38,6 +39,12 @@ public:
     // Binds the connection through the model's address lookup (see ControlConnection).
     bool Bind(const ControlConnection::AddressLookup& lookup);
     void* ModelPointer() const { return m_connection.Address(); }
+
+    // Elements of the model variable: the product of the dimensions, 1 without dimensions, 0
+    // when a size is 0 or negative; capped at 2^31.
+    int64_t ElementCount() const;
+    // The variable's element type as the meters read it.
+    ModelElementType ElementType() const;
     const ControlConnection& Connection() const { return m_connection; }
 
     static bool IsInputControl(int blockType) { return blockType >= 51 && blockType <= 54; }

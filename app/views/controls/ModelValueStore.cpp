@@ -49,20 +49,26 @@ int64_t SaturateToInt64(double value)
 
 void StoreModelValue(void* target, int dataType, bool fixedPoint, int fractionBits, float value)
 {
+    // A float is exact as a double, and code 3 rounds back to the same float.
+    StoreModelDouble(target, dataType, fixedPoint, fractionBits, double(value));
+}
+
+void StoreModelDouble(void* target, int dataType, bool fixedPoint, int fractionBits, double value)
+{
     switch (dataType) {
     case 3:
         if (fixedPoint)
             StoreBits<int32_t>(
-                target, SaturateToInt32(std::ldexp(value, std::clamp(fractionBits, 0, 30))));
+                target, SaturateToInt32(std::ldexp(float(value), std::clamp(fractionBits, 0, 30))));
         else
-            StoreReal<float, uint32_t>(target, value);
+            StoreReal<float, uint32_t>(target, float(value));
         break;
     case 4:
         if (fixedPoint)
-            StoreBits<int64_t>(target,
-                SaturateToInt64(std::ldexp(double(value), std::clamp(fractionBits, 0, 62))));
+            StoreBits<int64_t>(
+                target, SaturateToInt64(std::ldexp(value, std::clamp(fractionBits, 0, 62))));
         else
-            StoreReal<double, uint64_t>(target, double(value));
+            StoreReal<double, uint64_t>(target, value);
         break;
     case 6:
         StoreBits<uint16_t>(target, uint16_t(uint32_t(SaturateToInt32(value)) & 0xFFFFu));

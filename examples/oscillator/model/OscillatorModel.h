@@ -3,9 +3,11 @@
 #include <cstdint>
 
 // The example's model: a driven, damped mass on a spring,
-//   m x'' = F + K + D A sin(phi) - c x' - k x,   phi' = w,
-// with K the kick force while the panel's push button is held and D the drive switch (1 on,
-// 0 off); the drive's phase is integrated, so turning the frequency dial never jumps it.
+//   m x'' = F + F0 + K + P + D A sin(phi) - (c + c0) x' - k x,   phi' = w,
+// with K the kick force while the panel's push button is held, D the drive switch (1 on,
+// 0 off), F0 and c0 the two offsets of the set-value entry and P the push of the keyboard
+// control (the Left and Right arrow keys while it is armed); the drive's phase is integrated,
+// so turning the frequency dial never jumps it. Its energy m x'^2 / 2 + k x^2 / 2 is an output.
 // stepped every millisecond of model time. Its variables are the panel's blocks; the spring
 // constant k and the mass m come from the project's database (key 1, 0, 0: k, m).
 namespace OscillatorModel {
@@ -17,8 +19,11 @@ constexpr uint32_t kDriveId = 3; // input A, N
 constexpr uint32_t kDriveFrequencyId = 4; // input w, rad/s
 constexpr uint32_t kDriveOnId = 5; // input D, 1 on, 0 off
 constexpr uint32_t kKickId = 6; // input K, N
+constexpr uint32_t kOffsetsId = 7; // inputs F0 (N) and c0 (N s/m), a float32 array of 2
+constexpr uint32_t kKeysId = 8; // the keyboard control's input block, 260 int32 words
 constexpr uint32_t kPositionId = 10; // output x, m
 constexpr uint32_t kVelocityId = 11; // output x', m/s
+constexpr uint32_t kEnergyId = 12; // output E, J
 // The plot blocks, one channel each (instance 0): the drive force D A sin(phi), position and
 // velocity.
 constexpr uint32_t kDrivePlotId = 20;
@@ -32,6 +37,12 @@ constexpr double kDefaultStiffness = 40.0;
 constexpr double kDefaultMass = 1.0;
 constexpr float kDefaultDriveFrequency = 3.0f; // rad/s
 constexpr float kDefaultDriveOn = 1.0f;
+constexpr int kOffsets = 2;
+constexpr int kKeyWords = 260;
+// Key words of the input block, by the low byte of the X keysym: Left 0xFF51, Right 0xFF53.
+constexpr int kLeftKeyWord = 0x51;
+constexpr int kRightKeyWord = 0x53;
+constexpr float kKeyPush = 5.0f; // N while an arrow key is held
 constexpr double kStepSeconds = 0.001; // one model step
 // The project's time divisor: model time handed to the plot callback is in microseconds.
 constexpr uint64_t kTimeDivisorNs = 1000;

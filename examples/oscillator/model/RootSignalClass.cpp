@@ -25,9 +25,12 @@ struct OscillatorState
     float driveFrequency = kDefaultDriveFrequency;
     float driveOn = kDefaultDriveOn;
     float kick = 0.0f;
+    float offsets[kOffsets] = { 0.0f, 0.0f };
+    int32_t keys[kKeyWords] = {};
     double phase = 0.0;
     float position = 1.0f;
     float velocity = 0.0f;
+    float energy = 0.0f;
     float driveForce = 0.0f; // D A sin(phi) of the last step, for the plot
     double stiffness = kDefaultStiffness;
     double mass = kDefaultMass;
@@ -51,6 +54,18 @@ float Shared(const float& variable)
 void SetShared(float& variable, float value)
 {
     __atomic_store(&variable, &value, __ATOMIC_RELAXED);
+}
+
+bool KeyHeld(const int32_t& word)
+{
+    return __atomic_load_n(&word, __ATOMIC_RELAXED) != 0;
+}
+
+// The keyboard control's push: Right pushes forward, Left back.
+double KeyPush(const OscillatorState& s)
+{
+    return (KeyHeld(s.keys[kRightKeyWord]) ? kKeyPush : 0.0f)
+        - (KeyHeld(s.keys[kLeftKeyWord]) ? kKeyPush : 0.0f);
 }
 
 // Spring constant and mass from the database when the project has them.
@@ -85,15 +100,20 @@ void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 {
     OscillatorState& s = g_state;
     const double drive = double(Shared(s.driveOn)) * double(Shared(s.drive)) * std::sin(s.phase);
-    const double accel = (double(Shared(s.force)) + double(Shared(s.kick)) + drive
-                             - double(Shared(s.damping)) * s.velocity - s.stiffness * s.position)
-        / s.mass;
+    const double force = double(Shared(s.force)) + double(Shared(s.offsets[0]))
+        + double(Shared(s.kick)) + KeyPush(s) + drive;
+    const double damping = double(Shared(s.damping)) + double(Shared(s.offsets[1]));
+    const double accel = (force - damping * s.velocity - s.stiffness * s.position) / s.mass;
     s.driveForce = float(drive);
     s.phase = std::fmod(s.phase + double(Shared(s.driveFrequency)) * kStepSeconds, 2.0 * M_PI);
     // Semi-implicit Euler: stable for the stiff end of the slider ranges at a 1 ms step.
     const float velocity = float(s.velocity + accel * kStepSeconds);
     SetShared(s.velocity, velocity);
-    SetShared(s.position, float(s.position + double(velocity) * kStepSeconds));
+    const double position = s.position + double(velocity) * kStepSeconds;
+    SetShared(s.position, float(position));
+    SetShared(s.energy,
+        float(
+            0.5 * s.mass * double(velocity) * velocity + 0.5 * s.stiffness * position * position));
     s.time += kStepSeconds;
 }
 
@@ -135,6 +155,12 @@ void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
         return &g_state.position;
     case kVelocityId:
         return &g_state.velocity;
+    case kEnergyId:
+        return &g_state.energy;
+    case kOffsetsId:
+        return g_state.offsets;
+    case kKeysId:
+        return g_state.keys;
     default:
         return nullptr;
     }

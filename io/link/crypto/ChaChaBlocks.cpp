@@ -28,6 +28,7 @@ namespace {
 bool CpuHas(Path path)
 {
 #if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init(); // the answer is also right when asked during static initialisation
     switch (path) {
     case Path::Portable:
         return true;

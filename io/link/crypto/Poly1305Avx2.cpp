@@ -139,6 +139,7 @@ QORV_AVX2 void FromLanes(const Limbs& h, uint64_t out[3])
 
 bool Usable()
 {
+    __builtin_cpu_init(); // the answer is also right when asked during static initialisation
     return __builtin_cpu_supports("avx2") && ChaChaBlocks::ActivePath() >= ChaChaBlocks::Path::Avx2;
 }
 

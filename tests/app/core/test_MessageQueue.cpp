@@ -35,6 +35,25 @@ TEST(MessageQueue, repeatIsSuppressedOnlyWhenAskedAndOnlyAgainstTheLastText)
     EXPECT_EQ(queue.Count(), 0);
 }
 
+TEST(MessageQueue, listsGivenBackAreEmptiedAndNeverBringOldMessagesBack)
+{
+    MessageQueue queue;
+    queue.SetDrained(true);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 300; ++i) // more than the reserved room, so lists grow
+            queue.PushUnlessRepeat(Message(QString("%1/%2").arg(round).arg(i)), true);
+        QVector<LogMessage> batch = queue.TakeAll();
+        ASSERT_EQ(batch.size(), 300);
+        EXPECT_EQ(batch.first().text, QString("%1/0").arg(round));
+        EXPECT_EQ(batch.last().text, QString("%1/299").arg(round));
+        queue.GiveBack(std::move(batch));
+        EXPECT_EQ(queue.Count(), 0);
+    }
+    // The remembered text survives the drains: the repeat is still dropped.
+    EXPECT_FALSE(queue.PushUnlessRepeat(Message("2/299"), true));
+    EXPECT_EQ(queue.Count(), 0);
+}
+
 TEST(MessageQueue, undrainedQueueKeepsOnlyTheNewestMessages)
 {
     MessageQueue queue;
@@ -68,8 +87,11 @@ TEST(MessageQueue, producersOnSeveralThreads_loseNothingWhileTheConsumerDrains)
                 queue.PushUnlessRepeat(Message(QString("%1/%2").arg(t).arg(i)), false);
         });
     int taken = 0;
-    while (taken < kThreads * kEach)
-        taken += queue.TakeAll().size();
+    while (taken < kThreads * kEach) {
+        QVector<LogMessage> batch = queue.TakeAll();
+        taken += batch.size();
+        queue.GiveBack(std::move(batch)); // the drained list comes back as the next spare
+    }
     for (std::thread& producer : producers)
         producer.join();
     EXPECT_EQ(taken, kThreads * kEach);

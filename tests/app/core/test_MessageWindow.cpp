@@ -2,10 +2,12 @@
 #include "app/core/LogWnd.h"
 #include "app/core/PlainTextEdit.h"
 #include "common/RealTimer.h"
+#include "platform/Console.h"
 #include "platform/Permissions.h"
 #include "platform/Toast.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTextBlock>
+#include <QTimer>
 #include <atomic>
 #include <sys/time.h>
 #include <thread>
@@ -353,3 +356,62 @@ TEST(DataSingleton, toastSendsOneBytePerCodeUnitAndNothingForEmptyText)
 }
 
 } // namespace
+
+namespace {
+
+// Every console line while the object lives.
+class ConsoleRecorder
+{
+public:
+    ConsoleRecorder()
+    {
+        QorvPlatform::SetConsoleSinkForTests([this](const QString& line) { lines.append(line); });
+    }
+    ~ConsoleRecorder() { QorvPlatform::SetConsoleSinkForTests({}); }
+    QStringList lines;
+};
+
+} // namespace
+
+// Without a screen the console is the only trace of why the panel waits or fails.
+TEST_F(MessageWindow, warningsAndErrorsAlsoGoToTheConsole)
+{
+    ConsoleRecorder console;
+    Send(0, "plain");
+    Send(1, "info");
+    Send(2, "warn");
+    Send(3, "fail");
+    Send(3, "fail", true); // a suppressed repeat is not written again
+    EXPECT_EQ(console.lines,
+        (QStringList { "QORV warning: " + Text("warn"), "QORV error: " + Text("fail") }));
+}
+
+TEST(MessageBeforeSingleton, isKeptUntilTheMessageWindowExists)
+{
+    if (DataSingleton::Inst())
+        GTEST_SKIP() << "the singleton was made by an earlier test of this process";
+    ConsoleRecorder console;
+    DataSingleton::PostMessage(2, "posted before the singleton");
+    EXPECT_EQ(console.lines, QStringList { "QORV warning: posted before the singleton" });
+    MainWindow();
+    QTemporaryDir dir;
+    LogWnd window(dir.path());
+    DataSingleton::Inst()->SetLogWnd(&window);
+    window.Timer100();
+    EXPECT_TRUE(window.TextView()->toPlainText().contains("posted before the singleton"));
+    DataSingleton::Inst()->ForgetLogWnd(&window);
+}
+
+TEST(CriticalBoxOnTheDesktop, isAlsoWrittenToTheConsole)
+{
+    SetCriticalBoxHandler({});
+    ConsoleRecorder console;
+    // The box is modal: close it once it is up.
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    ShowCriticalBox(nullptr, "QORV", "Cannot load simulation database file.");
+    UseLoggingBoxes();
+    EXPECT_EQ(console.lines, QStringList { "QORV: Cannot load simulation database file." });
+}

@@ -5,9 +5,13 @@
 #include "app/views/PanelBuilder.h"
 #include "app/views/PanelViews.h"
 #include "app/views/UIGroup.h"
+#include "app/views/controls/ControlData.h"
 #include "app/views/controls/ControlRecords.h"
+#include "app/views/controls/KBControl.h"
+#include "app/views/controls/KbMouseCapture.h"
 #include "app/views/plotter/PlotterWindow.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -66,6 +70,30 @@ TEST_F(PanelBuilderFixture, controlsSubWindowBecomesAControlWindowOfItsEnabledIt
     EXPECT_EQ(window->windowTitle(), "Switches");
     EXPECT_EQ(m_views.Controls().Records().size(), 2) << "the disabled item makes nothing";
     EXPECT_EQ(m_tabs->tabText(0), "Drive");
+}
+
+TEST_F(PanelBuilderFixture, keyboardControlFindsTheCaptureInstalledBeforeIt)
+{
+    UIGroup* group = m_builder.CreateNewGroup("Keys");
+    UI_PNL_SUB_WND_STRUCT& controls = Sub(1, "Keyboard");
+    AddItem(controls, 55, true);
+    AddItem(controls, 104, true);
+    AddItem(controls, 105, true);
+    AddItem(controls, 351, true);
+    m_builder.BuildSubWindow(group, &controls);
+
+    KbMouseCapture* capture = m_builder.KbCapture();
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(capture, KbMouseCapture::Installed());
+    EXPECT_EQ(capture->parent(), QCoreApplication::instance());
+    const QList<ControlData*>& records = m_views.Controls().Records();
+    ASSERT_EQ(records.size(), 4);
+    ASSERT_EQ(capture->Controls().size(), 1);
+    EXPECT_EQ(capture->Controls()[0], records[0]->m_widget);
+    for (ControlData* record : records) {
+        ASSERT_NE(record->m_widget, nullptr) << record->m_blockType;
+        EXPECT_EQ(record->m_widget->Type(), record->m_blockType);
+    }
 }
 
 TEST_F(PanelBuilderFixture, typeNineAddsNothingAndUnbuiltKindsAreNamedOnce)

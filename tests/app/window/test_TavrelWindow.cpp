@@ -11,8 +11,10 @@
 #include "app/window/StatusBar.h"
 
 #include <QAction>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -58,6 +60,9 @@ TEST_F(TavrelWindow, missingDatabase_reportsAndStartsNoModel)
     Tavrel& window = Open();
     EXPECT_TRUE(window.IsPanelLoaded());
     EXPECT_TRUE(m_boxes.contains("Cannot load simulation database file."));
+    EXPECT_TRUE(MessageText().contains("Cannot load simulation database file. "
+        + QDir(m_folder.path()).filePath("sim_db.dat") + ": No such file or directory"))
+        << qPrintable(MessageText());
     EXPECT_EQ(window.IoConfiguration(), nullptr); // the I/O configuration is not read
     window.RunSimulationAct();
     EXPECT_FALSE(SimIsRunning());
@@ -70,7 +75,10 @@ TEST_F(TavrelWindow, missingIoConfiguration_warnsAndBlinksRunButton)
     CopyExample({ "simio.cfg" });
     Tavrel& window = Open();
     EXPECT_EQ(window.windowTitle(), "QORV Simulation Panel - Damped oscillator");
-    EXPECT_TRUE(MessageText().contains("Failed to load GPIO configuration file."));
+    // The described line, then which file and why.
+    EXPECT_TRUE(MessageText().contains("Failed to load GPIO configuration file. "
+        + QDir(m_folder.path()).filePath("simio.cfg") + ": No such file or directory"))
+        << qPrintable(MessageText());
     ASSERT_NE(window.IoConfiguration(), nullptr); // an empty one instead
     EXPECT_EQ(window.BlinkLevel(), 2);
     EXPECT_TRUE(window.BlinkTimerObject()->isActive());
@@ -86,6 +94,63 @@ TEST_F(TavrelWindow, missingIoConfiguration_warnsAndBlinksRunButton)
     window.BlinkTimer(false);
     EXPECT_FALSE(window.BlinkTimerObject()->isActive());
     EXPECT_EQ(window.BlinkLevel(), 0);
+}
+
+namespace {
+
+// The mean colour of the Run button drawn as the mouse hovers over it.
+QColor HoveredButton(Tavrel& window, QAction* action)
+{
+    QWidget* button = window.ToolBar()->widgetForAction(action);
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    // Drawn over the tool bar as on screen: a transparent fill shows what lies beneath.
+    QImage image(button->size(), QImage::Format_ARGB32);
+    image.fill(window.ToolBar()->palette().color(QPalette::Window));
+    QPainter painter(&image);
+    button->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    button->setAttribute(Qt::WA_UnderMouse, false);
+    qint64 r = 0, g = 0, b = 0, n = 0;
+    for (int y = 2; y < image.height() - 2; ++y) {
+        for (int x = 2; x < image.width() - 2; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            r += c.red();
+            g += c.green();
+            b += c.blue();
+            ++n;
+        }
+    }
+    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+} // namespace
+
+// The pulse used to leave a transparent black brush behind, which the style's hover shading
+// mixed into a black button.
+TEST_F(TavrelWindow, runButtonAfterAPulse_hoversAsBeforeIt)
+{
+    CopyExample({ "simio.cfg" });
+    Tavrel& window = Open();
+    QAction* other = nullptr;
+    for (QAction* action : window.ToolBar()->actions()) {
+        if (action != window.RunAction() && window.ToolBar()->widgetForAction(action)
+            && !action->isSeparator())
+            other = action;
+    }
+    ASSERT_NE(other, nullptr);
+    const QColor before = HoveredButton(window, other);
+    // The missing I/O configuration warned; with the messages unseen the button pulses.
+    ASSERT_TRUE(MessageText().contains("Failed to load GPIO configuration file."));
+    ASSERT_EQ(window.BlinkLevel(), 2);
+    window.TabWidget()->setCurrentIndex(0);
+    for (int tick = 0; tick < 10; ++tick)
+        window.BlinkTimer(false);
+    ASSERT_TRUE(window.BlinkTimerObject()->isActive());
+    EXPECT_GT(HoveredButton(window, window.RunAction()).lightness(), before.lightness() / 2);
+    window.BlinkTimer(true);
+    const QColor after = HoveredButton(window, window.RunAction());
+    // Compared with a neighbouring button (their icons differ a little); black was 16 of 241.
+    EXPECT_GT(after.lightness(), before.lightness() * 3 / 4);
 }
 
 TEST_F(TavrelWindow, runPauseStopAndRerun_throughActionsAndKeys)

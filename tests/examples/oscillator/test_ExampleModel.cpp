@@ -12,8 +12,13 @@
 #include "app/views/plotter/PlotterWindow.h"
 #include "examples/oscillator/model/OscillatorModel.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -107,7 +112,7 @@ TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
             EXPECT_EQ(sub->wnd_class, 0);
         titles << sub->windowTitle();
     }
-    EXPECT_EQ(titles, QStringList({ "Drive", "Inputs", "Motion" }));
+    EXPECT_EQ(titles, QStringList({ "Drive", "Inputs", "Meters", "Motion" }));
     ASSERT_NE(plotter, nullptr);
     QStringList names;
     for (const PlotData* channel : plotter->Channels())
@@ -179,6 +184,95 @@ TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunn
     EXPECT_EQ(*ModelVariable(OscillatorModel::kKickId), 0.0f);
     EXPECT_TRUE(SimIsRunning());
     window.StopSimulationAct();
+}
+
+TEST_F(ExampleModel, metersFollowTheModel_andSetValueAndKeysDriveIt)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+
+    // The UI cycle shows the outputs: the energy field and the position label change.
+    BaseControl* energy = RecordOf(window, OscillatorModel::kEnergyId)->m_widget;
+    BaseControl* position = nullptr;
+    for (ControlData* record : window.Views().Controls().Records())
+        if (record->m_blockType == 104)
+            position = record->m_widget;
+    ASSERT_NE(energy, nullptr);
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->Data()->m_blockId, int32_t(OscillatorModel::kPositionId));
+    auto* energyField = energy->findChild<QLineEdit*>("eb_val1");
+    auto* positionLabel = position->findChild<QLabel*>("label1");
+    ASSERT_NE(positionLabel, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !energyField->text().isEmpty(); }));
+    const QString firstEnergy = energyField->text();
+    const QString firstPosition = positionLabel->text();
+    ASSERT_TRUE(WaitFor([&] {
+        return energyField->text() != firstEnergy && positionLabel->text() != firstPosition;
+    }));
+
+    // The set-value entry writes both offsets at once.
+    BaseControl* offsets = RecordOf(window, OscillatorModel::kOffsetsId)->m_widget;
+    offsets->findChild<QPlainTextEdit*>("value")->setPlainText("0,2.5\n1,0.75");
+    auto* set = offsets->findChild<QPushButton*>("pb_set");
+    ASSERT_TRUE(set->isEnabled());
+    QTest::mouseClick(set, Qt::LeftButton);
+    const float* written = ModelVariable(OscillatorModel::kOffsetsId);
+    EXPECT_EQ(Read(&written[0]), 2.5f);
+    EXPECT_EQ(Read(&written[1]), 0.75f);
+
+    // Armed, the keyboard control hands the Right arrow (X keysym 0xFF53) to the model.
+    BaseControl* keys = RecordOf(window, OscillatorModel::kKeysId)->m_widget;
+    QTest::mouseClick(keys->findChild<QPushButton*>("pushButton"), Qt::LeftButton);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, 114, 0xFF53, 0);
+    QApplication::sendEvent(&window, &press);
+    const auto* block = static_cast<const int32_t*>(
+        SimGetControlDataPointer(OscillatorModel::kKeysId, 0, false, 7));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[OscillatorModel::kRightKeyWord], 1);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, 114, 0xFF53, 0);
+    QApplication::sendEvent(&window, &release);
+    EXPECT_EQ(block[OscillatorModel::kRightKeyWord], 0);
+    window.StopSimulationAct();
+}
+
+uint64_t SampleCount(PlotData& channel)
+{
+    channel.TakeBusy();
+    const uint64_t count = channel.m_values->GetCount();
+    channel.ReleaseBusy();
+    return count;
+}
+
+// The model outlives a window in the process: a later window's run must not feed the plot
+// channels of one that has closed.
+TEST_F(ExampleModel, closedWindowsChannel_getsNoSampleFromTheNextWindowsRun)
+{
+    CopyExample();
+    Tavrel& first = Open();
+    auto* channel = new PlotData(first.RunParameters(), 1);
+    channel->Initialize(OscillatorModel::kPositionPlotId, "a", "b", "Position", "m", 2, 0, 0);
+    first.Views().PlotChannels().append(channel);
+    first.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return SampleCount(*channel) >= 10; }));
+    first.close();
+    // The closed window gives the channel to the test, which keeps it alive to look at it.
+    std::unique_ptr<PlotData> kept(channel);
+    first.Views().PlotChannels().removeOne(channel);
+    m_window.reset();
+    const uint64_t samples = SampleCount(*kept);
+
+    Tavrel& second = Open();
+    second.RunSimulationAct();
+    const float* position
+        = static_cast<float*>(SimGetControlDataPointer(OscillatorModel::kPositionId, 0, false, 3));
+    ASSERT_NE(position, nullptr);
+    const float start = *position;
+    ASSERT_TRUE(WaitFor([&] { return *position != start; }));
+    QThread::msleep(50);
+    second.StopSimulationAct();
+    EXPECT_EQ(SampleCount(*kept), samples);
 }
 
 } // namespace

@@ -94,22 +94,27 @@ void Load(const QString& path)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+// Once per process, on the first input: libFuzzer and the plain replay driver alike.
+void Setup()
 {
-    static QCoreApplication app(*argc, *argv);
+    static int argc = 1;
+    static char name[] = "fuzz_project_files";
+    static char* argv[] = { name, nullptr };
+    static QCoreApplication app(argc, argv);
     g_target = TargetFromEnvironment();
     // Files in memory where the machine has it: one is written per input.
     const QString shm = "/dev/shm";
     g_dir = new QTemporaryDir((QDir(shm).exists() ? shm : QDir::tempPath()) + "/qorv-fuzz-XXXXXX");
     SetCriticalBoxHandler([](const QString&, const QString&) {});
     QorvPlatform::SetConsoleSinkForTests([](const QString&) {});
-    return 0;
 }
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (!g_target)
+        Setup();
     const QString path = g_dir->filePath(g_target->fileName);
     {
         QFile file(path);
