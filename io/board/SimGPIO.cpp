@@ -8,6 +8,8 @@
 #include "io/board/BoardFrame.h"
 #include "io/board/BoardPortSpec.h"
 #include "io/board/SimGPIOScratch.h"
+#include "io/board/SimGpioNode.h"
+#include "io/transport/SimSerialComm.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -101,12 +103,7 @@ void SimGPIO::ParsePortSpecification(const QString& specification)
     const bool network = portText == QLatin1String("0.0.0.0") || portText == QLatin1String("::")
         || IsLocalIPPresent(portText);
     if (!network) {
-        // USB serial and RS-485 ports are parsed but have no transport in this build yet.
-        const QString serialName = GetPortAlias(portText.split('#').at(0), m_aliasTable);
-        const char* kind = BoardPortSpec::IsRs485(portText) ? "RS-485" : "USB serial";
-        DisplayMsg(QStringLiteral("Serial port %1: the %2 transport is not available yet.")
-                       .arg(serialName, QLatin1String(kind)),
-            2);
+        ParseSerialPort(portText, fields);
         return;
     }
     if (!m_networkPortsAllowed) {
@@ -129,12 +126,6 @@ void SimGPIO::AddNetworkDevice(GPIO_NODE_STRUCT* root, const QString& field)
     const BoardPortSpec::Emulation emulation = BoardPortSpec::ParseEmulation(field);
     const BoardPortSpec::NetworkDevice device
         = BoardPortSpec::ParseNetworkDevice(BoardPortSpec::DeviceText(field));
-    if (!emulation.name.isEmpty()) {
-        DisplayMsg(QStringLiteral("Emulated board %1 at %2 is not available yet.")
-                       .arg(emulation.name, device.address),
-            2);
-        return;
-    }
     GPIO_NODE_STRUCT* node = CreateNodePointer();
     node->parent = root;
     node->transport_kind = device.transportKind;
@@ -142,9 +133,62 @@ void SimGPIO::AddNetworkDevice(GPIO_NODE_STRUCT* root, const QString& field)
     SetName(node->name, kGpioNodeNameSize, device.address);
     node->number1 = uint32_t(BoardPortSpec::kDefaultPort + 100 * int(m_portNodes.size()));
     node->number2 = uint32_t(device.port);
+    AttachEmulation(node, emulation);
+    StartPortNode(root, node);
+}
+
+void SimGPIO::AttachEmulation(GPIO_NODE_STRUCT* node, const BoardPortSpec::Emulation& emulation)
+{
+    if (emulation.name.isEmpty())
+        return;
+    node->emulated = new SimGpioNode;
+    const QByteArray name = emulation.name.toLatin1();
+    node->emulated->Init(
+        name.constData(), 0, 0, 0, 0, 0, 0, 0, emulation.udiCount, emulation.udoCount);
+}
+
+// USB serial and RS-485 ports: "name#rs485" names an RS-485 port; each device field gives
+// baud and control code (RS-485: the slave address first).
+void SimGPIO::ParseSerialPort(const QString& portText, const QStringList& fields)
+{
+    const QString serialName = GetPortAlias(portText.split('#').at(0), m_aliasTable);
+    const QByteArray latin = serialName.toLatin1();
+    if (!SimSerialComm::IsPortPresent(latin.constData())) {
+        DisplayMsg(QStringLiteral("Serial port %1 cannot be found.").arg(serialName), 2);
+        return;
+    }
+    const bool rs485 = BoardPortSpec::IsRs485(portText);
+    GPIO_NODE_STRUCT* root = CreateNodePointer();
+    SetName(root->name, kGpioNodeNameSize, serialName);
+    root->transport_kind = rs485 ? GPIO_PORT_RS485 : GPIO_PORT_SERIAL;
+    QStringList devices = fields.mid(1);
+    if (devices.isEmpty())
+        devices.append(QString());
+    for (const QString& field : devices) {
+        const BoardPortSpec::SerialDevice device
+            = BoardPortSpec::ParseSerialDevice(BoardPortSpec::DeviceText(field), rs485);
+        GPIO_NODE_STRUCT* node = CreateNodePointer();
+        node->parent = root;
+        node->transport_kind = root->transport_kind;
+        SetName(node->name, kGpioNodeNameSize, serialName);
+        node->number1 = device.baud;
+        node->number2 = rs485 ? uint32_t(device.address) : 0;
+        node->control_code = device.controlCode;
+        root->settings_baud = device.baud != 0 ? device.baud : 115200;
+        root->number1 = root->settings_baud;
+        AttachEmulation(node, BoardPortSpec::ParseEmulation(field));
+        StartPortNode(root, node);
+    }
+    m_rootNodes.push_back(root);
+}
+
+// Starts the node's task, discovers the device and links the node under its root.
+void SimGPIO::StartPortNode(GPIO_NODE_STRUCT* root, GPIO_NODE_STRUCT* node)
+{
+    const QString address = QString::fromLatin1(node->name);
     CreateNodeThread(node);
     if (!node->port) {
-        DisplayMsg(QStringLiteral("Failed to create port/address %1").arg(device.address), 2);
+        DisplayMsg(QStringLiteral("Failed to create port/address %1").arg(address), 2);
         DeleteData_Recc(node);
         return;
     }
@@ -152,7 +196,7 @@ void SimGPIO::AddNetworkDevice(GPIO_NODE_STRUCT* root, const QString& field)
         DeleteData_Recc(node);
         return;
     }
-    DisplayMsg(QStringLiteral("Device detected at %1").arg(device.address), 1);
+    DisplayMsg(QStringLiteral("Device detected at %1").arg(address), 1);
     m_portNodes.push_back(node);
     root->children.push_back(node);
     root->child_is_endpoint.push_back(false);
@@ -236,7 +280,8 @@ void SimGPIO::RemoveNode(GPIO_NODE_STRUCT* node)
         delete entry;
     m_portNodes.erase(std::remove(m_portNodes.begin(), m_portNodes.end(), node), m_portNodes.end());
     m_scratch.erase(node);
-    // The emulated board (in-process boards are not built yet) would be freed here.
+    delete node->emulated;
+    node->emulated = nullptr;
     delete node;
 }
 

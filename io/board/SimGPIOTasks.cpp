@@ -5,6 +5,8 @@
 #include "io/board/BoardNetTransport.h"
 #include "io/board/SimGPIO.h"
 #include "io/board/SimGPIOScratch.h"
+#include "io/transport/EmulatedBoardTransport.h"
+#include "io/transport/SerialTransport.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -108,15 +110,31 @@ bool SimGPIO::CreateNodeSocket(GPIO_NODE_STRUCT* node)
 {
     const QString address = QString::fromLatin1(node->name);
     std::unique_ptr<Transport> port;
-    if (node->transport_kind == GPIO_PORT_TCP && !node->client)
+    const QByteArray serialName = address.toLatin1();
+    if (node->emulated)
+        port = std::make_unique<EmulatedBoardTransport>(node->emulated);
+    else if (node->transport_kind == GPIO_PORT_TCP && !node->client)
         port = BoardNetTransport::OpenTcpClient(address, uint16_t(node->number2));
     else if (node->transport_kind == GPIO_PORT_TCP)
         port = BoardNetTransport::OpenTcpServer(address, uint16_t(node->number2));
     else if (node->transport_kind == GPIO_PORT_UDP)
         port
             = BoardNetTransport::OpenUdp(uint16_t(node->number1), address, uint16_t(node->number2));
-    // Raw Ethernet, USB serial and RS-485 have no transport here: the node is reported not
-    // created.
+    else if (node->transport_kind == GPIO_PORT_SERIAL)
+        port = std::make_unique<SerialTransport>(serialName.constData(),
+            int(node->parent ? node->parent->settings_baud : node->number1), node->control_code);
+    else if (node->transport_kind == GPIO_PORT_RS485)
+        port = std::make_unique<Rs485Transport>(serialName.constData(),
+            int(node->parent ? node->parent->settings_baud : node->number1), node->control_code,
+            int(node->number2));
+    if (port && node->transport_kind >= GPIO_PORT_SERIAL && !node->emulated) {
+        // Up to five checks, 100 ms apart, for the serial device to report open.
+        for (int i = 0; i < 5 && port->Open() <= 0; ++i)
+            QThread::msleep(100);
+        if (port->Open() <= 0)
+            port.reset();
+    }
+    // Raw Ethernet has no transport: the node is reported not created.
     node->port = port.release();
     QThread::msleep(100);
     return node->port != nullptr;

@@ -24,12 +24,32 @@ constexpr uint32_t kKeysId = 8; // the keyboard control's input block, 260 int32
 constexpr uint32_t kPositionId = 10; // output x, m
 constexpr uint32_t kVelocityId = 11; // output x', m/s
 constexpr uint32_t kEnergyId = 12; // output E, J
+// The I/O board emulated in process ("Board", one user input and one user output): the
+// position goes out on its output UDO0 and comes back on its input UDI0.
+constexpr uint32_t kBoardPositionId = 15; // input from the board, m
+constexpr uint32_t kBoardQosId = 16; // int32 written by the board master: 1 good, 0 late, -1 none
+constexpr uint32_t kBoardQosShownId = 17; // the same as a float32 for the panel
 // The plot blocks, one channel each (instance 0): the drive force D A sin(phi), position and
 // velocity.
 constexpr uint32_t kDrivePlotId = 20;
 constexpr uint32_t kPositionPlotId = 21;
 constexpr uint32_t kVelocityPlotId = 22;
 constexpr int kPlotChannels = 3;
+
+// The data views: a table of the latest positions (float32, kHistoryColumns x kHistoryRows,
+// dimension 1 fastest), an RGB image of the mass on its spring (instance 0; instance 1 is the
+// keyboard and mouse block the image window writes), and a text terminal (instance 0 the
+// model's lines to the panel, instance 1 the panel's line to the model).
+constexpr uint32_t kHistoryId = 30;
+constexpr int kHistoryColumns = 8;
+constexpr int kHistoryRows = 4;
+constexpr uint32_t kImageId = 31;
+constexpr int kImageWidth = 160;
+constexpr int kImageHeight = 120;
+constexpr int kImageLineBytes = kImageWidth * 3; // RGB888, already a multiple of 4
+constexpr uint32_t kTerminalId = 32;
+constexpr int kTerminalBytes = 64;
+constexpr double kReportSeconds = 1.0; // model time between two status lines
 
 constexpr float kDefaultDamping = 0.5f;
 constexpr float kDefaultDrive = 1.0f;

@@ -2,6 +2,7 @@
 
 #include "BoardBinding.h"
 #include "BoardTestSupport.h"
+#include "io/board/BoardPortSpec.h"
 #include "tests/io/link/LinkTestPorts.h"
 
 #include <QDataStream>
@@ -38,6 +39,13 @@ public:
     {
     }
 
+    ~EmulatorFixture()
+    {
+        master.reset();
+        if (m_portLock >= 0)
+            ::close(m_portLock);
+    }
+
     bool Start(const BoardNumberFormat& format, bool freeRunning = false)
     {
         BoardTest::CaptureMessages();
@@ -50,6 +58,12 @@ public:
             args = QStringList { "tcp-client", "127.0.0.1", QString::number(port) };
             device += QStringLiteral("#tcp#client");
         } else {
+            // The master's UDP socket binds its fixed first local port with address sharing:
+            // another test run's master on the same port would take the replies (and latch
+            // its own sender as this master's peer), so the port is held for the whole case.
+            m_portLock = LinkTestPorts::LockFixedPort(BoardPortSpec::kDefaultPort);
+            if (m_portLock < 0)
+                return false;
             args = QStringList { "udp", QString::number(port) };
             device = QStringLiteral("127.0.0.1#udp#%1").arg(port);
         }
@@ -78,6 +92,7 @@ public:
 
 private:
     Mode m_mode;
+    int m_portLock = -1;
 };
 
 class EmulatorRun : public testing::TestWithParam<RunCase>

@@ -172,13 +172,14 @@ TEST_F(SimGPIOConstruction, emptyAliasIsReported)
     EXPECT_TRUE(BoardTest::HasMessage("2|Port alias board not properly defined."));
 }
 
-TEST_F(SimGPIOConstruction, serialPortsAreReportedAsNotAvailableYet)
+TEST_F(SimGPIOConstruction, absentSerialPortsAreReported)
 {
+    // Serial ports are named COM<index> of the device list: these names are none.
     SimGPIO master({ "ttyUSB0,115200", "ttyS1#rs485,1#9600" }, "", "", false, false, 0, false, 0,
         true, true, 10, 100, 1);
     EXPECT_TRUE(master.RootNodes().empty());
-    EXPECT_TRUE(BoardTest::HasMessage("ttyUSB0: the USB serial transport is not available yet."));
-    EXPECT_TRUE(BoardTest::HasMessage("ttyS1: the RS-485 transport is not available yet."));
+    EXPECT_TRUE(BoardTest::HasMessage("2|Serial port ttyUSB0 cannot be found."));
+    EXPECT_TRUE(BoardTest::HasMessage("2|Serial port ttyS1 cannot be found."));
 }
 
 TEST_F(SimGPIOConstruction, unreachableTcpDeviceIsNotCreatedAndDefaultsApply)

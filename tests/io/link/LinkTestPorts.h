@@ -64,6 +64,27 @@ inline quint16 FreeUdpPort()
     return ReservePort(false);
 }
 
+// Holds a fixed port (one the code under test binds by itself, such as the board master's first
+// local UDP port) for one test case: waits until no other test process on this machine holds
+// it. Every test run on the machine shares the loopback address, and two sockets sharing one
+// UDP port steal each other's datagrams. Returns the lock file to close when done, or -1.
+inline int LockFixedPort(quint16 port, int boundMs = 120000)
+{
+    const std::string path = "/tmp/qorv-test-port-" + std::to_string(port) + ".lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            ::close(fd);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return fd;
+}
+
 // Repeats `step` until it answers true or a generous bound passes; the bound only keeps a
 // broken test from hanging.
 inline bool PollUntil(const std::function<bool()>& step, int boundMs = 10000)
