@@ -8,6 +8,8 @@
 # screen is 1280x800), so the panel can be seen at more than its default size.
 # QORV_SHOT_DRAGS="x1,y1:x2,y2 ..." then drags the pointer with the left button held from each
 # first point to its second (screen pixels), as a user moves or resizes a sub-window.
+# QORV_SHOT_CLICK="X,Y[ X,Y ...]" clicks the left button at those screen points, one after the
+# other, a second before the picture (a group tab, for instance).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$top/scripts/build.sh" | tail -n 1)
@@ -15,6 +17,7 @@ project=${1:-$build/examples/oscillator}
 output=${2:-$build/screenshot.png}
 seconds=${3:-6}
 size=${QORV_SHOT_SIZE:-}
+clicks=${QORV_SHOT_CLICK:-}
 drags=${QORV_SHOT_DRAGS:-}
 
 # shellcheck source=scripts/headless.sh
@@ -46,6 +49,13 @@ fi
 if ! xwininfo -root -tree | grep -q '"QORV Simulation Panel'; then
   echo "the panel shows no window after $seconds s; no picture saved" >&2
   exit 1
+fi
+if [ -n "$clicks" ]; then
+  for point in $clicks; do
+    xdotool mousemove "${point%,*}" "${point#*,}" click 1 || true
+    sleep 0.3
+  done
+  sleep 1
 fi
 import -window root "$output"
 headless_stop

@@ -9,6 +9,9 @@
 #include "app/views/UIGroup.h"
 #include "app/views/controls/ControlRecords.h"
 #include "app/views/controls/KbMouseCapture.h"
+#include "app/views/images/ImgWindow.h"
+#include "app/views/tables/TableWindow.h"
+#include "app/views/text/TextWindow.h"
 #include "platform/Assets.h"
 
 #include <QCoreApplication>
@@ -99,9 +102,45 @@ void PanelBuilder::BuildSubWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* s
         m_views.Controls().BuildWindow(group, subWindow, m_simPara);
         return;
     }
+    if (subWindow->type == 3 || subWindow->type == 6 || subWindow->type == 7) {
+        BuildDataWindows(group, subWindow);
+        return;
+    }
     const QString kind = SubWindowKindName(subWindow->type);
     if (!kind.isEmpty())
         m_panelNotice.Report(kind + " sub-window");
+}
+
+// Tables, images and texts: one window per enabled item of the sub-window's block type.
+void PanelBuilder::BuildDataWindows(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow)
+{
+    for (const UI_PNL_ITEM_STRUCT* item : subWindow->items) {
+        if (!item->blk_en)
+            continue;
+        const QString title = subWindow->name + " - " + item->blk_title;
+        const QString units = item->blk_units;
+        BaseSubWindow* window = nullptr;
+        if (subWindow->type == 3 && item->blk_type == 102) {
+            auto* table = new TableWindow(
+                item, units.isEmpty() ? title : title + " (" + units + ")", m_simPara, group);
+            m_views.TableWindows().append(table);
+            window = table;
+        } else if (subWindow->type == 6 && item->blk_type == 103) {
+            auto* image
+                = new ImgWindow(item, units.isEmpty() ? title : title + "(" + units + ")", group);
+            m_views.ImageWindows().append(image);
+            window = image;
+        } else if (subWindow->type == 7 && (item->blk_type == 56 || item->blk_type == 109)) {
+            auto* text = new TextWindow(item, title, group);
+            (item->blk_type == 56 ? m_views.TextWindows() : m_views.DisplayTextWindows())
+                .append(text);
+            window = text;
+        }
+        if (window) {
+            group->setActiveSubWindow(group->addSubWindow(window));
+            window->show();
+        }
+    }
 }
 
 void PanelBuilder::BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT* block)

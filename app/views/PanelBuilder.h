@@ -43,6 +43,7 @@ public:
     // Panel building: the sub-windows of a group (controls, time plots, tables, 2-D and 3-D
     // plots, images, texts, 2-D scenes) with their records and plot channels.
     void BuildSubWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow);
+    void BuildDataWindows(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow);
     // Panel building: the device of an other block (camera, audio, sensors, speech, media file,
     // SMS, serial, BLE).
     void BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT* block);

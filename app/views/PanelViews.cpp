@@ -6,6 +6,11 @@
 #include "app/bridge/ModelBridge.h"
 #include "app/core/PlotData.h"
 #include "app/views/controls/ControlRecords.h"
+#include "app/views/images/ImgWindow.h"
+#include "app/views/tables/TableWgt.h"
+#include "app/views/tables/TableWindow.h"
+#include "app/views/text/TextWindow.h"
+#include "model/runtime/SimInterface.h"
 
 PanelViews::PanelViews(const QString& projectFolder)
     : m_controls(std::make_unique<ControlRecords>(projectFolder))
@@ -28,10 +33,34 @@ void PanelViews::BindControls()
 
 void PanelViews::BindViewWindows()
 {
+    for (TableWindow* window : m_tableWindows)
+        window->SetData(
+            SimGetControlDataPointer(window->BlockId(), 0, false, window->Table()->ElementType()));
+    for (ImgWindow* window : m_imageWindows)
+        window->SetData(
+            Sim_GetControlDataPointer(window->BlockId(), 0, false, window->DataType(), 0),
+            Sim_GetControlDataPointer(window->BlockId(), 1, false, window->DataType(), 0));
+    for (TextWindow* window : m_textWindows)
+        window->SetData(static_cast<char*>(Sim_GetControlDataPointer(
+                            window->BlockId(), 0, false, window->DataType(), 0)),
+            static_cast<char*>(
+                Sim_GetControlDataPointer(window->BlockId(), 1, false, window->DataType(), 0)));
+    for (TextWindow* window : m_displayTextWindows)
+        window->SetData(static_cast<char*>(Sim_GetControlDataPointer(
+                            window->BlockId(), 0, false, window->DataType(), 0)),
+            nullptr);
 }
 
 void PanelViews::UpdateViewWindows()
 {
+    for (TableWindow* window : m_tableWindows)
+        window->UpdateWindow();
+    for (ImgWindow* window : m_imageWindows)
+        window->UpdateWindow();
+    for (TextWindow* window : m_textWindows)
+        window->UpdateWindow();
+    for (TextWindow* window : m_displayTextWindows)
+        window->UpdateWindow();
 }
 
 void PanelViews::UpdateControlWindows()

@@ -6,8 +6,11 @@
 #include <memory>
 
 class ControlRecords;
+class ImgWindow;
 class PlotData;
 class QTabWidget;
+class TableWindow;
+class TextWindow;
 
 // The panel's views: the lists of sub-windows, records and plot channels that panel building
 // fills, and what binding, the refresh cycle and the run-start resets do with them. Each view
@@ -59,6 +62,12 @@ public:
     // Time-plot channels, in creation order; owned.
     QList<PlotData*>& PlotChannels() { return m_plotChannels; }
     const QList<PlotData*>& PlotChannels() const { return m_plotChannels; }
+    // Tables, images, text terminals (block type 56) and text displays (block type 109), in
+    // creation order; the windows belong to the widget tree.
+    QList<TableWindow*>& TableWindows() { return m_tableWindows; }
+    QList<ImgWindow*>& ImageWindows() { return m_imageWindows; }
+    QList<TextWindow*>& TextWindows() { return m_textWindows; }
+    QList<TextWindow*>& DisplayTextWindows() { return m_displayTextWindows; }
 
     // Binding: controls and meters to their model variables.
     void BindControls();
@@ -87,4 +96,8 @@ public:
 private:
     std::unique_ptr<ControlRecords> m_controls;
     QList<PlotData*> m_plotChannels;
+    QList<TableWindow*> m_tableWindows;
+    QList<ImgWindow*> m_imageWindows;
+    QList<TextWindow*> m_textWindows;
+    QList<TextWindow*> m_displayTextWindows;
 };

@@ -146,11 +146,15 @@ void Tavrel::StopRemoteView()
 void Tavrel::SimPreSimFunc()
 {
     // Binding reaches the views and the reset touches widgets: both belong to the GUI thread.
+    // When Run came first it has bound and reset already, and the model is stepping: nothing
+    // may then be written into the running model, nor the controls reset under the user.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            SimUpdateControlPlotValues();
-            ResetControlsData();
+            if (SimIsStopped()) {
+                SimUpdateControlPlotValues();
+                ResetControlsData();
+            }
             m_modelReady = true;
         },
         Qt::QueuedConnection);

@@ -73,6 +73,10 @@ void Tavrel::RunSimulationAct()
         RestartRunClock();
         ++m_runCount;
         SimUpdateControlPlotValues();
+        // The model's preparation call has not reached the GUI thread yet: its control reset
+        // happens here, while the model still waits, and the late call then leaves it out.
+        if (!m_modelReady)
+            ResetControlsData();
         RestartGPIOData();
         StartGPIOComm();
     }

@@ -33,6 +33,21 @@ constexpr uint32_t kBoardQosShownId = 17; // the same as a float32 for the panel
 constexpr uint32_t kPlotId = 20;
 constexpr int kPlotChannels = 2;
 
+// The data views: a table of the latest positions (float32, kHistoryColumns x kHistoryRows,
+// dimension 1 fastest), an RGB image of the mass on its spring (instance 0; instance 1 is the
+// keyboard and mouse block the image window writes), and a text terminal (instance 0 the
+// model's lines to the panel, instance 1 the panel's line to the model).
+constexpr uint32_t kHistoryId = 30;
+constexpr int kHistoryColumns = 8;
+constexpr int kHistoryRows = 4;
+constexpr uint32_t kImageId = 31;
+constexpr int kImageWidth = 160;
+constexpr int kImageHeight = 120;
+constexpr int kImageLineBytes = kImageWidth * 3; // RGB888, already a multiple of 4
+constexpr uint32_t kTerminalId = 32;
+constexpr int kTerminalBytes = 64;
+constexpr double kReportSeconds = 1.0; // model time between two status lines
+
 constexpr float kDefaultDamping = 0.5f;
 constexpr float kDefaultDrive = 1.0f;
 constexpr double kDefaultStiffness = 40.0;

@@ -10,8 +10,11 @@
 #include "examples/oscillator/model/OscillatorModel.h"
 #include "model/runtime/SimCallbacks.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 using namespace OscillatorModel;
 
@@ -40,6 +43,21 @@ struct OscillatorState
 };
 
 OscillatorState g_state;
+
+// The data views' model memory. The panel reads the history and the image in place while the
+// model writes them; the first byte of each terminal buffer is its hand-over flag.
+struct DataViews
+{
+    float history[kHistoryColumns * kHistoryRows] = {};
+    int historyNext = 0;
+    unsigned char image[kImageLineBytes * kImageHeight] = {};
+    int32_t input[260] = {}; // keyboard and mouse block of the image window
+    char toPanel[kTerminalBytes] = {};
+    char fromPanel[kTerminalBytes] = {};
+    double nextReport = 0.0;
+};
+
+DataViews g_views;
 std::atomic<char*> g_plotTargets[kPlotChannels] = { nullptr, nullptr };
 std::atomic<int> g_plotKinds[kPlotChannels] = { 0, 0 };
 
@@ -82,6 +100,70 @@ void LoadParameters()
     }
 }
 
+// Hands a line to the panel when the panel has taken the previous one: the text first, then the
+// flag byte with release order.
+bool SendToPanel(const char* text)
+{
+    char* buffer = g_views.toPanel;
+    if (__atomic_load_n(&buffer[0], __ATOMIC_ACQUIRE) != 0)
+        return false;
+    const size_t length = std::min(std::strlen(text), size_t(kTerminalBytes - 1));
+    std::memcpy(buffer + 1, text + 1, length > 0 ? length - 1 : 0);
+    buffer[length] = 0;
+    __atomic_store_n(&buffer[0], length > 0 ? text[0] : 0, __ATOMIC_RELEASE);
+    return true;
+}
+
+// The terminal: a status line every second of model time, and an answer to each panel line.
+void ServeTerminal(double time, float position)
+{
+    char* line = g_views.fromPanel;
+    if (__atomic_load_n(&line[0], __ATOMIC_ACQUIRE) != 0) {
+        char text[kTerminalBytes + 16];
+        std::snprintf(text, sizeof(text), "got: %.*s", kTerminalBytes - 1, line);
+        if (SendToPanel(text))
+            __atomic_store_n(&line[0], char(0), __ATOMIC_RELEASE);
+        return;
+    }
+    if (time < g_views.nextReport)
+        return;
+    char text[kTerminalBytes];
+    std::snprintf(text, sizeof(text), "t=%.1f s x=%+.3f m", time, double(position));
+    if (SendToPanel(text))
+        g_views.nextReport = time + kReportSeconds;
+}
+
+// The mass as a block on a spring over a dark scale; yellow while the left button is held over
+// the image, red otherwise.
+void DrawImage(float position)
+{
+    unsigned char* image = g_views.image;
+    const bool held = (__atomic_load_n(&g_views.input[256], __ATOMIC_RELAXED) & 1) != 0;
+    const int centre = kImageWidth / 2 + int(std::lround(double(position) * 30.0));
+    const int left = std::clamp(centre - 8, 0, kImageWidth - 1);
+    const int right = std::clamp(centre + 8, 0, kImageWidth - 1);
+    for (int y = 0; y < kImageHeight; ++y) {
+        unsigned char* row = image + y * kImageLineBytes;
+        for (int x = 0; x < kImageWidth; ++x) {
+            unsigned char* p = row + x * 3;
+            const bool mass = x >= left && x <= right && y >= 45 && y < 75;
+            const bool spring = x < left && y >= 58 && y < 62 && ((x / 4) % 2 == 0);
+            const bool tick = y >= 100 && y < 104 + ((x % 30 == 0) ? 6 : 0) && (x % 10 == 0);
+            if (mass) {
+                p[0] = 230;
+                p[1] = held ? 210 : 40;
+                p[2] = 40;
+            } else if (spring || tick) {
+                p[0] = p[1] = p[2] = 200;
+            } else {
+                p[0] = 20;
+                p[1] = 30;
+                p[2] = static_cast<unsigned char>(60 + y / 2);
+            }
+        }
+    }
+}
+
 } // namespace
 
 void RootSignalClass::Initialize(const volatile BLOCK_CONSTRUCTOR_PARAM_STRUCT* param)
@@ -89,6 +171,8 @@ void RootSignalClass::Initialize(const volatile BLOCK_CONSTRUCTOR_PARAM_STRUCT* 
     m_constructorValue = uint32_t(param->value1);
     m_preRunCount = 0;
     g_state = OscillatorState();
+    g_views.historyNext = 0;
+    g_views.nextReport = 0.0;
     LoadParameters();
 }
 
@@ -123,6 +207,10 @@ void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
     // Model time counts 10 microsecond units; the plot callback takes the project's unit.
     const uint64_t time = run->model_time.load(std::memory_order_relaxed) * 10000 / kTimeDivisorNs;
     float values[kPlotChannels] = { g_state.position, g_state.velocity };
+    SetShared(g_views.history[g_views.historyNext], g_state.position);
+    g_views.historyNext = (g_views.historyNext + 1) % (kHistoryColumns * kHistoryRows);
+    DrawImage(g_state.position);
+    ServeTerminal(g_state.time, g_state.position);
     for (int i = 0; i < kPlotChannels; ++i) {
         char* target = g_plotTargets[i].load(std::memory_order_acquire);
         if (target && UpdatePlotData)
@@ -137,8 +225,14 @@ void RootSignalClass::PostRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 
 void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
 {
+    if (id == kImageId && (instance == 0 || instance == 1))
+        return instance == 0 ? static_cast<void*>(g_views.image) : g_views.input;
+    if (id == kTerminalId && (instance == 0 || instance == 1))
+        return instance == 0 ? g_views.toPanel : g_views.fromPanel;
     if (instance != 0)
         return nullptr;
+    if (id == kHistoryId)
+        return g_views.history;
     switch (id) {
     case kForceId:
         return &g_state.force;

@@ -8,6 +8,9 @@
 #include "app/views/controls/ControlRecords.h"
 #include "app/views/controls/KBControl.h"
 #include "app/views/controls/KbMouseCapture.h"
+#include "app/views/images/ImgWindow.h"
+#include "app/views/tables/TableWindow.h"
+#include "app/views/text/TextWindow.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -100,13 +103,49 @@ TEST_F(PanelBuilderFixture, typeNineAddsNothingAndUnbuiltKindsAreNamedOnce)
     m_builder.BuildSubWindow(group, &Sub(9, "Nothing"));
     m_builder.BuildSubWindow(group, &Sub(2, "Plot A"));
     m_builder.BuildSubWindow(group, &Sub(2, "Plot B"));
-    m_builder.BuildSubWindow(group, &Sub(6, "Camera"));
+    m_builder.BuildSubWindow(group, &Sub(8, "Scene"));
     m_builder.BuildSubWindow(group, &Sub(42, "Unknown"));
 
     EXPECT_TRUE(group->subWindowList().isEmpty());
     EXPECT_EQ(m_tabs->count(), 1) << "the group's tab stays";
     EXPECT_EQ(m_builder.SubWindowNotice().Reported(),
-        QStringList({ "Time plotter sub-window", "Image sub-window" }));
+        QStringList({ "Time plotter sub-window", "2-D scene sub-window" }));
+}
+
+TEST_F(PanelBuilderFixture, tablesImagesAndTextsBecomeOneWindowPerItem)
+{
+    UIGroup* group = m_builder.CreateNewGroup("Data");
+    UI_PNL_SUB_WND_STRUCT& tables = Sub(3, "Arrays");
+    AddItem(tables, 102, true);
+    tables.items.back()->blk_title = "Samples";
+    tables.items.back()->blk_units = "V";
+    tables.items.back()->idata = { 1, 2, 1, 8 };
+    AddItem(tables, 102, false);
+    AddItem(tables, 51, true); // not a table block
+    UI_PNL_SUB_WND_STRUCT& images = Sub(6, "Camera");
+    AddItem(images, 103, true);
+    images.items.back()->blk_title = "Frame";
+    images.items.back()->blk_units = "px";
+    images.items.back()->idata = { 0, 4, 4, 0, 0, 0 };
+    UI_PNL_SUB_WND_STRUCT& texts = Sub(7, "Console");
+    AddItem(texts, 56, true);
+    texts.items.back()->blk_title = "Terminal";
+    texts.items.back()->blk_units = "ignored";
+    AddItem(texts, 109, true);
+    texts.items.back()->blk_title = "Log";
+    for (UI_PNL_SUB_WND_STRUCT* sub : { &tables, &images, &texts })
+        m_builder.BuildSubWindow(group, sub);
+
+    ASSERT_EQ(m_views.TableWindows().size(), 1);
+    EXPECT_EQ(m_views.TableWindows()[0]->windowTitle(), "Arrays - Samples (V)");
+    ASSERT_EQ(m_views.ImageWindows().size(), 1);
+    EXPECT_EQ(m_views.ImageWindows()[0]->windowTitle(), "Camera - Frame(px)");
+    ASSERT_EQ(m_views.TextWindows().size(), 1);
+    EXPECT_EQ(m_views.TextWindows()[0]->windowTitle(), "Console - Terminal");
+    ASSERT_EQ(m_views.DisplayTextWindows().size(), 1);
+    EXPECT_EQ(group->subWindowList().size(), 4);
+    EXPECT_TRUE(m_builder.SubWindowNotice().Reported().isEmpty());
+    m_views.UpdateViewWindows(); // unbound windows refresh without reading anything
 }
 
 } // namespace

@@ -157,9 +157,10 @@ TEST_F(TavrelWindow, runPauseStopAndRerun_throughActionsAndKeys)
 {
     CopyExample();
     Tavrel& window = Open();
-    ASSERT_EQ(window.TabWidget()->count(), 2);
+    const int tabs = window.TabWidget()->count();
+    ASSERT_GE(tabs, 2);
     EXPECT_EQ(window.TabWidget()->tabText(0), "Oscillator");
-    EXPECT_EQ(window.TabWidget()->tabText(1), "Msg Wnd");
+    EXPECT_EQ(window.TabWidget()->tabText(tabs - 1), "Msg Wnd") << "the message window comes last";
     ASSERT_TRUE(SimIsStopped());
 
     window.RunAction()->trigger();

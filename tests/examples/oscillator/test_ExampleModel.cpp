@@ -6,6 +6,12 @@
 #include "app/views/controls/BaseControl.h"
 #include "app/views/controls/ControlData.h"
 #include "app/views/controls/ControlRecords.h"
+#include "app/views/images/ImgWindow.h"
+#include "app/views/tables/TableWgt.h"
+#include "app/views/tables/TableWidget.h"
+#include "app/views/tables/TableWindow.h"
+#include "app/views/text/TextWgt.h"
+#include "app/views/text/TextWindow.h"
 #include "examples/oscillator/model/OscillatorModel.h"
 
 #include <QApplication>
@@ -81,6 +87,11 @@ float Read(const float* variable)
     return value;
 }
 
+float ReadModel(uint32_t id)
+{
+    return Read(ModelVariable(id));
+}
+
 ControlData* RecordOf(Tavrel& window, uint32_t id)
 {
     for (ControlData* record : window.Views().Controls().Records())
@@ -93,8 +104,9 @@ TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
 {
     CopyExample();
     Tavrel& window = Open();
-    ASSERT_EQ(window.TabWidget()->count(), 2);
-    EXPECT_EQ(window.TabWidget()->tabText(1), "Msg Wnd");
+    ASSERT_EQ(window.TabWidget()->count(), 3);
+    EXPECT_EQ(window.TabWidget()->tabText(1), "Data");
+    EXPECT_EQ(window.TabWidget()->tabText(2), "Msg Wnd");
     auto* group = qobject_cast<QMdiArea*>(window.TabWidget()->widget(0));
     ASSERT_NE(group, nullptr);
     QStringList titles;
@@ -109,6 +121,35 @@ TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
     EXPECT_EQ(MessageText().count("Time plotter sub-window of the panel configuration: not "
                                   "available yet"),
         1);
+}
+
+TEST_F(ExampleModel, dataWindowsShowTheRunningModel_andTheTerminalAnswers)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    PanelViews& views = window.Views();
+    ASSERT_EQ(views.TableWindows().size(), 1);
+    ASSERT_EQ(views.ImageWindows().size(), 1);
+    ASSERT_EQ(views.TextWindows().size(), 1);
+    window.TabWidget()->setCurrentIndex(1); // the grid is laid out once it shows
+    window.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+
+    TableWgt* table = views.TableWindows()[0]->Table();
+    ASSERT_TRUE(WaitFor([&] {
+        const QTableWidgetItem* cell = table->Grid()->item(0, 0);
+        return cell && !cell->text().isEmpty();
+    }));
+    EXPECT_EQ(views.ImageWindows()[0]->InputBlock() != nullptr, true)
+        << "the image and its input block are bound";
+
+    TextWgt* terminal = views.TextWindows()[0]->Terminal();
+    ASSERT_TRUE(WaitFor([&] { return terminal->plainTextEdit->toPlainText().contains(">t="); }));
+    terminal->eb_settext->setText("ping");
+    terminal->on_pb_setdata_clicked();
+    ASSERT_TRUE(
+        WaitFor([&] { return terminal->plainTextEdit->toPlainText().contains(">got: ping"); }));
+    window.StopSimulationAct();
 }
 
 TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunningModel)
@@ -128,8 +169,8 @@ TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunn
     EXPECT_TRUE(
         kinds.contains(51) && kinds.contains(52) && kinds.contains(53) && kinds.contains(54));
     // The reset wrote every input control's default into the model.
-    EXPECT_EQ(*ModelVariable(OscillatorModel::kDriveFrequencyId), 3.0f);
-    EXPECT_EQ(*ModelVariable(OscillatorModel::kDriveOnId), 1.0f);
+    EXPECT_EQ(ReadModel(OscillatorModel::kDriveFrequencyId), 3.0f);
+    EXPECT_EQ(ReadModel(OscillatorModel::kDriveOnId), 1.0f);
 
     // The model runs: its position moves.
     const float* position = ModelVariable(OscillatorModel::kPositionId);
@@ -139,18 +180,18 @@ TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunn
     BaseControl* amplitude = RecordOf(window, OscillatorModel::kDriveId)->m_widget;
     ASSERT_NE(amplitude, nullptr);
     QTest::mouseClick(amplitude->findChild<QPushButton*>("inc_pb"), Qt::LeftButton);
-    EXPECT_FLOAT_EQ(*ModelVariable(OscillatorModel::kDriveId), 1.1f);
+    EXPECT_FLOAT_EQ(ReadModel(OscillatorModel::kDriveId), 1.1f);
 
     BaseControl* driveSwitch = RecordOf(window, OscillatorModel::kDriveOnId)->m_widget;
     auto* off = driveSwitch->findChild<QRadioButton*>("off_pb");
     QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2));
-    EXPECT_EQ(*ModelVariable(OscillatorModel::kDriveOnId), 0.0f);
+    EXPECT_EQ(ReadModel(OscillatorModel::kDriveOnId), 0.0f);
 
     auto* kick = RecordOf(window, OscillatorModel::kKickId)->m_widget->findChild<QPushButton*>();
     QTest::mousePress(kick, Qt::LeftButton);
-    EXPECT_EQ(*ModelVariable(OscillatorModel::kKickId), 20.0f);
+    EXPECT_EQ(ReadModel(OscillatorModel::kKickId), 20.0f);
     QTest::mouseRelease(kick, Qt::LeftButton);
-    EXPECT_EQ(*ModelVariable(OscillatorModel::kKickId), 0.0f);
+    EXPECT_EQ(ReadModel(OscillatorModel::kKickId), 0.0f);
     EXPECT_TRUE(SimIsRunning());
     window.StopSimulationAct();
 }
@@ -234,14 +275,30 @@ TEST_F(ExampleModel, closedWindowsChannel_getsNoSampleFromTheNextWindowsRun)
 
     Tavrel& second = Open();
     second.RunSimulationAct();
-    const float* position
-        = static_cast<float*>(SimGetControlDataPointer(OscillatorModel::kPositionId, 0, false, 3));
-    ASSERT_NE(position, nullptr);
-    const float start = *position;
-    ASSERT_TRUE(WaitFor([&] { return *position != start; }));
+    ASSERT_NE(ModelVariable(OscillatorModel::kPositionId), nullptr);
+    const float start = ReadModel(OscillatorModel::kPositionId);
+    ASSERT_TRUE(WaitFor([&] { return ReadModel(OscillatorModel::kPositionId) != start; }));
     QThread::msleep(50);
     second.StopSimulationAct();
     EXPECT_EQ(SampleCount(*kept), samples);
+}
+
+// Run right after start-up, before the model's first preparation call has reached the GUI
+// thread: that late call must not write the defaults into the running model nor reset the
+// controls under the user.
+TEST_F(ExampleModel, runBeforeTheFirstPreparationArrives_keepsWhatTheUserSet)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    ASSERT_TRUE(SimIsRunning());
+    BaseControl* amplitude = RecordOf(window, OscillatorModel::kDriveId)->m_widget;
+    QTest::mouseClick(amplitude->findChild<QPushButton*>("inc_pb"), Qt::LeftButton);
+    ASSERT_FLOAT_EQ(ReadModel(OscillatorModel::kDriveId), 1.1f);
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+    EXPECT_FLOAT_EQ(ReadModel(OscillatorModel::kDriveId), 1.1f);
+    EXPECT_TRUE(SimIsRunning());
+    window.StopSimulationAct();
 }
 
 } // namespace
