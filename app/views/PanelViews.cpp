@@ -7,6 +7,7 @@
 #include "app/core/PlotData.h"
 #include "app/views/controls/ControlRecords.h"
 #include "app/views/images/ImgWindow.h"
+#include "app/views/plotter/PlotterPanelBuild.h"
 #include "app/views/tables/TableWgt.h"
 #include "app/views/tables/TableWindow.h"
 #include "app/views/text/TextWindow.h"
@@ -68,8 +69,9 @@ void PanelViews::UpdateControlWindows()
     m_controls->Update();
 }
 
-void PanelViews::ResetPlotWnds(QTabWidget*)
+void PanelViews::ResetPlotWnds(QTabWidget* tabs)
 {
+    PlotterPanelBuild::ResetWindows(tabs);
 }
 
 void PanelViews::ResetPlotsData()
