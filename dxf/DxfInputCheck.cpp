@@ -57,7 +57,8 @@ QString DxfInputCheck::CheckCounts(const std::string& path)
             && DL_Dxf::getStrippedLine(value, DL_DXF_MAXLINE, file.get(), false)) {
             ++pair;
             const unsigned int groupCode = (unsigned int)ParserInt(code);
-            if (groupCode == 0) {
+            // dxflib starts a new object at group 9 as well as at group 0.
+            if (groupCode == 0 || groupCode == 9) {
                 entity = value;
             } else if (SizesAnArray(entity, groupCode) && ParserInt(value) > limit) {
                 return QStringLiteral("Count %1 of group %2 in %3 (group pair %4) exceeds what "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -97,6 +98,18 @@ public:
             m_data[Slot(index)] = element;
     }
 
+    // The stored entries from logical `index` on that lie one after another in memory: a
+    // pointer to the first and, in `length`, how many follow without wrapping (0 past the count).
+    const T* Segment(uint64_t index, uint64_t& length) const
+    {
+        const uint64_t count = GetCount();
+        length = 0;
+        if (index >= count)
+            return nullptr;
+        const uint64_t slot = Slot(index);
+        length = std::min(count - index, m_capacity - slot);
+        return m_data + slot;
+    }
     T GetFirst() const { return m_capacity ? m_data[m_read] : T(); }
     T GetLast() const { return m_capacity ? m_data[Previous(m_write)] : T(); }
 

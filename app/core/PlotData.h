@@ -71,6 +71,7 @@ public:
     CirArrayI* m_times = nullptr;
     std::atomic<uint8_t> m_zcdSync { 0 }; // written by the window's sync action
     std::atomic<uint8_t> m_zcdCrossed { 0 }; // set by the source channel on itself and its peers
+    std::atomic<uint8_t> m_visible { 1 }; // the plot views draw the curve; the legend toggles it
     QList<PlotData*> m_peers;
     void* m_groupRef = nullptr;
     void* m_windowRef = nullptr;

@@ -32,6 +32,7 @@ public:
     virtual void ResizeWndGripper(const QSize& size);
 
     bool IsGripDragActive() const { return m_grip; }
+    void ClearGripDrag() { m_grip = false; }
 
     int wnd_class = kBaseWindow;
 

@@ -12,6 +12,7 @@
 #include "app/views/images/ImgWindow.h"
 #include "app/views/plots/Plot2dWindow.h"
 #include "app/views/plots/Plot3dWindow.h"
+#include "app/views/plotter/PlotterPanelBuild.h"
 #include "app/views/tables/TableWindow.h"
 #include "app/views/text/TextWindow.h"
 #include "platform/Assets.h"
@@ -106,6 +107,11 @@ void PanelBuilder::BuildSubWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* s
     }
     if (subWindow->type == 3 || subWindow->type == 6 || subWindow->type == 7) {
         BuildDataWindows(group, subWindow);
+        return;
+    }
+    if (subWindow->type == 2) {
+        PlotterPanelBuild::BuildWindow(
+            group, subWindow, m_simPara, m_projectFolder, m_uiRefreshMs, m_views.PlotChannels());
         return;
     }
     if (subWindow->type == 4) {

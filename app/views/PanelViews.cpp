@@ -11,6 +11,7 @@
 #include "app/views/plots/Plot2dWindow.h"
 #include "app/views/plots/Plot3dData.h"
 #include "app/views/plots/Plot3dWindow.h"
+#include "app/views/plotter/PlotterPanelBuild.h"
 #include "app/views/tables/TableWgt.h"
 #include "app/views/tables/TableWindow.h"
 #include "app/views/text/TextWindow.h"
@@ -89,6 +90,7 @@ void PanelViews::UpdateControlWindows()
 
 void PanelViews::ResetPlotWnds(QTabWidget* tabs)
 {
+    PlotterPanelBuild::ResetWindows(tabs);
     if (!tabs)
         return;
     for (int tab = 0; tab + 1 < tabs->count(); ++tab) {

@@ -1,28 +1,15 @@
 #pragma once
 
+#include "common/ExportEdge.h"
+
 #include <QString>
 
 // Edge helpers of the exported flat functions: no exception leaves the library, and text
 // results are copied into caller buffers the same way everywhere.
 namespace ExportGuard {
 
-// Runs the body; any exception gives `failure`.
-template <typename Result, typename Body> Result Call(Result failure, Body body) noexcept
-{
-    try {
-        return body();
-    } catch (...) {
-        return failure;
-    }
-}
-
-template <typename Body> void Call(Body body) noexcept
-{
-    try {
-        body();
-    } catch (...) {
-    }
-}
+// Runs the body; any exception gives `failure` (or nothing, for a body without a result).
+using ExportEdge::Call;
 
 // At most capacity - 1 characters, one byte each (characters above 255 become 0), then a 0
 // byte; nothing for a capacity below 1 or a null buffer.

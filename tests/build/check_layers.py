@@ -11,6 +11,8 @@ a higher layer is reported with file and line, and the check exits with 1.
 import os
 import re
 import sys
+
+import tree_check
 import tempfile
 
 LAYERS = {
@@ -73,20 +75,7 @@ def self_test():
     return 0
 
 
-def main(argv):
-    if len(argv) == 2 and argv[1] == "--self-test":
-        return self_test()
-    if len(argv) != 2:
-        print(__doc__)
-        return 2
-    found = violations(argv[1])
-    for line in found:
-        print(line)
-    if found:
-        return 1
-    print("layers: every include points to the same layer or below")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(tree_check.run(sys.argv, violations, __doc__,
+                            "layers: every include points to the same layer or below",
+                            self_test=self_test))

@@ -11,6 +11,8 @@ exports/ (the export check) and fuzz/ (the fuzz targets).
 import os
 import sys
 
+import tree_check
+
 SUITE_FOLDERS = {"support", "data", "build", "exports", "fuzz"}
 TEST_FILES = (".cpp", ".h", ".py", ".js", ".sh")
 
@@ -36,18 +38,6 @@ def strays(root):
     return found
 
 
-def main(argv):
-    if len(argv) != 2:
-        print(__doc__)
-        return 2
-    found = strays(argv[1])
-    for line in found:
-        print(line)
-    if found:
-        return 1
-    print("test folders: each mirrors a source folder")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(tree_check.run(sys.argv, strays, __doc__,
+                            "test folders: each mirrors a source folder"))

@@ -1,5 +1,6 @@
 // Runs a fuzz entry point over files named on the command line (corpus folders or single
-// files), for builds without libFuzzer: the suite replays every seed this way.
+// files), for builds without libFuzzer: the suite replays every seed this way. A target that
+// needs set-up defines LLVMFuzzerInitialize, which runs first as libFuzzer would run it.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// Weak: null unless the target defines it.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -52,6 +55,8 @@ int RunPath(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
     int count = 0;
     for (int i = 1; i < argc; ++i)
         count += RunPath(argv[i]);

@@ -29,9 +29,12 @@ constexpr uint32_t kEnergyId = 12; // output E, J
 constexpr uint32_t kBoardPositionId = 15; // input from the board, m
 constexpr uint32_t kBoardQosId = 16; // int32 written by the board master: 1 good, 0 late, -1 none
 constexpr uint32_t kBoardQosShownId = 17; // the same as a float32 for the panel
-// The plot block: instance 0 position, 1 velocity.
-constexpr uint32_t kPlotId = 20;
-constexpr int kPlotChannels = 2;
+// The plot blocks, one channel each (instance 0): the drive force D A sin(phi), position and
+// velocity.
+constexpr uint32_t kDrivePlotId = 20;
+constexpr uint32_t kPositionPlotId = 21;
+constexpr uint32_t kVelocityPlotId = 22;
+constexpr int kPlotChannels = 3;
 
 // The data views: a table of the latest positions (float32, kHistoryColumns x kHistoryRows,
 // dimension 1 fastest), an RGB image of the mass on its spring (instance 0; instance 1 is the

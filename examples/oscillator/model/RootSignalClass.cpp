@@ -34,6 +34,7 @@ struct OscillatorState
     float position = 1.0f;
     float velocity = 0.0f;
     float energy = 0.0f;
+    float driveForce = 0.0f; // D A sin(phi) of the last step, for the plot
     float boardPosition = 0.0f;
     int32_t boardQos = -1;
     float boardQosShown = -1.0f;
@@ -58,8 +59,9 @@ struct DataViews
 };
 
 DataViews g_views;
-std::atomic<char*> g_plotTargets[kPlotChannels] = { nullptr, nullptr };
-std::atomic<int> g_plotKinds[kPlotChannels] = { 0, 0 };
+std::atomic<char*> g_plotTargets[kPlotChannels] = { nullptr, nullptr, nullptr };
+std::atomic<int> g_plotKinds[kPlotChannels] = { 0, 0, 0 };
+constexpr uint32_t kPlotIds[kPlotChannels] = { kDrivePlotId, kPositionPlotId, kVelocityPlotId };
 
 // The panel writes the inputs and reads the outputs from the GUI thread, one aligned store or
 // load of each variable at a time; the model does the same on its side.
@@ -189,6 +191,7 @@ void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
         + double(Shared(s.kick)) + KeyPush(s) + drive;
     const double damping = double(Shared(s.damping)) + double(Shared(s.offsets[1]));
     const double accel = (force - damping * s.velocity - s.stiffness * s.position) / s.mass;
+    s.driveForce = float(drive);
     s.phase = std::fmod(s.phase + double(Shared(s.driveFrequency)) * kStepSeconds, 2.0 * M_PI);
     // Semi-implicit Euler: stable for the stiff end of the slider ranges at a 1 ms step.
     const float velocity = float(s.velocity + accel * kStepSeconds);
@@ -206,7 +209,7 @@ void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
 {
     // Model time counts 10 microsecond units; the plot callback takes the project's unit.
     const uint64_t time = run->model_time.load(std::memory_order_relaxed) * 10000 / kTimeDivisorNs;
-    float values[kPlotChannels] = { g_state.position, g_state.velocity };
+    float values[kPlotChannels] = { g_state.driveForce, g_state.position, g_state.velocity };
     SetShared(g_views.history[g_views.historyNext], g_state.position);
     g_views.historyNext = (g_views.historyNext + 1) % (kHistoryColumns * kHistoryRows);
     DrawImage(g_state.position);
@@ -214,8 +217,8 @@ void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
     for (int i = 0; i < kPlotChannels; ++i) {
         char* target = g_plotTargets[i].load(std::memory_order_acquire);
         if (target && UpdatePlotData)
-            UpdatePlotData(
-                time, g_plotKinds[i].load(std::memory_order_relaxed), target, kPlotId, &values[i]);
+            UpdatePlotData(time, g_plotKinds[i].load(std::memory_order_relaxed), target,
+                kPlotIds[i], &values[i]);
     }
 }
 
@@ -269,10 +272,11 @@ void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
 
 void RootSignalClass::SetPlotWindowPointer(unsigned id, int instance, char* target, int kind)
 {
-    if (id != kPlotId || instance < 0 || instance >= kPlotChannels)
+    if (id < kDrivePlotId || id > kVelocityPlotId || instance != 0)
         return;
-    g_plotKinds[instance].store(kind, std::memory_order_relaxed);
-    g_plotTargets[instance].store(target, std::memory_order_release);
+    const int channel = int(id - kDrivePlotId);
+    g_plotKinds[channel].store(kind, std::memory_order_relaxed);
+    g_plotTargets[channel].store(target, std::memory_order_release);
 }
 
 void RootSignalClass::GroupCustomBlkData()

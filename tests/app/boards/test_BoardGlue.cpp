@@ -20,6 +20,7 @@
 
 namespace {
 
+using BoardTest::BoardBehindFaultProxy;
 using BoardTest::HelperProcess;
 
 SIM_IO_EL_STRUCT* Element(uint32_t id, const char* io, const char* res, const char* rng = "",
@@ -155,14 +156,9 @@ TEST_F(BoardGlueFixture, runStartBindsBlocksAndTheStepWaitsForTheExchange)
 
 TEST_F(BoardGlueFixture, pendingStopEndsAStepHeldForASilentBoard)
 {
-    const quint16 boardPort = LinkTestPorts::ReservePort(true);
-    const quint16 proxyPort = LinkTestPorts::ReservePort(true);
-    HelperProcess board;
-    HelperProcess proxy;
-    ASSERT_TRUE(board.Start("board_emulator.py", { "tcp-server", QString::number(boardPort) }));
-    ASSERT_TRUE(proxy.Start("fault_proxy.py",
-        { QString::number(proxyPort), QString::number(boardPort), "drop", "--every", "1" }));
-    WriteConfiguration(QStringLiteral("127.0.0.1,127.0.0.1#%1").arg(proxyPort));
+    BoardBehindFaultProxy faulty;
+    ASSERT_TRUE(faulty.Start({ "drop", "--every", "1" }));
+    WriteConfiguration(faulty.Address());
     // Every cyclic reply is dropped and a round waits 2 s for it.
     auto glue = MakeGlue(2, 2000);
     ASSERT_TRUE(glue->LoadGPIOConfiguration(m_project.path()));
@@ -189,14 +185,9 @@ namespace {
 
 TEST_F(BoardGlueFixture, freeRunningModeExchangesWithoutHoldingSteps)
 {
-    const quint16 boardPort = LinkTestPorts::ReservePort(true);
-    const quint16 proxyPort = LinkTestPorts::ReservePort(true);
-    HelperProcess board;
-    HelperProcess proxy;
-    ASSERT_TRUE(board.Start("board_emulator.py", { "tcp-server", QString::number(boardPort) }));
-    ASSERT_TRUE(proxy.Start("fault_proxy.py",
-        { QString::number(proxyPort), QString::number(boardPort), "drop", "--every", "1" }));
-    WriteConfiguration(QStringLiteral("127.0.0.1,127.0.0.1#%1").arg(proxyPort));
+    BoardBehindFaultProxy faulty;
+    ASSERT_TRUE(faulty.Start({ "drop", "--every", "1" }));
+    WriteConfiguration(faulty.Address());
     auto glue = MakeGlue(1, 2000);
     ASSERT_TRUE(glue->LoadGPIOConfiguration(m_project.path()));
     ASSERT_EQ(glue->Master()->PortNodes().size(), 1u);
@@ -209,7 +200,7 @@ TEST_F(BoardGlueFixture, freeRunningModeExchangesWithoutHoldingSteps)
     glue->WaitForBoardNodes();
     glue->SimTimeStepEndFunc();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
-    EXPECT_TRUE(proxy.WaitForLine("FAULT drop", 3000));
+    EXPECT_TRUE(faulty.proxy.WaitForLine("FAULT drop", 3000));
     glue->StopGPIOComm();
 }
 

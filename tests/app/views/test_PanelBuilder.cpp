@@ -1,3 +1,4 @@
+#include "app/core/PlotData.h"
 #include "app/core/UiPnlData.h"
 #include "app/devices/DeviceServices.h"
 #include "app/views/ControlWindow.h"
@@ -9,6 +10,7 @@
 #include "app/views/controls/KBControl.h"
 #include "app/views/controls/KbMouseCapture.h"
 #include "app/views/images/ImgWindow.h"
+#include "app/views/plotter/PlotterWindow.h"
 #include "app/views/tables/TableWindow.h"
 #include "app/views/text/TextWindow.h"
 
@@ -101,15 +103,48 @@ TEST_F(PanelBuilderFixture, typeNineAddsNothingAndUnbuiltKindsAreNamedOnce)
 {
     UIGroup* group = m_builder.CreateNewGroup("Views");
     m_builder.BuildSubWindow(group, &Sub(9, "Nothing"));
-    m_builder.BuildSubWindow(group, &Sub(2, "Plot A"));
-    m_builder.BuildSubWindow(group, &Sub(2, "Plot B"));
-    m_builder.BuildSubWindow(group, &Sub(8, "Scene"));
+    m_builder.BuildSubWindow(group, &Sub(8, "Scene A"));
+    m_builder.BuildSubWindow(group, &Sub(8, "Scene B"));
     m_builder.BuildSubWindow(group, &Sub(42, "Unknown"));
 
     EXPECT_TRUE(group->subWindowList().isEmpty());
     EXPECT_EQ(m_tabs->count(), 1) << "the group's tab stays";
-    EXPECT_EQ(m_builder.SubWindowNotice().Reported(),
-        QStringList({ "Time plotter sub-window", "2-D scene sub-window" }));
+    EXPECT_EQ(m_builder.SubWindowNotice().Reported(), QStringList({ "2-D scene sub-window" }));
+}
+
+TEST_F(PanelBuilderFixture, plotterSubWindowGetsOneChannelPerElement_withTheLargestDecimation)
+{
+    UIGroup* group = m_builder.CreateNewGroup("Plots");
+    UI_PNL_SUB_WND_STRUCT& plot = Sub(2, "Scope");
+    auto addChannels = [&](const QString& name, int size, int decimation, bool enabled) {
+        AddItem(plot, 101, enabled);
+        plot.items.last()->data_size = size;
+        plot.items.last()->idata = { decimation };
+        plot.items.last()->sdata = QStringList { "V", "", name, "V" };
+    };
+    addChannels("A", 2, 5, true);
+    addChannels("off", 1, 50, false);
+    addChannels("B", 1, 10, true);
+    m_builder.BuildSubWindow(group, &plot);
+
+    ASSERT_EQ(group->subWindowList().size(), 1);
+    auto* window = qobject_cast<PlotterWindow*>(group->subWindowList()[0]->widget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->wnd_class, 1);
+    const QList<PlotData*>& channels = m_views.PlotChannels();
+    ASSERT_EQ(channels.size(), 3);
+    EXPECT_EQ(window->Channels(), channels);
+    const QStringList names { "A", "A", "B" };
+    const int elements[] = { 0, 1, 0 };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(channels[i]->m_decimation, 10u);
+        EXPECT_EQ(channels[i]->m_channelIndex, i);
+        EXPECT_EQ(channels[i]->m_elementIndex, elements[i]);
+        EXPECT_EQ(channels[i]->m_text3, names[i]);
+        EXPECT_EQ(channels[i]->m_windowRef, window);
+    }
+    m_views.ResetPlotWnds(m_tabs); // the only tab is taken for the message tab: nothing happens
+    EXPECT_EQ(window->Views().size(), 1);
 }
 
 TEST_F(PanelBuilderFixture, tablesImagesAndTextsBecomeOneWindowPerItem)

@@ -7,6 +7,10 @@
 #include "app/views/controls/ControlData.h"
 #include "app/views/controls/ControlRecords.h"
 #include "app/views/images/ImgWindow.h"
+#include "app/views/plotter/PlotterItem.h"
+#include "app/views/plotter/PlotterScene.h"
+#include "app/views/plotter/PlotterView.h"
+#include "app/views/plotter/PlotterWindow.h"
 #include "app/views/tables/TableWgt.h"
 #include "app/views/tables/TableWidget.h"
 #include "app/views/tables/TableWindow.h"
@@ -26,6 +30,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -40,9 +45,9 @@ TEST_F(ExampleModel, plotSamples_reachTheChannelInNanoseconds)
     ASSERT_NE(SimGetControlDataPointer(OscillatorModel::kPositionId, 0, false, 3), nullptr)
         << "the oscillator model is not the one loaded";
 
-    // A channel as panel building makes it for the plot block's first element.
+    // A channel as panel building makes it for the position plot block.
     auto* channel = new PlotData(window.RunParameters(), 1);
-    channel->Initialize(OscillatorModel::kPlotId, "a", "b", "Position", "m", 2, 0, 0);
+    channel->Initialize(OscillatorModel::kPositionPlotId, "a", "b", "Position", "m", 2, 0, 0);
     window.Views().PlotChannels().append(channel);
 
     window.RunSimulationAct();
@@ -110,17 +115,44 @@ TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
     auto* group = qobject_cast<QMdiArea*>(window.TabWidget()->widget(0));
     ASSERT_NE(group, nullptr);
     QStringList titles;
-    for (QMdiSubWindow* frame : group->subWindowList()) {
-        auto* controls = qobject_cast<ControlWindow*>(frame->widget());
-        ASSERT_NE(controls, nullptr);
-        EXPECT_EQ(controls->wnd_class, 0);
-        titles << controls->windowTitle();
+    PlotterWindow* plotter = nullptr;
+    for (QMdiSubWindow* frame : group->subWindowList(QMdiArea::CreationOrder)) {
+        auto* sub = qobject_cast<BaseSubWindow*>(frame->widget());
+        ASSERT_NE(sub, nullptr);
+        if (auto* window = qobject_cast<PlotterWindow*>(sub))
+            plotter = window;
+        else
+            EXPECT_EQ(sub->wnd_class, 0);
+        titles << sub->windowTitle();
     }
-    EXPECT_EQ(titles, QStringList({ "Drive", "Inputs", "Meters" }));
-    // The time plotter comes with its own view family; until then it is named once.
-    EXPECT_EQ(MessageText().count("Time plotter sub-window of the panel configuration: not "
-                                  "available yet"),
-        1);
+    EXPECT_EQ(titles, QStringList({ "Drive", "Inputs", "Meters", "Motion" }));
+    ASSERT_NE(plotter, nullptr);
+    QStringList names;
+    for (const PlotData* channel : plotter->Channels())
+        names << channel->m_text3 + "(" + channel->m_text4 + ")";
+    EXPECT_EQ(names, QStringList({ "Drive(N)", "Position(m)", "Velocity(m/s)" }));
+}
+
+// The example's plotter window shows the model's drive, position and velocity live.
+TEST_F(ExampleModel, plotterWindowChannels_fillWhileTheModelRuns)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    const QList<PlotData*>& channels = window.Views().PlotChannels();
+    ASSERT_EQ(channels.size(), 3);
+    ASSERT_TRUE(WaitFor([&] {
+        for (PlotData* channel : channels)
+            if (channel->GetActualSize() < 50)
+                return false;
+        return true;
+    }));
+    window.StopSimulationAct();
+    auto* plotter = static_cast<PlotterWindow*>(channels[0]->m_windowRef);
+    ASSERT_NE(plotter, nullptr);
+    QTest::qWait(2 * plotter->RefreshTimer()->interval() + 20);
+    for (QGraphicsItem* item : plotter->Views().first()->Scene()->items())
+        EXPECT_GT(static_cast<PlotterItem*>(item)->path().elementCount(), 10);
 }
 
 TEST_F(ExampleModel, dataWindowsShowTheRunningModel_andTheTerminalAnswers)
@@ -262,7 +294,7 @@ TEST_F(ExampleModel, closedWindowsChannel_getsNoSampleFromTheNextWindowsRun)
     CopyExample();
     Tavrel& first = Open();
     auto* channel = new PlotData(first.RunParameters(), 1);
-    channel->Initialize(OscillatorModel::kPlotId, "a", "b", "Position", "m", 2, 0, 0);
+    channel->Initialize(OscillatorModel::kPositionPlotId, "a", "b", "Position", "m", 2, 0, 0);
     first.Views().PlotChannels().append(channel);
     first.RunSimulationAct();
     ASSERT_TRUE(WaitFor([&] { return SampleCount(*channel) >= 10; }));

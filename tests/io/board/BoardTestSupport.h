@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/QueltMessages.h"
+#include "tests/io/link/LinkTestPorts.h"
 
 #include <QProcess>
 #include <QString>
@@ -129,6 +130,29 @@ private:
     QProcess m_process;
     QStringList m_lines;
     int m_scanned = 0;
+};
+
+// The board emulator behind the fault proxy, which spoils the replies as `fault` (a fault name and
+// its options) says; the master under test connects to Address().
+class BoardBehindFaultProxy
+{
+public:
+    bool Start(const QStringList& fault)
+    {
+        const quint16 boardPort = LinkTestPorts::ReservePort(true);
+        m_proxyPort = LinkTestPorts::ReservePort(true);
+        return board.Start("board_emulator.py", { "tcp-server", QString::number(boardPort) })
+            && proxy.Start("fault_proxy.py",
+                QStringList { QString::number(m_proxyPort), QString::number(boardPort) } + fault);
+    }
+
+    QString Address() const { return QStringLiteral("127.0.0.1,127.0.0.1#%1").arg(m_proxyPort); }
+
+    HelperProcess board;
+    HelperProcess proxy;
+
+private:
+    quint16 m_proxyPort = 0;
 };
 
 } // namespace BoardTest

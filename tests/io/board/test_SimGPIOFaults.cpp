@@ -3,14 +3,13 @@
 
 #include "BoardBinding.h"
 #include "BoardTestSupport.h"
-#include "tests/io/link/LinkTestPorts.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-using BoardTest::HelperProcess;
+using BoardTest::BoardBehindFaultProxy;
 
 struct FaultCase
 {
@@ -26,16 +25,10 @@ class SpoiledReplies : public testing::TestWithParam<FaultCase>
 TEST_P(SpoiledReplies, areReportedAndNeverReachTheModel)
 {
     BoardTest::CaptureMessages();
-    const quint16 boardPort = LinkTestPorts::ReservePort(true);
-    const quint16 proxyPort = LinkTestPorts::ReservePort(true);
-    HelperProcess board;
-    HelperProcess proxy;
-    ASSERT_TRUE(board.Start("board_emulator.py", { "tcp-server", QString::number(boardPort) }));
-    ASSERT_TRUE(proxy.Start("fault_proxy.py",
-        { QString::number(proxyPort), QString::number(boardPort), GetParam().fault }));
+    BoardBehindFaultProxy faulty;
+    ASSERT_TRUE(faulty.Start({ GetParam().fault }));
     const BoardNumberFormat format = BoardTest::Format(false, false, 0);
-    SimGPIO master({ QStringLiteral("127.0.0.1,127.0.0.1#%1").arg(proxyPort) }, "", "", false,
-        false, 0, false, 0, true, true, 5, 300, 2);
+    SimGPIO master({ faulty.Address() }, "", "", false, false, 0, false, 0, true, true, 5, 300, 2);
     ASSERT_EQ(master.PortNodes().size(), 1u);
     BoardTest::ModelVariables v;
     ASSERT_TRUE(BoardTest::BindEmulatorEndpoint(master, v, format));
@@ -55,7 +48,7 @@ TEST_P(SpoiledReplies, areReportedAndNeverReachTheModel)
         EXPECT_TRUE(aii == -99.0 || aii == 10.0) << aii;
         EXPECT_TRUE(v.diChannels[0] == -7 || v.diChannels[0] == 1);
     }
-    EXPECT_TRUE(proxy.WaitForLine(QStringLiteral("FAULT ") + GetParam().fault, 1000));
+    EXPECT_TRUE(faulty.proxy.WaitForLine(QStringLiteral("FAULT ") + GetParam().fault, 1000));
     EXPECT_TRUE(BoardTest::WaitFor(
         [&] { return BoardTest::HasMessage(QLatin1String(GetParam().reported)); }, 2000))
         << BoardTest::Messages().join("\n").toStdString();
@@ -74,15 +67,9 @@ INSTANTIATE_TEST_SUITE_P(SimGPIO, SpoiledReplies,
 TEST(SpoiledDescription, inflatedNestedLengthRefusesTheDevice)
 {
     BoardTest::CaptureMessages();
-    const quint16 boardPort = LinkTestPorts::ReservePort(true);
-    const quint16 proxyPort = LinkTestPorts::ReservePort(true);
-    HelperProcess board;
-    HelperProcess proxy;
-    ASSERT_TRUE(board.Start("board_emulator.py", { "tcp-server", QString::number(boardPort) }));
-    ASSERT_TRUE(proxy.Start(
-        "fault_proxy.py", { QString::number(proxyPort), QString::number(boardPort), "inflate" }));
-    SimGPIO master({ QStringLiteral("127.0.0.1,127.0.0.1#%1").arg(proxyPort) }, "", "", false,
-        false, 0, false, 0, true, true, 5, 300, 2);
+    BoardBehindFaultProxy faulty;
+    ASSERT_TRUE(faulty.Start({ "inflate" }));
+    SimGPIO master({ faulty.Address() }, "", "", false, false, 0, false, 0, true, true, 5, 300, 2);
     EXPECT_TRUE(master.PortNodes().empty());
     EXPECT_TRUE(master.EndPoints().empty());
     EXPECT_TRUE(BoardTest::HasMessage("sent a malformed description: nested length"));
@@ -95,22 +82,16 @@ namespace {
 TEST(SpoiledReplies, errorRepliesEveryRoundNeverCountAsGoodForQoS)
 {
     BoardTest::CaptureMessages();
-    const quint16 boardPort = LinkTestPorts::ReservePort(true);
-    const quint16 proxyPort = LinkTestPorts::ReservePort(true);
-    HelperProcess board;
-    HelperProcess proxy;
-    ASSERT_TRUE(board.Start("board_emulator.py", { "tcp-server", QString::number(boardPort) }));
-    ASSERT_TRUE(proxy.Start("fault_proxy.py",
-        { QString::number(proxyPort), QString::number(boardPort), "error", "--every", "1" }));
-    SimGPIO master({ QStringLiteral("127.0.0.1,127.0.0.1#%1").arg(proxyPort) }, "", "", false,
-        false, 0, false, 0, true, true, 5, 300, 2);
+    BoardBehindFaultProxy faulty;
+    ASSERT_TRUE(faulty.Start({ "error", "--every", "1" }));
+    SimGPIO master({ faulty.Address() }, "", "", false, false, 0, false, 0, true, true, 5, 300, 2);
     ASSERT_EQ(master.PortNodes().size(), 1u);
     BoardTest::ModelVariables v;
     const BoardNumberFormat format = BoardTest::Format(false, false, 0);
     ASSERT_TRUE(BoardTest::BindEmulatorEndpoint(master, v, format));
     master.SetEPQoS(1, "EP1", 50, &v.qos);
     master.StartDataSendRecv();
-    ASSERT_TRUE(proxy.WaitForLine("FAULT error", 2000));
+    ASSERT_TRUE(faulty.proxy.WaitForLine("FAULT error", 2000));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     master.StopDataSendRecv();
     // Never a good round: the status variable is left as it was, and no input was written.
