@@ -6,7 +6,7 @@
 #include "io/board/BoardConfigBlock.h"
 #include "io/board/BoardDescription.h"
 #include "io/board/BoardFrame.h"
-#include "io/board/BoardPortSpec.h"
+#include "io/board/BoardPortText.h"
 #include "io/board/SimGPIOScratch.h"
 #include "io/board/SimGpioNode.h"
 #include "io/transport/SimSerialComm.h"
@@ -71,7 +71,7 @@ SimGPIO::~SimGPIO()
 
 QString SimGPIO::GetPortAlias(const QString& text, const QString& aliasTable) const
 {
-    return BoardPortSpec::PortAlias(text, aliasTable, m_useAliases);
+    return BoardPortText::PortAlias(text, aliasTable, m_useAliases);
 }
 
 bool SimGPIO::IsLocalIPPresent(const QString& text)
@@ -113,7 +113,7 @@ void SimGPIO::ParsePortSpecification(const QString& specification)
     GPIO_NODE_STRUCT* root = CreateNodePointer();
     SetName(root->name, kGpioNodeNameSize, portText);
     root->transport_kind = GPIO_PORT_TCP;
-    root->number1 = root->number2 = BoardPortSpec::kDefaultPort;
+    root->number1 = root->number2 = BoardPortText::kDefaultPort;
     if (fields.size() == 1)
         fields.append(QString());
     for (int i = 1; i < fields.size(); ++i)
@@ -123,21 +123,21 @@ void SimGPIO::ParsePortSpecification(const QString& specification)
 
 void SimGPIO::AddNetworkDevice(GPIO_NODE_STRUCT* root, const QString& field)
 {
-    const BoardPortSpec::Emulation emulation = BoardPortSpec::ParseEmulation(field);
-    const BoardPortSpec::NetworkDevice device
-        = BoardPortSpec::ParseNetworkDevice(BoardPortSpec::DeviceText(field));
+    const BoardPortText::Emulation emulation = BoardPortText::ParseEmulation(field);
+    const BoardPortText::NetworkDevice device
+        = BoardPortText::ParseNetworkDevice(BoardPortText::DeviceText(field));
     GPIO_NODE_STRUCT* node = CreateNodePointer();
     node->parent = root;
     node->transport_kind = device.transportKind;
     node->client = device.client;
     SetName(node->name, kGpioNodeNameSize, device.address);
-    node->number1 = uint32_t(BoardPortSpec::kDefaultPort + 100 * int(m_portNodes.size()));
+    node->number1 = uint32_t(BoardPortText::kDefaultPort + 100 * int(m_portNodes.size()));
     node->number2 = uint32_t(device.port);
     AttachEmulation(node, emulation);
     StartPortNode(root, node);
 }
 
-void SimGPIO::AttachEmulation(GPIO_NODE_STRUCT* node, const BoardPortSpec::Emulation& emulation)
+void SimGPIO::AttachEmulation(GPIO_NODE_STRUCT* node, const BoardPortText::Emulation& emulation)
 {
     if (emulation.name.isEmpty())
         return;
@@ -157,7 +157,7 @@ void SimGPIO::ParseSerialPort(const QString& portText, const QStringList& fields
         DisplayMsg(QStringLiteral("Serial port %1 cannot be found.").arg(serialName), 2);
         return;
     }
-    const bool rs485 = BoardPortSpec::IsRs485(portText);
+    const bool rs485 = BoardPortText::IsRs485(portText);
     GPIO_NODE_STRUCT* root = CreateNodePointer();
     SetName(root->name, kGpioNodeNameSize, serialName);
     root->transport_kind = rs485 ? GPIO_PORT_RS485 : GPIO_PORT_SERIAL;
@@ -165,8 +165,8 @@ void SimGPIO::ParseSerialPort(const QString& portText, const QStringList& fields
     if (devices.isEmpty())
         devices.append(QString());
     for (const QString& field : devices) {
-        const BoardPortSpec::SerialDevice device
-            = BoardPortSpec::ParseSerialDevice(BoardPortSpec::DeviceText(field), rs485);
+        const BoardPortText::SerialDevice device
+            = BoardPortText::ParseSerialDevice(BoardPortText::DeviceText(field), rs485);
         GPIO_NODE_STRUCT* node = CreateNodePointer();
         node->parent = root;
         node->transport_kind = root->transport_kind;
@@ -176,7 +176,7 @@ void SimGPIO::ParseSerialPort(const QString& portText, const QStringList& fields
         node->control_code = device.controlCode;
         root->settings_baud = device.baud != 0 ? device.baud : 115200;
         root->number1 = root->settings_baud;
-        AttachEmulation(node, BoardPortSpec::ParseEmulation(field));
+        AttachEmulation(node, BoardPortText::ParseEmulation(field));
         StartPortNode(root, node);
     }
     m_rootNodes.push_back(root);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "io/board/BoardCyclic.h"
-#include "io/board/BoardPortSpec.h"
+#include "io/board/BoardPortText.h"
 #include "io/board/BoardRecords.h"
 #include "io/quelt_global.h"
 
@@ -104,7 +104,7 @@ private:
     void ParsePortSpecification(const QString& specification);
     void AddNetworkDevice(GPIO_NODE_STRUCT* root, const QString& field);
     void ParseSerialPort(const QString& portText, const QStringList& fields);
-    void AttachEmulation(GPIO_NODE_STRUCT* node, const BoardPortSpec::Emulation& emulation);
+    void AttachEmulation(GPIO_NODE_STRUCT* node, const BoardPortText::Emulation& emulation);
     void StartPortNode(GPIO_NODE_STRUCT* root, GPIO_NODE_STRUCT* node);
     bool DiscoverDevice(GPIO_NODE_STRUCT* node);
     void RemoveNode(GPIO_NODE_STRUCT* node);

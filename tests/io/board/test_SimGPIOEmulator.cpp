@@ -2,7 +2,7 @@
 
 #include "BoardBinding.h"
 #include "BoardTestSupport.h"
-#include "io/board/BoardPortSpec.h"
+#include "io/board/BoardPortText.h"
 #include "tests/io/link/LinkTestPorts.h"
 
 #include <QDataStream>
@@ -61,7 +61,7 @@ public:
             // The master's UDP socket binds its fixed first local port with address sharing:
             // another test run's master on the same port would take the replies (and latch
             // its own sender as this master's peer), so the port is held for the whole case.
-            m_portLock = LinkTestPorts::LockFixedPort(BoardPortSpec::kDefaultPort);
+            m_portLock = LinkTestPorts::LockFixedPort(BoardPortText::kDefaultPort);
             if (m_portLock < 0)
                 return false;
             args = QStringList { "udp", QString::number(port) };

@@ -1,5 +1,5 @@
 #include "BoardTestSupport.h"
-#include "io/board/BoardPortSpec.h"
+#include "io/board/BoardPortText.h"
 #include "io/board/SimGPIO.h"
 
 #include <gtest/gtest.h>
@@ -91,13 +91,13 @@ TEST(SimGPIOTexts, healthTypeAndBits)
     EXPECT_EQ(word, 0u);
 }
 
-TEST(BoardPortSpec, aliasesAndDeviceFields)
+TEST(BoardPortText, aliasesAndDeviceFields)
 {
     const QString table = "board,127.0.0.1;;empty,;x";
-    EXPECT_EQ(BoardPortSpec::PortAlias("board", table, true), "127.0.0.1");
-    EXPECT_EQ(BoardPortSpec::PortAlias("empty", table, true), "");
-    EXPECT_EQ(BoardPortSpec::PortAlias("other", table, true), "other");
-    EXPECT_EQ(BoardPortSpec::PortAlias("board", table, false), "board");
+    EXPECT_EQ(BoardPortText::PortAlias("board", table, true), "127.0.0.1");
+    EXPECT_EQ(BoardPortText::PortAlias("empty", table, true), "");
+    EXPECT_EQ(BoardPortText::PortAlias("other", table, true), "other");
+    EXPECT_EQ(BoardPortText::PortAlias("board", table, false), "board");
 }
 
 struct NetCase
@@ -116,14 +116,14 @@ class NetworkDeviceTable : public testing::TestWithParam<NetCase>
 
 TEST_P(NetworkDeviceTable, parses)
 {
-    const auto d = BoardPortSpec::ParseNetworkDevice(GetParam().text);
+    const auto d = BoardPortText::ParseNetworkDevice(GetParam().text);
     EXPECT_EQ(d.address, GetParam().address);
     EXPECT_EQ(d.port, GetParam().port);
     EXPECT_EQ(d.transportKind, GetParam().kind);
     EXPECT_EQ(d.client, GetParam().client);
 }
 
-INSTANTIATE_TEST_SUITE_P(BoardPortSpec, NetworkDeviceTable,
+INSTANTIATE_TEST_SUITE_P(BoardPortText, NetworkDeviceTable,
     testing::Values(NetCase { "udpThenPort", "10.0.0.5#udp#6000", "10.0.0.5", 6000, 1, false },
         NetCase { "portThenUdp", "10.0.0.5#6000#UDP", "10.0.0.5", 6000, 1, false },
         NetCase { "addressOnlyIsTcpOnTheDefaultPort", "10.0.0.5", "10.0.0.5", 52001, 0, false },
@@ -133,22 +133,22 @@ INSTANTIATE_TEST_SUITE_P(BoardPortSpec, NetworkDeviceTable,
             "portOutOfRangeFallsToTheNext", "10.0.0.5#70000#6001", "10.0.0.5", 6001, 0, false }),
     [](const testing::TestParamInfo<NetCase>& info) { return std::string(info.param.name); });
 
-TEST(BoardPortSpec, serialFieldsAndEmulationGroups)
+TEST(BoardPortText, serialFieldsAndEmulationGroups)
 {
-    const auto usb = BoardPortSpec::ParseSerialDevice("115200", false);
+    const auto usb = BoardPortText::ParseSerialDevice("115200", false);
     EXPECT_EQ(usb.baud, 115200u);
     EXPECT_EQ(usb.controlCode, 0);
-    EXPECT_EQ(BoardPortSpec::ParseSerialDevice("0", false).baud, 0u);
-    const auto bus = BoardPortSpec::ParseSerialDevice("7#9600#2", true);
+    EXPECT_EQ(BoardPortText::ParseSerialDevice("0", false).baud, 0u);
+    const auto bus = BoardPortText::ParseSerialDevice("7#9600#2", true);
     EXPECT_EQ(bus.address, 7);
     EXPECT_EQ(bus.baud, 9600u);
     EXPECT_EQ(bus.controlCode, 2);
-    EXPECT_TRUE(BoardPortSpec::IsRs485("ttyS1#RS485"));
-    EXPECT_EQ(BoardPortSpec::ParseEmulation("x$emu#4#2").name, "emu");
-    EXPECT_EQ(BoardPortSpec::ParseEmulation("x$emu#0#0").name, "");
-    EXPECT_EQ(BoardPortSpec::ParseEmulation("x$emu#100#29").name, "");
-    EXPECT_EQ(BoardPortSpec::ParseEmulation("x$emu#-5#3").udiCount, 0);
-    EXPECT_EQ(BoardPortSpec::DeviceText("10.0.0.5#udp$emu#1#1"), "10.0.0.5#udp");
+    EXPECT_TRUE(BoardPortText::IsRs485("ttyS1#RS485"));
+    EXPECT_EQ(BoardPortText::ParseEmulation("x$emu#4#2").name, "emu");
+    EXPECT_EQ(BoardPortText::ParseEmulation("x$emu#0#0").name, "");
+    EXPECT_EQ(BoardPortText::ParseEmulation("x$emu#100#29").name, "");
+    EXPECT_EQ(BoardPortText::ParseEmulation("x$emu#-5#3").udiCount, 0);
+    EXPECT_EQ(BoardPortText::DeviceText("10.0.0.5#udp$emu#1#1"), "10.0.0.5#udp");
 }
 
 class SimGPIOConstruction : public testing::Test

@@ -7,7 +7,7 @@
 // "$name#udi#udo" for an emulated board and "#" separates sub-fields. Pure parsing: nothing
 // here opens a port or looks at the device.
 
-namespace BoardPortSpec {
+namespace BoardPortText {
 
 constexpr int kDefaultPort = 52001;
 
@@ -47,4 +47,4 @@ SerialDevice ParseSerialDevice(const QString& deviceText, bool rs485);
 // The serial port text "name#rs485": true when the second sub-field says rs485.
 bool IsRs485(const QString& portText);
 
-} // namespace BoardPortSpec
+} // namespace BoardPortText

@@ -1,6 +1,6 @@
-#include "io/board/BoardPortSpec.h"
+#include "io/board/BoardPortText.h"
 
-namespace BoardPortSpec {
+namespace BoardPortText {
 
 namespace {
 
@@ -102,4 +102,4 @@ bool IsRs485(const QString& portText)
         && parts.at(1).compare(QLatin1String("rs485"), Qt::CaseInsensitive) == 0;
 }
 
-} // namespace BoardPortSpec
+} // namespace BoardPortText
