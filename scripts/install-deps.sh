@@ -18,6 +18,8 @@ packages=(
   python3 python3-numpy python3-crcmod nodejs
   # DXF import: second reader for the fixtures, drawings for the robustness run
   python3-ezdxf librecad-data
+  # vision: cascade files; a photograph with a face and a stereo pair
+  opencv-data python3-skimage
   # fuzz targets: clang with libFuzzer and the sanitizer run-times
   clang libclang-rt-14-dev
   # windows and OpenGL without a screen

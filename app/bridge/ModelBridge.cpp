@@ -92,6 +92,16 @@ void SimUpdateControlPlotValues()
     views->BindViewWindows();
 }
 
+void SimReleasePlotTargets()
+{
+    const BridgeContext* context = BridgeContextSlot::Current();
+    if (!context || !context->views)
+        return;
+    for (PlotData* channel : context->views->PlotChannels())
+        Sim_SetPlotWindowPointer(
+            channel->m_modelId, channel->m_elementIndex, nullptr, kTimePlotKind);
+}
+
 void* SimGetControlDataPointer(unsigned id, float defaultValue, bool setDefault, int type)
 {
     return Sim_GetControlDataPointer(id, 0, setDefault, type, defaultValue);

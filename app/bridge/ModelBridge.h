@@ -21,6 +21,10 @@ void RegisterBrivakCallbacks();
 // Binds every control and display of the attached context's panel views to model memory and
 // registers every plot target; nothing while no context is attached. GUI thread.
 void SimUpdateControlPlotValues();
+// Takes every plot target of the attached context's panel views back from the model runtime,
+// whose model outlives the window in the process: a later run must not write into channels that
+// are gone. GUI thread, after the model thread has been joined.
+void SimReleasePlotTargets();
 void* SimGetControlDataPointer(unsigned id, float defaultValue, bool setDefault, int type);
 
 int64_t SimCurrentTimeStep();

@@ -152,7 +152,9 @@ void Tavrel::CleanUp()
     m_boardGlue->AbortWaits();
     StopGPIOComm();
     SimExit();
-    // The model thread has been joined: nothing calls back into this window any more.
+    // The model thread has been joined: the model gives back this window's plot targets, and
+    // nothing calls back into this window any more.
+    SimReleasePlotTargets();
     BridgeContextSlot::Detach(&m_bridgeContext);
     CleanGPIOComm();
     m_panelLoaded = false;

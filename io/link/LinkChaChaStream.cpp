@@ -73,8 +73,10 @@ void LinkChaChaStream::WaitThrough(int64_t bytes)
     if (bytes <= m_messageDone)
         return;
     if (m_messageOnHelpers) {
+        // Slices finish in any order: each one up to the last wanted is waited for.
         const int64_t lastSlice = (bytes - 1) / kSliceBytes;
-        m_runner->WaitFor(int(lastSlice));
+        for (int64_t slice = m_messageDone / kSliceBytes; slice <= lastSlice; ++slice)
+            m_runner->WaitFor(int(slice));
         m_messageDone = std::min(m_messageLength, (lastSlice + 1) * kSliceBytes);
         return;
     }

@@ -18,8 +18,11 @@ class LinkChaChaStream
 {
 public:
     static constexpr int64_t kSliceBytes = 64 * 1024;
-    // Spans at least this long are shared with the helpers.
-    static constexpr int64_t kParallelBytes = 2 * kSliceBytes;
+    // A span at least this long goes to the helpers: a message is enciphered ahead while the
+    // owner sends the slices that are ready, a span wanted at once is shared. One core's vector
+    // code keeps up with a loopback socket for shorter ones, and on a busy machine (measured at
+    // 1 MiB) the helpers cost more than they save.
+    static constexpr int64_t kParallelBytes = 2 * 1024 * 1024;
 
     explicit LinkChaChaStream(const uint8_t formedKey[32]);
     ~LinkChaChaStream();

@@ -23,9 +23,9 @@ constexpr int kEchoWaitMs = 1000;
 // frame bytes, each enciphered just before it leaves, so the first bytes are on their way while
 // the rest is still being enciphered.
 constexpr int64_t kSendSliceBytes = 64 * 1024;
-// Arrived payload is deciphered once this much has gathered (or the frame is complete), so that
-// each batch is large enough to be shared among the cipher's threads.
-constexpr int64_t kDecipherBatchBytes = 4 * 64 * 1024;
+// Arrived payload is deciphered once this much has gathered (or the frame is complete): soon
+// enough that the bytes are still in the cache, in pieces large enough for the vector code.
+constexpr int64_t kDecipherBatchBytes = 16 * 1024;
 // One receive step reads at most this often, so a flooding peer cannot hold its caller.
 constexpr int kMaxReadsPerStep = 256;
 

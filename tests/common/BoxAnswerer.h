@@ -46,14 +46,3 @@ private:
     QMessageBox::StandardButton m_answer;
     QTimer m_timer;
 };
-
-// One QApplication for the whole test program, made on first use.
-inline void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = { name, nullptr };
-    new QApplication(argc, argv);
-}

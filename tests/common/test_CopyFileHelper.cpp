@@ -19,8 +19,6 @@ struct CopyCase
 
 class CopyFile : public TempTree, public testing::WithParamInterface<CopyCase>
 {
-protected:
-    static void SetUpTestSuite() { EnsureApplication(); }
 };
 
 TEST_P(CopyFile, replacesOnlyWithTheFlagOrTheUsersYes)
@@ -87,8 +85,6 @@ struct ConfirmCase
 
 class Confirm : public testing::TestWithParam<ConfirmCase>
 {
-protected:
-    static void SetUpTestSuite() { EnsureApplication(); }
 };
 
 TEST_P(Confirm, showsAWarningBoxAndGivesTheAnswer)

@@ -149,4 +149,42 @@ TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunn
     window.StopSimulationAct();
 }
 
+uint64_t SampleCount(PlotData& channel)
+{
+    channel.TakeBusy();
+    const uint64_t count = channel.m_values->GetCount();
+    channel.ReleaseBusy();
+    return count;
+}
+
+// The model outlives a window in the process: a later window's run must not feed the plot
+// channels of one that has closed.
+TEST_F(ExampleModel, closedWindowsChannel_getsNoSampleFromTheNextWindowsRun)
+{
+    CopyExample();
+    Tavrel& first = Open();
+    auto* channel = new PlotData(first.RunParameters(), 1);
+    channel->Initialize(OscillatorModel::kPlotId, "a", "b", "Position", "m", 2, 0, 0);
+    first.Views().PlotChannels().append(channel);
+    first.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return SampleCount(*channel) >= 10; }));
+    first.close();
+    // The closed window gives the channel to the test, which keeps it alive to look at it.
+    std::unique_ptr<PlotData> kept(channel);
+    first.Views().PlotChannels().removeOne(channel);
+    m_window.reset();
+    const uint64_t samples = SampleCount(*kept);
+
+    Tavrel& second = Open();
+    second.RunSimulationAct();
+    const float* position
+        = static_cast<float*>(SimGetControlDataPointer(OscillatorModel::kPositionId, 0, false, 3));
+    ASSERT_NE(position, nullptr);
+    const float start = *position;
+    ASSERT_TRUE(WaitFor([&] { return *position != start; }));
+    QThread::msleep(50);
+    second.StopSimulationAct();
+    EXPECT_EQ(SampleCount(*kept), samples);
+}
+
 } // namespace

@@ -69,8 +69,11 @@ TEST_P(ChaChaSlices, anyCut_givesTheBytesOfOnePass)
     QByteArray data = expected;
     std::mt19937 random(uint32_t(GetParam().length));
     std::uniform_int_distribution<int64_t> piece(1, 3 * 65536);
+    // A step as long as the message deciphers it in one call (shared with the helper threads).
+    const bool atOnce = GetParam().step >= data.size();
     for (int64_t at = 0; at < data.size();) {
-        const int64_t count = std::min<int64_t>(piece(random), data.size() - at);
+        const int64_t count
+            = atOnce ? data.size() : std::min<int64_t>(piece(random), data.size() - at);
         cipher->Decipher(reinterpret_cast<uint8_t*>(data.data()) + at, count, at);
         at += count;
     }
@@ -82,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ChaChaSlices,
         SliceCase { "underTheParallelSize", 100000, 65536 },
         SliceCase { "oneMiBInOddSteps", (1 << 20) + 13, 100003 },
         SliceCase { "threeMiBAtOnce", 3 * (1 << 20) + 5, 3 * (1 << 20) + 5 },
+        SliceCase { "fiveMiBInSlices", 5 * (1 << 20) + 3, 65536 },
         SliceCase { "twoMiBBytewiseEnds", 2 * (1 << 20) + 1, 1 << 20 }),
     [](const auto& info) { return std::string(info.param.name); });
 
