@@ -202,10 +202,10 @@ TEST_P(ModelThreadTicks, unpacedRun_ticksNeverRunAheadAndSlowStepsEachSeeNewTick
     Sim_Pause();
     const int steps = TickSightings::s_steps;
     EXPECT_EQ(TickSightings::s_ahead, 0);
+    // Whether quick steps share a reading depends on how quick they are (not at all under a
+    // sanitizer), so only the slow steps' fresh ticks are asserted.
     if (slowSteps)
         EXPECT_EQ(TickSightings::s_unchanged, 0) << "of " << steps << " steps";
-    else
-        EXPECT_GT(TickSightings::s_unchanged, 0) << "fast steps share a tick reading";
 }
 
 INSTANTIATE_TEST_SUITE_P(StepLength, ModelThreadTicks, ::testing::Bool(),
