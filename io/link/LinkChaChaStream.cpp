@@ -39,6 +39,7 @@ LinkChaChaStream::~LinkChaChaStream()
 {
     if (m_messageRunning)
         EndMessage();
+    PauseIncoming();
     m_runner.reset(); // joins the helpers before their generators go
     SimCrypto::CleanSecure(m_key, sizeof m_key);
 }
@@ -62,7 +63,7 @@ void LinkChaChaStream::BeginMessage(uint8_t* output, const uint8_t* input, int64
     m_messageDone = 0;
     m_messageOutput = output;
     m_messageInput = input;
-    m_messageOnHelpers = UsesHelpers(length);
+    m_messageOnHelpers = length >= kOverlapBytes && HelpersReady();
     if (m_messageOnHelpers)
         StartSlices(output, input, length, 0);
 }
@@ -110,21 +111,26 @@ void LinkChaChaStream::ApplyOnSlot(
     chacha.Encrypt(output, input, size_t(length), 0);
 }
 
-// Whether a span of `length` bytes goes to the helpers (created on first use).
+// Whether a span of `length` bytes wanted at once goes to the helpers.
 bool LinkChaChaStream::UsesHelpers(int64_t length)
 {
-    if (length < kParallelBytes)
+    // While an outgoing message holds the helpers, the owner's thread does it alone.
+    return length >= kParallelBytes && !m_messageOnHelpers && HelpersReady();
+}
+
+// Creates the helpers on first use; false on a machine with one core.
+bool LinkChaChaStream::HelpersReady()
+{
+    if (m_runner)
+        return true;
+    const int helpers = HelperCount();
+    if (helpers == 0)
         return false;
-    if (!m_runner) {
-        const int helpers = HelperCount();
-        if (helpers == 0)
-            return false;
-        for (int slot = 1; slot <= helpers; ++slot) {
-            m_slots.push_back(std::make_unique<SimChaCha>(20));
-            m_slots.back()->SetKey(m_key, sizeof m_key);
-        }
-        m_runner = std::make_unique<LinkParallelRunner>(helpers);
+    for (int slot = 1; slot <= helpers; ++slot) {
+        m_slots.push_back(std::make_unique<SimChaCha>(20));
+        m_slots.back()->SetKey(m_key, sizeof m_key);
     }
+    m_runner = std::make_unique<LinkParallelRunner>(helpers);
     return true;
 }
 
@@ -132,10 +138,76 @@ bool LinkChaChaStream::UsesHelpers(int64_t length)
 void LinkChaChaStream::StartSlices(
     uint8_t* output, const uint8_t* input, int64_t length, int64_t offset)
 {
+    PauseIncoming(); // the helpers serve one batch at a time
     const int slices = int((length + kSliceBytes - 1) / kSliceBytes);
     m_runner->Start(slices, [=](int index, int slot) {
         const int64_t start = int64_t(index) * kSliceBytes;
         const int64_t count = std::min(kSliceBytes, length - start);
         ApplyOnSlot(output + start, input + start, count, offset + start, slot);
     });
+}
+
+void LinkChaChaStream::IncomingSettled(uint8_t* payload, int64_t through, int64_t length)
+{
+    through = std::min(through, length);
+    if (through <= m_incomingDone)
+        return;
+    // While an outgoing message holds the helpers (an echo wait reads on), the owner deciphers.
+    const bool overlap = length >= kOverlapBytes && !m_messageOnHelpers && HelpersReady();
+    if (!overlap) {
+        ApplyOnSlot(payload + m_incomingDone, payload + m_incomingDone, through - m_incomingDone,
+            m_incomingDone, 0);
+        m_incomingDone = through;
+        return;
+    }
+    QueueIncomingSlices(payload, through, length);
+}
+
+// Hands the whole slices that have settled to the helpers; a shorter rest waits for more bytes
+// or for FinishIncoming.
+void LinkChaChaStream::QueueIncomingSlices(uint8_t* payload, int64_t through, int64_t length)
+{
+    if (through - m_incomingDone < kSliceBytes)
+        return;
+    if (!m_incomingOnHelpers) {
+        const int capacity = int((length - m_incomingDone + kSliceBytes - 1) / kSliceBytes);
+        if (m_incomingSlices.size() < size_t(capacity))
+            m_incomingSlices.resize(size_t(capacity));
+        m_incomingQueued = 0;
+        m_runner->Open(capacity, [this](int index, int slot) {
+            const IncomingSlice slice = m_incomingSlices[size_t(index)];
+            ApplyOnSlot(slice.data, slice.data, slice.length, slice.offset, slot);
+        });
+        m_incomingOnHelpers = true;
+    }
+    while (through - m_incomingDone >= kSliceBytes) {
+        m_incomingSlices[size_t(m_incomingQueued++)]
+            = IncomingSlice { payload + m_incomingDone, kSliceBytes, m_incomingDone };
+        m_incomingDone += kSliceBytes;
+    }
+    m_runner->Publish(m_incomingQueued);
+}
+
+void LinkChaChaStream::FinishIncoming(uint8_t* payload, int64_t length)
+{
+    if (m_incomingDone < length)
+        ApplyOnSlot(payload + m_incomingDone, payload + m_incomingDone, length - m_incomingDone,
+            m_incomingDone, 0);
+    PauseIncoming();
+    m_incomingDone = 0;
+}
+
+void LinkChaChaStream::PauseIncoming()
+{
+    if (!m_incomingOnHelpers)
+        return;
+    m_runner->Finish();
+    m_incomingOnHelpers = false;
+    m_incomingQueued = 0;
+}
+
+void LinkChaChaStream::DropIncoming()
+{
+    PauseIncoming();
+    m_incomingDone = 0;
 }

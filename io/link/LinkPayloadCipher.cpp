@@ -80,3 +80,29 @@ void LinkPayloadCipher::Decipher(uint8_t* data, int64_t length, int64_t offset)
     else
         m_whole->Decrypt(data, data, size_t(length), 1);
 }
+
+void LinkPayloadCipher::IncomingSettled(uint8_t* payload, int64_t through, int64_t length)
+{
+    if (m_chacha)
+        m_chacha->IncomingSettled(payload, through, length);
+}
+
+void LinkPayloadCipher::FinishIncoming(uint8_t* payload, int64_t length)
+{
+    if (m_chacha)
+        m_chacha->FinishIncoming(payload, length);
+    else
+        Decipher(payload, length, 0);
+}
+
+void LinkPayloadCipher::PauseIncoming()
+{
+    if (m_chacha)
+        m_chacha->PauseIncoming();
+}
+
+void LinkPayloadCipher::DropIncoming()
+{
+    if (m_chacha)
+        m_chacha->DropIncoming();
+}

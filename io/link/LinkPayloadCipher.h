@@ -44,6 +44,17 @@ public:
     void Decipher(uint8_t* data, int64_t length, int64_t offset);
     bool DeciphersAsBytesArrive() const { return m_chacha != nullptr; }
 
+    // The incoming message of `length` bytes at `payload` (where its bytes lie now): with
+    // DeciphersAsBytesArrive its bytes [0, through) have settled and may be deciphered, on
+    // helper threads for a large message while the link reads on. FinishIncoming returns with
+    // the whole message deciphered (all at once without DeciphersAsBytesArrive).
+    void IncomingSettled(uint8_t* payload, int64_t through, int64_t length);
+    void FinishIncoming(uint8_t* payload, int64_t length);
+    // Before the incoming bytes move: waits until no helper touches them.
+    void PauseIncoming();
+    // Before the incoming bytes are dropped or overwritten.
+    void DropIncoming();
+
 private:
     LinkPayloadCipher() = default;
     bool SetUp(int cipherType, const QString& key);
