@@ -3,6 +3,8 @@
 #include "io/link/crypto/LinkCipherDefaults.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -20,15 +22,45 @@ uint64_t StartCounter()
     return firstNonceWord << 32 | LinkCipherDefaults::kChaChaCounter;
 }
 
-int HelperCount()
+constexpr int kMostHelpers = 8;
+
+// Two helpers with the owner's thread give three cores of cipher, more than a loopback socket
+// carries, and leave the other cores to the model thread and the panel.
+int DefaultHelperCount()
 {
+    const char* setting = std::getenv("QORV_LINK_HELPERS");
+    if (setting && *setting) {
+        char* end = nullptr;
+        const long value = std::strtol(setting, &end, 10);
+        if (*end == '\0' && value >= 0)
+            return int(std::min<long>(value, kMostHelpers));
+    }
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return int(std::min(3u, cores - 1));
+    return int(std::min(2u, cores - 1));
 }
+
+std::atomic<int> g_helperCount { -1 }; // -1: not chosen yet
 
 } // namespace
 
+int LinkChaChaStream::HelperCount()
+{
+    int count = g_helperCount.load(std::memory_order_relaxed);
+    if (count < 0) {
+        count = DefaultHelperCount();
+        g_helperCount.store(count, std::memory_order_relaxed);
+    }
+    return count;
+}
+
+void LinkChaChaStream::SetHelperCount(int count)
+{
+    g_helperCount.store(count < 0 ? DefaultHelperCount() : std::min(count, kMostHelpers),
+        std::memory_order_relaxed);
+}
+
 LinkChaChaStream::LinkChaChaStream(const uint8_t formedKey[32])
+    : m_helperCount(HelperCount())
 {
     std::memcpy(m_key, formedKey, sizeof m_key);
     m_slots.push_back(std::make_unique<SimChaCha>(20));
@@ -68,22 +100,27 @@ void LinkChaChaStream::BeginMessage(uint8_t* output, const uint8_t* input, int64
         StartSlices(output, input, length, 0);
 }
 
-void LinkChaChaStream::WaitThrough(int64_t bytes)
+int64_t LinkChaChaStream::WaitThrough(int64_t bytes)
 {
     bytes = std::min(bytes, m_messageLength);
     if (bytes <= m_messageDone)
-        return;
+        return m_messageDone;
     if (m_messageOnHelpers) {
-        // Slices finish in any order: each one up to the last wanted is waited for.
-        const int64_t lastSlice = (bytes - 1) / kSliceBytes;
-        for (int64_t slice = m_messageDone / kSliceBytes; slice <= lastSlice; ++slice)
+        // Slices finish in any order: each one up to the last wanted is waited for, and those
+        // behind it that are done already count as well.
+        const int64_t slices = (m_messageLength + kSliceBytes - 1) / kSliceBytes;
+        int64_t slice = m_messageDone / kSliceBytes;
+        for (const int64_t lastSlice = (bytes - 1) / kSliceBytes; slice <= lastSlice; ++slice)
             m_runner->WaitFor(int(slice));
-        m_messageDone = std::min(m_messageLength, (lastSlice + 1) * kSliceBytes);
-        return;
+        while (slice < slices && m_runner->IsDone(int(slice)))
+            ++slice;
+        m_messageDone = std::min(m_messageLength, slice * kSliceBytes);
+        return m_messageDone;
     }
     ApplyOnSlot(m_messageOutput + m_messageDone, m_messageInput + m_messageDone,
         bytes - m_messageDone, m_messageDone, 0);
     m_messageDone = bytes;
+    return m_messageDone;
 }
 
 void LinkChaChaStream::EndMessage()
@@ -123,7 +160,7 @@ bool LinkChaChaStream::HelpersReady()
 {
     if (m_runner)
         return true;
-    const int helpers = HelperCount();
+    const int helpers = m_helperCount;
     if (helpers == 0)
         return false;
     for (int slot = 1; slot <= helpers; ++slot) {

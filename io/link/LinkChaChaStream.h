@@ -28,6 +28,11 @@ public:
     static constexpr int64_t kOverlapBytes = 256 * 1024;
 
     explicit LinkChaChaStream(const uint8_t formedKey[32]);
+    // Helper threads of each stream created from now on (0: none, the owner's thread does all).
+    // By default the setting QORV_LINK_HELPERS, else two (fewer on a machine of one or two
+    // cores); a negative count goes back to that default.
+    static int HelperCount();
+    static void SetHelperCount(int count);
     ~LinkChaChaStream();
 
     LinkChaChaStream(const LinkChaChaStream&) = delete;
@@ -38,10 +43,11 @@ public:
     void Apply(uint8_t* output, const uint8_t* input, int64_t length, int64_t offset);
 
     // Starts enciphering a whole message of `length` bytes in slices; WaitThrough(n) returns
-    // once its first n bytes are done, EndMessage once all are (it must be called before the
-    // buffers go away or the next span starts).
+    // once its first n bytes are done and answers how many are done from the start (at least
+    // n, or the length), EndMessage once all are (it must be called before the buffers go away
+    // or the next span starts).
     void BeginMessage(uint8_t* output, const uint8_t* input, int64_t length);
-    void WaitThrough(int64_t bytes);
+    int64_t WaitThrough(int64_t bytes);
     void EndMessage();
 
     // Incoming message of `length` bytes at `payload` (where its bytes lie now), deciphered in
@@ -72,6 +78,7 @@ private:
     };
 
     uint8_t m_key[32];
+    int m_helperCount;
     // One keystream generator per slot: 0 for the owner's thread, then one per helper.
     std::vector<std::unique_ptr<SimChaCha>> m_slots;
     std::unique_ptr<LinkParallelRunner> m_runner;

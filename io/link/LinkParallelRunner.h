@@ -45,6 +45,8 @@ public:
     void Start(int count, Job job);
     // Returns once job `index` (published) has finished.
     void WaitFor(int index);
+    // Whether job `index` of the open batch has finished, without waiting.
+    bool IsDone(int index) const { return m_done[index].load(std::memory_order_acquire) != 0; }
     // Returns once every published job of the batch has finished; the batch is then closed.
     void Finish();
     bool IsOpen() const { return m_open; }

@@ -53,16 +53,16 @@ bool LinkPayloadCipher::SetUp(int cipherType, const QString& key)
 
 void LinkPayloadCipher::BeginSend(uint8_t* output, const uint8_t* input, int64_t length)
 {
+    m_sendLength = length;
     if (m_chacha)
         m_chacha->BeginMessage(output, input, length);
     else
         m_whole->Encrypt(output, input, size_t(length), 1);
 }
 
-void LinkPayloadCipher::EncipherThrough(int64_t bytes)
+int64_t LinkPayloadCipher::EncipherThrough(int64_t bytes)
 {
-    if (m_chacha)
-        m_chacha->WaitThrough(bytes);
+    return m_chacha ? m_chacha->WaitThrough(bytes) : m_sendLength;
 }
 
 void LinkPayloadCipher::EndSend()

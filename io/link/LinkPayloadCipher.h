@@ -31,9 +31,10 @@ public:
     LinkPayloadCipher& operator=(const LinkPayloadCipher&) = delete;
 
     // Outgoing message: BeginSend, then EncipherThrough(n) makes sure its first n bytes are in
-    // `output`; EndSend once the message is left (before its buffers change).
+    // `output` and answers how many from the start are (at least n, or the length); EndSend
+    // once the message is left (before its buffers change).
     void BeginSend(uint8_t* output, const uint8_t* input, int64_t length);
-    void EncipherThrough(int64_t bytes);
+    int64_t EncipherThrough(int64_t bytes);
     void EndSend();
     // True when EncipherThrough does the work (so a message is worth sending in slices), false
     // when BeginSend has enciphered the whole message.
@@ -61,4 +62,5 @@ private:
 
     std::unique_ptr<SimCrypto> m_whole; // types 1 and 2, both directions
     std::unique_ptr<LinkChaChaStream> m_chacha; // type 3
+    int64_t m_sendLength = 0; // of the outgoing message
 };

@@ -218,12 +218,17 @@ bool QorvNet::SendPiece(uint8_t* frame, int64_t start, int64_t piece, int64_t le
     const bool sliced = !m_transport->IsDatagram() && m_cipher && m_cipher->EnciphersWhileSending();
     const int64_t slice = sliced ? kSendSliceBytes : piece;
     for (int64_t at = start; at < end;) {
-        const int64_t sliceEnd = std::min(end, at + slice);
+        int64_t sliceEnd = std::min(end, at + slice);
+        // What the helper threads have enciphered ahead goes out in the same write.
+        if (m_cipher)
+            sliceEnd = std::min(end,
+                std::max(
+                    sliceEnd, m_cipher->EncipherThrough(sliceEnd - kHeaderSize) + kHeaderSize));
         const bool last = sliceEnd == end;
         // The bytes under the trailer are enciphered first, so that nothing writes them while
         // the trailer lies there.
-        if (m_cipher)
-            m_cipher->EncipherThrough((last ? end + kTrailerSize : sliceEnd) - kHeaderSize);
+        if (m_cipher && last)
+            m_cipher->EncipherThrough(end + kTrailerSize - kHeaderSize);
         const int64_t count = sliceEnd - at + (last ? kTrailerSize : 0);
         uint8_t saved[kTrailerSize];
         if (last) {

@@ -1,4 +1,5 @@
 #include "LinkTestFrames.h"
+#include "io/link/LinkChaChaStream.h"
 #include "io/link/LinkPayloadCipher.h"
 #include "io/link/crypto/LinkCipher.h"
 #include "io/link/crypto/LinkCipherDefaults.h"
@@ -34,6 +35,13 @@ QByteArray OnePass(int type, const QByteArray& plain)
         reinterpret_cast<const uint8_t*>(plain.constData()), size_t(plain.size()), 1);
     return sealed;
 }
+
+// Sets the helper count of the type-3 streams created while it lives.
+struct HelperCountForTest
+{
+    explicit HelperCountForTest(int count) { LinkChaChaStream::SetHelperCount(count); }
+    ~HelperCountForTest() { LinkChaChaStream::SetHelperCount(-1); }
+};
 
 QByteArray EncipherInSteps(LinkPayloadCipher& cipher, const QByteArray& plain, int64_t step)
 {
@@ -100,11 +108,13 @@ TEST_P(IncomingSettling, settledPiecesAndMoves_giveThePlaintext)
 {
     const QByteArray plain = Pattern(GetParam().length, 11);
     const QByteArray sealed = OnePass(3, plain);
-    auto cipher = LinkPayloadCipher::Create(3, kKey);
     std::mt19937 random(uint32_t(GetParam().length) + 1);
     std::uniform_int_distribution<int64_t> piece(1, GetParam().step);
     std::uniform_int_distribution<int> move(0, 9);
-    for (int round = 0; round < 3; ++round) { // the next message starts anew each time
+    for (int round = 0; round < 6; ++round) { // the next message starts anew each time
+        // Without helpers, and with more than this machine may choose by itself.
+        HelperCountForTest helpers(round % 2 == 0 ? 0 : 3);
+        auto cipher = LinkPayloadCipher::Create(3, kKey);
         QByteArray data = sealed;
         for (int64_t through = 0; through < data.size();) {
             through = std::min<int64_t>(data.size(), through + piece(random));
@@ -130,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, IncomingSettling,
 // A message dropped half way (a flushed receive buffer) leaves nothing behind for the next one.
 TEST(LinkPayloadCipher, droppedIncomingMessage_doesNotDisturbTheNext)
 {
+    HelperCountForTest helpers(3);
     const QByteArray plain = Pattern((1 << 20) + 100, 4);
     const QByteArray sealed = OnePass(3, plain);
     auto cipher = LinkPayloadCipher::Create(3, kKey);
@@ -146,6 +157,7 @@ TEST(LinkPayloadCipher, droppedIncomingMessage_doesNotDisturbTheNext)
 // incoming slices first, both messages come out as one pass would give them.
 TEST(LinkPayloadCipher, sendDuringAnIncomingMessage_keepsBothIntact)
 {
+    HelperCountForTest helpers(3);
     const QByteArray plain = Pattern((1 << 20) + 3, 6);
     const QByteArray sealed = OnePass(3, plain);
     auto cipher = LinkPayloadCipher::Create(3, kKey);
