@@ -9,6 +9,22 @@ namespace {
 // messages sent back to back.
 constexpr auto kHelperLinger = std::chrono::microseconds(300);
 
+// A wait for a job spins on the CPU for this many rounds before it yields: a yield on a busy
+// machine can hand the core to another process for a whole time slice, far longer than a job.
+constexpr int kSpinsBeforeYield = 20000;
+
+void Pause(int& spins)
+{
+    if (spins < kSpinsBeforeYield) {
+        ++spins;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        return;
+    }
+    std::this_thread::yield();
+}
+
 } // namespace
 
 LinkParallelRunner::LinkParallelRunner(int helpers)
@@ -77,11 +93,12 @@ void LinkParallelRunner::Start(int count, Job job)
 void LinkParallelRunner::WaitFor(int index)
 {
     int claimed = 0;
+    int spins = 0;
     while (m_done[index].load(std::memory_order_acquire) == 0) {
         if (Claim(m_batch, index, claimed))
             Run(m_job, claimed, 0);
         else
-            std::this_thread::yield();
+            Pause(spins);
     }
 }
 
@@ -91,11 +108,12 @@ void LinkParallelRunner::Finish()
         return;
     const int published = m_published.load(std::memory_order_relaxed);
     int claimed = 0;
+    int spins = 0;
     while (m_finished.load(std::memory_order_acquire) < published) {
         if (Claim(m_batch, published - 1, claimed))
             Run(m_job, claimed, 0);
         else
-            std::this_thread::yield();
+            Pause(spins);
     }
     m_open = false;
 }
@@ -158,17 +176,19 @@ void LinkParallelRunner::RunWhileWork(uint32_t batch, const Job& job, int slot)
 {
     using Clock = std::chrono::steady_clock;
     auto idleSince = Clock::now();
+    int spins = 0;
     for (;;) {
         int index = 0;
         if (Claim(batch, INT32_MAX, index)) {
             Run(job, index, slot);
             idleSince = Clock::now();
+            spins = 0;
             continue;
         }
         if (m_stop.load(std::memory_order_relaxed)
             || uint32_t(m_ticket.load(std::memory_order_relaxed) >> 32) != batch
             || Clock::now() - idleSince > kHelperLinger)
             return;
-        std::this_thread::yield();
+        Pause(spins);
     }
 }
