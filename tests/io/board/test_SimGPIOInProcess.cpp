@@ -79,7 +79,8 @@ TEST_P(InProcessRun, emulatedBoard_discoversExchangesAndLoopsOutputsBack)
     EXPECT_EQ(master.DeviceMode(), 2);
     ASSERT_TRUE(WaitRounds(master, 3));
     master.StopDataSendRecv();
-    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), 2.5);
+    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), 2.5)
+        << BoardTest::Messages().join("\n").toStdString();
     EXPECT_EQ(v.qos, 1);
     EXPECT_FALSE(BoardTest::HasMessage("kvmtrela"));
 }
