@@ -5,6 +5,7 @@
 // solid hatch (hatch resolution walks every polyline for every hatch, so this one grows with n
 // squared).
 
+#include "bench/support/RunWithReporter.h"
 #include "dxf/DxfFileRead.h"
 
 #include <QTemporaryDir>
@@ -244,9 +245,5 @@ private:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithReporter<RatioReporter>(argc, argv);
 }
