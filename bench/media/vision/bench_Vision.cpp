@@ -8,6 +8,7 @@
 #include "media/vision/FaceTracking.h"
 #include "media/vision/ObjTracking.h"
 #include "media/vision/StereoDepthMapExports.h"
+#include "tests/media/vision/VisionTestData.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -23,12 +24,10 @@
 namespace {
 
 const cv::Size FrameSize(640, 480);
-const std::string Cascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml";
-const std::string Data = "/usr/lib/python3/dist-packages/skimage/data/";
 
 cv::Mat Photo(const std::string& name)
 {
-    cv::Mat image = cv::imread(Data + name, cv::IMREAD_COLOR);
+    cv::Mat image = cv::imread(VisionTestData::SkimageData + name, cv::IMREAD_COLOR);
     if (image.empty())
         return cv::Mat(FrameSize, CV_8UC3, cv::Scalar(90, 120, 150));
     cv::resize(image, image, FrameSize, 0, 0, cv::INTER_AREA);
@@ -117,13 +116,13 @@ void FaceDetection(benchmark::State& state)
 {
     const cv::Mat frame = Photo("astronaut.png");
     cv::Mat out = frame.clone();
-    FaceTracker* tracker
-        = FaceTrackingInit(FrameSize.width, FrameSize.height, PixelFormat::RGB24, Cascade.c_str());
+    FaceTracker* tracker = FaceTrackingInit(
+        FrameSize.width, FrameSize.height, PixelFormat::RGB24, VisionTestData::FrontalFace.c_str());
     if (!tracker) {
         state.SkipWithError("opencv-data's cascade is not installed");
         return;
     }
-    cv::CascadeClassifier classifier(Cascade);
+    cv::CascadeClassifier classifier(VisionTestData::FrontalFace);
     cv::Mat grey;
     std::vector<cv::Rect> faces;
     float cx, cy, area;
@@ -144,14 +143,7 @@ void DepthMap(benchmark::State& state)
     const cv::Mat right = Photo("motorcycle_right.png");
     cv::Mat output(FrameSize, CV_8UC1);
     StereoDepthMap* map = StereoDepthMapInit(FrameSize.width, FrameSize.height, PixelFormat::RGB24);
-    cv::Ptr<cv::StereoBM> matcher = cv::StereoBM::create(128, 21);
-    matcher->setMinDisparity(-52);
-    matcher->setDisp12MaxDiff(20);
-    matcher->setPreFilterCap(16);
-    matcher->setPreFilterType(0);
-    matcher->setUniquenessRatio(1);
-    matcher->setSpeckleWindowSize(100);
-    matcher->setSpeckleRange(20);
+    cv::Ptr<cv::StereoBM> matcher = VisionTestData::DirectStereoMatcher();
     cv::Mat leftGrey, rightGrey, disparity, depth;
     SideBySide(state, { "export", "opencv" },
         { [&] { StereoDepthMapProcess(map, left.data, right.data, output.data); },
