@@ -4,6 +4,7 @@
 // their ratio. The object tracker is our own algorithm: its peers are the OpenCV steps it
 // stands on (grey conversion and integral image) and OpenCV's own online tracker (MIL).
 // Test data: Debian's opencv-data and python3-skimage.
+#include "bench/support/TakeTurns.h"
 #include "media/image/PixelFormat.h"
 #include "media/vision/FaceTracking.h"
 #include "media/vision/ObjTracking.h"
@@ -11,7 +12,6 @@
 #include "tests/media/vision/VisionTestData.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <functional>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -47,38 +47,15 @@ std::vector<cv::Mat> Sequence(const cv::Mat& photo, int frames)
     return sequence;
 }
 
-double Milliseconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
 // Runs the export and its peers in turns; reports the means and each peer's ratio.
 void SideBySide(benchmark::State& state, const std::vector<std::string>& names,
     const std::vector<std::function<void()>>& work)
 {
-    std::vector<double> total(work.size(), 0.0);
-    size_t turn = 0;
-    for (auto _ : state) {
-        double exportMs = 0;
-        for (size_t k = 0; k < work.size(); ++k) {
-            const size_t which = (turn + k) % work.size();
-            const double ms = Milliseconds(work[which]);
-            total[which] += ms;
-            if (which == 0)
-                exportMs = ms;
-        }
-        state.SetIterationTime(exportMs / 1000);
-        turn = (turn + 1) % work.size();
-    }
-    const double n = double(state.iterations());
-    state.counters[names[0] + "_ms"] = total[0] / n;
+    const std::vector<double> ms = TakeTurns::MeanMilliseconds(state, work);
+    state.counters[names[0] + "_ms"] = ms[0];
     for (size_t i = 1; i < work.size(); ++i) {
-        state.counters[names[i] + "_ms"] = total[i] / n;
-        state.counters["ratio_to_" + names[i]] = total[0] / total[i];
+        state.counters[names[i] + "_ms"] = ms[i];
+        state.counters["ratio_to_" + names[i]] = ms[0] / ms[i];
     }
 }
 
