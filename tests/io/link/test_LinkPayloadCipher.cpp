@@ -137,13 +137,19 @@ INSTANTIATE_TEST_SUITE_P(Lengths, IncomingSettling,
         SliceCase { "threeMiBInSmallReads", 3 * (1 << 20) + 7, 20000 }),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A message dropped half way (a flushed receive buffer) leaves nothing behind for the next one.
-TEST(LinkPayloadCipher, droppedIncomingMessage_doesNotDisturbTheNext)
+// A type-3 cipher with helper threads, whatever this machine would choose.
+class TypeThreeWithHelpers : public ::testing::Test
 {
-    HelperCountForTest helpers(3);
+protected:
+    HelperCountForTest m_helpers { 3 };
+    std::unique_ptr<LinkPayloadCipher> cipher = LinkPayloadCipher::Create(3, kKey);
+};
+
+// A message dropped half way (a flushed receive buffer) leaves nothing behind for the next one.
+TEST_F(TypeThreeWithHelpers, droppedIncomingMessage_doesNotDisturbTheNext)
+{
     const QByteArray plain = Pattern((1 << 20) + 100, 4);
     const QByteArray sealed = OnePass(3, plain);
-    auto cipher = LinkPayloadCipher::Create(3, kKey);
     QByteArray first = sealed;
     cipher->IncomingSettled(reinterpret_cast<uint8_t*>(first.data()), 600000, first.size());
     cipher->DropIncoming();
@@ -155,13 +161,10 @@ TEST(LinkPayloadCipher, droppedIncomingMessage_doesNotDisturbTheNext)
 
 // Sending a message on the helpers while an incoming one is on them too: the helpers finish the
 // incoming slices first, both messages come out as one pass would give them.
-TEST(LinkPayloadCipher, sendDuringAnIncomingMessage_keepsBothIntact)
+TEST_F(TypeThreeWithHelpers, sendDuringAnIncomingMessage_keepsBothIntact)
 {
-    HelperCountForTest helpers(3);
     const QByteArray plain = Pattern((1 << 20) + 3, 6);
-    const QByteArray sealed = OnePass(3, plain);
-    auto cipher = LinkPayloadCipher::Create(3, kKey);
-    QByteArray incoming = sealed;
+    QByteArray incoming = OnePass(3, plain);
     uint8_t* data = reinterpret_cast<uint8_t*>(incoming.data());
     cipher->IncomingSettled(data, 500000, incoming.size());
     const QByteArray outgoing = Pattern(700000, 8);
