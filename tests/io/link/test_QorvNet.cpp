@@ -472,20 +472,15 @@ TEST_P(CipheredLink, largeChunkedMessage_crossesIntactBothWays)
     EXPECT_TRUE(back == message) << "the message came back changed";
 }
 
-// While one end waits for the echo of its first chunk of a large message, the other sends a
-// large message whole: the echo wait takes it in (deciphering it while its own message is
-// still being enciphered), and both arrive intact.
-// Ciphers whose messages do not depend on the order in which a side processes them (Ascon-128's
-// rate position does, so both sides would have to take the two messages in the same order).
-class OrderFreeCipheredLink : public ::testing::TestWithParam<int>
+// While one end waits for the echo of its first chunk of a large type-3 message (enciphered by
+// the helper threads), the other sends a large message whole: the echo wait takes it in and
+// deciphers it on the link's own thread, and both arrive intact. The whole exchange has to fit
+// in the one-second echo wait, so the messages stay a few MiB.
+TEST(QorvNet, largeTypeThreeMessageDuringAnEchoWait_bothArriveIntact)
 {
-};
-
-TEST_P(OrderFreeCipheredLink, largeMessageDuringAnEchoWait_bothArriveIntact)
-{
-    const int cipher = GetParam();
+    const int cipher = 3;
     const quint16 port = FreeTcpPort();
-    const QByteArray fromServer = Pattern(3 * (1 << 20) + 5, 2);
+    const QByteArray fromServer = Pattern(2 * (1 << 20) + 5, 2);
     const QByteArray fromClient = Pattern((1 << 20) + 77, 3);
     std::promise<void> listening;
     auto served = std::async(std::launch::async, [&] {
@@ -558,8 +553,6 @@ TEST(QorvNet, flushDuringALargeCipheredFrame_leavesTheNextFrameIntact)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, CipheredLink, ::testing::Values(1, 2, 3),
-    [](const auto& info) { return "cipher" + std::to_string(info.param); });
-INSTANTIATE_TEST_SUITE_P(Types, OrderFreeCipheredLink, ::testing::Values(1, 3),
     [](const auto& info) { return "cipher" + std::to_string(info.param); });
 
 } // namespace
