@@ -155,7 +155,7 @@ bool LinkChaChaStream::UsesHelpers(int64_t length)
     return length >= kParallelBytes && !m_messageOnHelpers && HelpersReady();
 }
 
-// Creates the helpers on first use; false on a machine with one core.
+// Creates the helpers on first use; false when there are none (one core, or the setting).
 bool LinkChaChaStream::HelpersReady()
 {
     if (m_runner)

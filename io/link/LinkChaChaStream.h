@@ -24,8 +24,10 @@ public:
     // An outgoing message at least this long is enciphered ahead by the helpers while the owner
     // writes the slices that are ready; an incoming one at least this long is deciphered by the
     // helpers slice by slice as its bytes settle, while the owner reads on. Shorter ones run on
-    // the owner's core, whose vector code needs less time for them than a hand-over costs.
-    static constexpr int64_t kOverlapBytes = 256 * 1024;
+    // the owner's core: measured over loopback on a busy machine, the helpers made 4 MiB
+    // messages faster but 1 MiB ones slower (each message pays for starting and ending a batch,
+    // and a helper the system sets aside holds up its slice).
+    static constexpr int64_t kOverlapBytes = 2 * 1024 * 1024;
 
     explicit LinkChaChaStream(const uint8_t formedKey[32]);
     // Helper threads of each stream created from now on (0: none, the owner's thread does all).

@@ -54,7 +54,7 @@ public:
         auto ready = listening.get_future();
         m_thread = std::thread([this, cipher, port, &listening] {
             QorvNet link(cipher, "bench key", true, 0);
-            link.RecvBuf(2 << 20);
+            link.RecvBuf(8 << 20);
             link.InitServer("127.0.0.1", port, 5);
             listening.set_value();
             while (!m_stop.load(std::memory_order_relaxed)) {
@@ -163,7 +163,7 @@ void BM_PlainQTcpSocket(benchmark::State& state)
     state.counters["messages_per_s"]
         = benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
 }
-const int kSizes[] = { 1 << 10, 64 << 10, 1 << 20 };
+const int kSizes[] = { 1 << 10, 64 << 10, 1 << 20, 4 << 20 };
 
 // Cipher and helper count of each link run: -1 the default count, 0 none.
 struct LinkCase

@@ -134,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, IncomingSettling,
     ::testing::Values(SliceCase { "shortMessage", 5000, 700 },
         SliceCase { "underTheOverlapSize", 200000, 40000 },
         SliceCase { "oneMiBInReads", (1 << 20) + 13, 150000 },
+        SliceCase { "twoMiBInLargeReads", 2 * (1 << 20), 700000 },
         SliceCase { "threeMiBInSmallReads", 3 * (1 << 20) + 7, 20000 }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -148,10 +149,10 @@ protected:
 // A message dropped half way (a flushed receive buffer) leaves nothing behind for the next one.
 TEST_F(TypeThreeWithHelpers, droppedIncomingMessage_doesNotDisturbTheNext)
 {
-    const QByteArray plain = Pattern((1 << 20) + 100, 4);
+    const QByteArray plain = Pattern(3 * (1 << 20) + 100, 4);
     const QByteArray sealed = OnePass(3, plain);
     QByteArray first = sealed;
-    cipher->IncomingSettled(reinterpret_cast<uint8_t*>(first.data()), 600000, first.size());
+    cipher->IncomingSettled(reinterpret_cast<uint8_t*>(first.data()), 1600000, first.size());
     cipher->DropIncoming();
     QByteArray second = sealed;
     cipher->IncomingSettled(reinterpret_cast<uint8_t*>(second.data()), 300000, second.size());
@@ -163,15 +164,15 @@ TEST_F(TypeThreeWithHelpers, droppedIncomingMessage_doesNotDisturbTheNext)
 // incoming slices first, both messages come out as one pass would give them.
 TEST_F(TypeThreeWithHelpers, sendDuringAnIncomingMessage_keepsBothIntact)
 {
-    const QByteArray plain = Pattern((1 << 20) + 3, 6);
+    const QByteArray plain = Pattern(3 * (1 << 20) + 3, 6);
     QByteArray incoming = OnePass(3, plain);
     uint8_t* data = reinterpret_cast<uint8_t*>(incoming.data());
     cipher->IncomingSettled(data, 500000, incoming.size());
-    const QByteArray outgoing = Pattern(700000, 8);
+    const QByteArray outgoing = Pattern(2 * (1 << 20) + 700, 8);
     QByteArray out(outgoing.size(), '\0');
     cipher->BeginSend(reinterpret_cast<uint8_t*>(out.data()),
         reinterpret_cast<const uint8_t*>(outgoing.constData()), outgoing.size());
-    cipher->IncomingSettled(data, 900000, incoming.size()); // an echo wait reads on meanwhile
+    cipher->IncomingSettled(data, 1900000, incoming.size()); // an echo wait reads on meanwhile
     cipher->EncipherThrough(outgoing.size());
     cipher->EndSend();
     cipher->FinishIncoming(data, incoming.size());

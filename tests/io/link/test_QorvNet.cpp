@@ -481,7 +481,7 @@ TEST(QorvNet, largeTypeThreeMessageDuringAnEchoWait_bothArriveIntact)
     const int cipher = 3;
     const quint16 port = FreeTcpPort();
     const QByteArray fromServer = Pattern(2 * (1 << 20) + 5, 2);
-    const QByteArray fromClient = Pattern((1 << 20) + 77, 3);
+    const QByteArray fromClient = Pattern(2 * (1 << 20) + 77, 3);
     std::promise<void> listening;
     auto served = std::async(std::launch::async, [&] {
         QorvNet server(cipher, "both ways", true, 0);
@@ -509,7 +509,7 @@ TEST(QorvNet, largeTypeThreeMessageDuringAnEchoWait_bothArriveIntact)
 // link ready for the next frame, which deciphers whole.
 TEST(QorvNet, flushDuringALargeCipheredFrame_leavesTheNextFrameIntact)
 {
-    const QByteArray plain = Pattern((1 << 20) + 9, 12);
+    const QByteArray plain = Pattern(3 * (1 << 20) + 9, 12);
     // The ciphertext as a type-3 peer sends it, taken from a link writing to a plain socket.
     QTcpServer listener;
     ASSERT_TRUE(listener.listen(kLoopback, 0));
@@ -528,14 +528,14 @@ TEST(QorvNet, flushDuringALargeCipheredFrame_leavesTheNextFrameIntact)
     ASSERT_EQ(wire.size(), plain.size() + 20);
 
     QorvNet link(3, "flushed", true, 0);
-    link.RecvBuf(2 << 20);
+    link.RecvBuf(4 << 20);
     QTcpServer front;
     ASSERT_TRUE(front.listen(kLoopback, 0));
     link.InitClient(0, "127.0.0.1", front.serverPort(), 1000);
     ASSERT_TRUE(front.waitForNewConnection(1000));
     std::unique_ptr<QTcpSocket> raw(front.nextPendingConnection());
     PollUntil([&] { return link.IsConnected(); });
-    raw->write(wire.left(700000));
+    raw->write(wire.left(2500000));
     uint8_t type = 0;
     uint8_t* payload = nullptr;
     PollUntil([&] {
