@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/BoardEndpointCore.h"
+
 #include <cstdint>
 #include <string>
 
@@ -74,6 +76,12 @@ public:
     static int CyclicBytes(int kind);
 
 private:
+    template <class E>
+    friend int BoardEndpointCore::ProcessParentReq(E&, uint8_t, const uint8_t*, int, uint8_t*);
+    template <class E>
+    friend int BoardEndpointCore::CyclicExchange(E&, const uint8_t*, int, uint8_t*);
+    template <class E> friend int BoardEndpointCore::WriteInputs(const E&, uint8_t*);
+
     int EndpointRecord(uint8_t* reply) const;
     int ReadConfiguration(const uint8_t* request, int length, uint8_t* reply) const;
     void WriteConfiguration(const uint8_t* request, int length);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BoardEndpointCore.h"
 #include "model/brivak_global.h"
 
 #include <cstdint>
@@ -58,6 +59,12 @@ public:
     static int CyclicBytes(int kind);
 
 private:
+    template <class E>
+    friend int BoardEndpointCore::ProcessParentReq(E&, uint8_t, const uint8_t*, int, uint8_t*);
+    template <class E>
+    friend int BoardEndpointCore::CyclicExchange(E&, const uint8_t*, int, uint8_t*);
+    template <class E> friend int BoardEndpointCore::WriteInputs(const E&, uint8_t*);
+
     int EndpointRecord(uint8_t* reply) const;
     int ReadConfiguration(const uint8_t* request, int length, uint8_t* reply) const;
     void WriteConfiguration(const uint8_t* request, int length);
