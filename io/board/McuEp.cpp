@@ -74,21 +74,6 @@ void CopyNVMData(NON_VOLATILE_MEM_STRUCT* destination, const NON_VOLATILE_MEM_ST
     CopyText(destination->endpoint_name, sizeof destination->endpoint_name, "GPIO_EP_DEF_NAME");
 }
 
-bool McuEp::IsInput(int kind)
-{
-    return BoardEndpointCore::IsInput(kind);
-}
-
-bool McuEp::IsOutput(int kind)
-{
-    return BoardEndpointCore::IsOutput(kind);
-}
-
-int McuEp::CyclicBytes(int kind)
-{
-    return BoardEndpointCore::CyclicBytes(kind);
-}
-
 McuEp::McuEp()
 {
     std::memset(m_ios, 0, sizeof m_ios);
@@ -187,18 +172,9 @@ void McuEp::SetEPName(const char* name)
     CopyText(m_name, sizeof m_name, name);
 }
 
-int McuEp::EndpointRecord(uint8_t* reply) const
-{
-    reply[0] = 2;
-    PutU16(reply + 1, m_inputBytes);
-    PutU16(reply + 3, m_outputBytes);
-    PutU16(reply + 5, m_total);
-    return 7;
-}
-
 int McuEp::ProcessParentReq(uint8_t command, const uint8_t* request, int length, uint8_t* reply)
 {
-    return BoardEndpointCore::ProcessParentReq(*this, command, request, length, reply);
+    return BoardEndpointCore::Protocol::ProcessParentReq(*this, command, request, length, reply);
 }
 
 int McuEp::ReadConfiguration(const uint8_t* request, int length, uint8_t* reply) const
@@ -271,10 +247,10 @@ void McuEp::WriteConfiguration(const uint8_t* request, int length)
 
 int McuEp::CyclicExchange(const uint8_t* request, int length, uint8_t* reply)
 {
-    return BoardEndpointCore::CyclicExchange(*this, request, length, reply);
+    return BoardEndpointCore::Protocol::CyclicExchange(*this, request, length, reply);
 }
 
 int McuEp::WriteInputs(uint8_t* values) const
 {
-    return BoardEndpointCore::WriteInputs(*this, values);
+    return BoardEndpointCore::Protocol::WriteInputs(*this, values);
 }

@@ -25,21 +25,6 @@ int NonNegative(int32_t value)
 
 } // namespace
 
-bool QorvEP::IsInput(int kind)
-{
-    return BoardEndpointCore::IsInput(kind);
-}
-
-bool QorvEP::IsOutput(int kind)
-{
-    return BoardEndpointCore::IsOutput(kind);
-}
-
-int QorvEP::CyclicBytes(int kind)
-{
-    return BoardEndpointCore::CyclicBytes(kind);
-}
-
 void QorvEP::Initialize(const char* name, GPIO_IO_GRP_STRUCT* group)
 {
     m_ios = group ? group->ios : nullptr;
@@ -127,20 +112,11 @@ const GPIO_IO_STRUCT* QorvEP::IO(int index) const
     return m_ios && index >= 0 && index < m_total ? &m_ios[index] : nullptr;
 }
 
-int QorvEP::EndpointRecord(uint8_t* reply) const
-{
-    reply[0] = 2;
-    PutU16(reply + 1, m_inputBytes);
-    PutU16(reply + 3, m_outputBytes);
-    PutU16(reply + 5, m_total);
-    return 7;
-}
-
 int QorvEP::ProcessParentReq(uint8_t command, const uint8_t* request, int length, uint8_t* reply)
 {
     if (!reply)
         return 0;
-    return BoardEndpointCore::ProcessParentReq(*this, command, request, length, reply);
+    return BoardEndpointCore::Protocol::ProcessParentReq(*this, command, request, length, reply);
 }
 
 // 73 bytes: an IO's description, or the settings block for index 255. An index outside the
@@ -205,5 +181,5 @@ void QorvEP::WriteConfiguration(const uint8_t* request, int length)
 
 int QorvEP::CyclicExchange(const uint8_t* request, int length, uint8_t* reply)
 {
-    return BoardEndpointCore::CyclicExchange(*this, request, length, reply);
+    return BoardEndpointCore::Protocol::CyclicExchange(*this, request, length, reply);
 }
