@@ -82,10 +82,11 @@ bool SimGPIO::WaitWhileState(GPIO_NODE_STRUCT* node, int32_t state, int boundMs)
 void SimGPIO::CommThread(GPIO_NODE_STRUCT* node, NodeScratch* scratch)
 {
     CreateNodeSocket(node, scratch->deviceless);
+    // Taken before the task reports idle: from then on the requester may add entries.
+    const int cyclicTimeout = node->qos.empty() ? m_timeoutMs : node->qos.front()->timeout_ms;
     // An end requested while the port was being set up stays requested.
     int32_t starting = GPIO_TASK_STARTING;
     node->task_state.compare_exchange_strong(starting, GPIO_TASK_IDLE, std::memory_order_acq_rel);
-    const int cyclicTimeout = node->qos.empty() ? m_timeoutMs : node->qos.front()->timeout_ms;
     std::vector<uint8_t> request(kBufferSize + 8);
     std::vector<uint8_t> reply(kBufferSize + 8);
     for (;;) {
