@@ -7,6 +7,7 @@
 #include "app/views/plots/Plot3dRuntime.h"
 #include "app/views/plots/Plot3dWindow.h"
 #include "app/views/plots/PlotValues.h"
+#include "app/views/plots/PlotViewMenu.h"
 
 #include <QAction>
 #include <QLabel>
@@ -111,14 +112,7 @@ void Plot3dWgt::SetUpScene()
 
 void Plot3dWgt::ClearData()
 {
-    const QSignalBlocker fromBlock(m_ui.slider_from_time);
-    const QSignalBlocker toBlock(m_ui.slider_to_time);
-    const QSignalBlocker timeBlock(m_ui.slider_time);
-    m_ui.slider_from_time->setValue(0);
-    m_ui.slider_to_time->setValue(999);
-    m_ui.slider_time->setValue(499);
-    m_ui.eb_from->setText("0");
-    m_ui.eb_to->setText("0");
+    m_ui.Reset();
     UpdatePlanes();
 }
 
@@ -275,10 +269,8 @@ void Plot3dWgt::UpdatePlot(bool followCamera)
         return;
     uint64_t tFrom = 0, tTo = 0, tCur = 0;
     const bool hasWindow = CopyShownPoints(tFrom, tTo, tCur);
-    if (hasWindow) {
-        m_ui.eb_from->setText(Number(double(tFrom) / 1e9, 6));
-        m_ui.eb_to->setText(Number(double(tTo) / 1e9, 6));
-    }
+    if (hasWindow)
+        m_ui.ShowTimes(tFrom, tTo);
     for (size_t m = 0; m < m_shown.size(); ++m)
         PlaceSet(m, followCamera, tFrom, tTo, tCur, hasWindow);
     if (m_cameraTarget == -1)
@@ -369,27 +361,25 @@ void Plot3dWgt::on_slider_time_valueChanged(int)
 
 void Plot3dWgt::on_slider_from_time_valueChanged(int value)
 {
-    if (m_ui.slider_to_time->value() < value)
-        m_ui.slider_from_time->setValue(m_ui.slider_to_time->value());
+    m_ui.KeepFromAtMostTo(value);
     UpdatePlot(true);
 }
 
 void Plot3dWgt::on_slider_to_time_valueChanged(int value)
 {
-    if (m_ui.slider_from_time->value() > value)
-        m_ui.slider_to_time->setValue(m_ui.slider_from_time->value());
+    m_ui.KeepToAtLeastFrom(value);
     UpdatePlot(true);
 }
 
 void Plot3dWgt::mousePressEvent(QMouseEvent* event)
 {
-    m_pressPosition = event->pos();
+    m_click.Press(event);
     QWidget::mousePressEvent(event);
 }
 
 void Plot3dWgt::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton && event->pos() == m_pressPosition)
+    if (m_click.IsClick(event))
         ShowContextMenu();
     QWidget::mouseReleaseEvent(event);
 }
@@ -397,17 +387,7 @@ void Plot3dWgt::mouseReleaseEvent(QMouseEvent* event)
 void Plot3dWgt::ShowContextMenu()
 {
     if (!m_menu) {
-        m_menu = new QMenu("Menu");
-        QAction* white = m_menu->addAction("Background Color White");
-        white->setStatusTip("Set background color as white");
-        white->setCheckable(true);
-        white->setChecked(true);
-        connect(white, &QAction::triggered, this, &Plot3dWgt::SetBackGroundWhite);
-        QAction* text = m_menu->addAction("Show Co-ordinate Text");
-        text->setStatusTip("Show Co-ordinate Text");
-        text->setCheckable(true);
-        text->setChecked(m_showCoordinateText);
-        connect(text, &QAction::triggered, this, &Plot3dWgt::ShowCoordinateText);
+        m_menu = NewPlotMenu(this, m_showCoordinateText);
         m_menu->addSeparator();
 
         QMenu* origin = m_menu->addMenu("Set Camera Origin");
@@ -437,7 +417,7 @@ void Plot3dWgt::ShowContextMenu()
         reset->setStatusTip("Reset Camera");
         connect(reset, &QAction::triggered, this, &Plot3dWgt::ResetCamera);
     }
-    m_menu->move(mapToGlobal(m_pressPosition));
+    m_menu->move(mapToGlobal(m_click.Position()));
     m_menu->show();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/views/plots/Plot3dData.h"
 #include "app/views/plots/PlotSliderForm.h"
+#include "app/views/plots/PlotViewMenu.h"
 
 #include <QColor>
 #include <QList>
@@ -124,7 +125,7 @@ private:
     int32_t m_cameraTarget = -2;
     QList<QAction*> m_targetEntries;
     Ui_Plot3dWgt m_ui;
-    QPoint m_pressPosition;
+    PlotRightClick m_click;
     QMenu* m_menu = nullptr;
 
     // No 3-D window where OpenGL is missing: the container is then a notice.
