@@ -41,6 +41,12 @@ const char* FaultText(int kind)
     return texts[kind];
 }
 
+// The status word is a model variable that the model reads while it steps: one aligned store.
+void StoreStatus(int32_t* status, int32_t value)
+{
+    __atomic_store_n(status, value, __ATOMIC_RELAXED);
+}
+
 } // namespace
 
 void SimGPIO::EnsurePoolRoom() const
@@ -362,7 +368,7 @@ void SimGPIO::UpdateQoS(GPIO_NODE_STRUCT* node, int result, int64_t& lastGoodMs)
         for (GPIO_EP_QOS_STRUCT* entry : node->qos) {
             if (entry->last_result != result) {
                 if (entry->status)
-                    *entry->status = 1;
+                    StoreStatus(entry->status, 1);
                 entry->last_result = result;
             }
         }
@@ -372,7 +378,7 @@ void SimGPIO::UpdateQoS(GPIO_NODE_STRUCT* node, int result, int64_t& lastGoodMs)
     for (GPIO_EP_QOS_STRUCT* entry : node->qos) {
         if (entry->last_result != -1 && entry->timeout_ms < now - lastGoodMs) {
             if (entry->status)
-                *entry->status = -1;
+                StoreStatus(entry->status, -1);
             entry->last_result = -1;
         }
     }
