@@ -84,6 +84,10 @@ bool SimGPIO::WaitWhileState(GPIO_NODE_STRUCT* node, int32_t state, int boundMs)
 
 void SimGPIO::CommThread(GPIO_NODE_STRUCT* node)
 {
+    // The requester fills in the node before it stores the starting state with release and
+    // queues the task; loading that word first makes the records visible to this thread by the
+    // node's own hand-off, not only by the thread pool's queue.
+    node->task_state.load(std::memory_order_acquire);
     CreateNodeSocket(node);
     // An end requested while the port was being set up stays requested.
     int32_t starting = GPIO_TASK_STARTING;
