@@ -4,10 +4,12 @@
 
 #include "app/views/plots/Plot3dData.h"
 #include "app/views/plots/Plot3dEntities.h"
+#include "app/views/plots/Plot3dRuntime.h"
 #include "app/views/plots/Plot3dWindow.h"
 #include "app/views/plots/PlotValues.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -65,7 +67,10 @@ Plot3dWgt::Plot3dWgt(Plot3dWindow* owner, QWidget* parent)
 Plot3dWgt::~Plot3dWgt()
 {
     delete m_menu;
-    // The container owns the 3-D window; a root that the window never adopted goes by itself.
+    // The engine's last tasks need pool threads too; the container owns the 3-D window, and a
+    // root that no window adopted goes by itself.
+    if (m_window)
+        Plot3dRuntime::MakeThreadRoom();
     QPointer<QEntity> root = m_root;
     delete m_container;
     delete root.data();
@@ -73,17 +78,27 @@ Plot3dWgt::~Plot3dWgt()
 
 void Plot3dWgt::SetUpScene()
 {
-    m_window = new Qt3DExtras::Qt3DWindow;
-    m_window->defaultFrameGraph()->setClearColor(Qt::white);
-    m_container = QWidget::createWindowContainer(m_window);
+    m_root = new QEntity;
+    if (Plot3dRuntime::CanRender()) {
+        m_window = new Qt3DExtras::Qt3DWindow;
+        Plot3dRuntime::MakeThreadRoom();
+        Plot3dRuntime::GuardShow(m_window);
+        m_window->defaultFrameGraph()->setClearColor(m_clearColor);
+        m_container = QWidget::createWindowContainer(m_window);
+        // The window brings its own input aspect, which the orbit controller uses.
+        m_window->setRootEntity(m_root);
+        m_camera = m_window->camera();
+    } else {
+        // The scene is still kept and placed, so the window behaves alike; only drawing is off.
+        auto* notice = new QLabel(tr("The 3-D view needs OpenGL, which this display lacks."));
+        notice->setAlignment(Qt::AlignCenter);
+        notice->setWordWrap(true);
+        m_container = notice;
+        m_camera = new Qt3DRender::QCamera(m_root);
+    }
     m_container->setMinimumSize(10, 10);
     m_ui.wgt_layout->addWidget(m_container);
-    // The window brings its own input aspect, which the orbit controller uses.
 
-    m_root = new QEntity;
-    m_window->setRootEntity(m_root);
-
-    m_camera = m_window->camera();
     m_camera->lens()->setPerspectiveProjection(90.0f, 4.0f / 3.0f, 0.0001f, 1000000.0f);
     m_camera->setPosition(QVector3D(0, 0, 100));
     m_camera->setUpVector(QVector3D(0, 1, 0));
@@ -146,7 +161,7 @@ void Plot3dWgt::SetOrigin(const QVector3D& origin)
 
 QColor Plot3dWgt::ClearColor() const
 {
-    return m_window->defaultFrameGraph()->clearColor();
+    return m_clearColor;
 }
 
 QObject* Plot3dWgt::AddEntity(const QColor& color, int kind, float radius)
@@ -206,7 +221,9 @@ void Plot3dWgt::SetViewCentre(const QVector3D& centre)
 
 void Plot3dWgt::SetBackGroundWhite(bool white)
 {
-    m_window->defaultFrameGraph()->setClearColor(white ? Qt::white : Qt::black);
+    m_clearColor = white ? Qt::white : Qt::black;
+    if (m_window)
+        m_window->defaultFrameGraph()->setClearColor(m_clearColor);
 }
 
 void Plot3dWgt::ShowCoordinateText(bool show)
