@@ -274,7 +274,8 @@ private:
 
     // One step from model time and plot accumulator as this thread last wrote them (nothing
     // else writes either), so they need not be read back from the run record after the calls.
-    // The caller marks the pass as stepped.
+    // The caller marks the pass as stepped. UnpacedPasses repeats this step with the hooks held
+    // in registers: keep both in the same order.
     void StepFrom(uint64_t& modelTime, uint64_t& plotAccum)
     {
         Sim_TimeStepStartFunc();
