@@ -320,24 +320,34 @@ int McuEp::CyclicExchange(const uint8_t* request, int length, uint8_t* reply)
 {
     ++m_sequence;
     reply[0] = uint8_t((reply[0] & 0xE0) | (m_sequence & 0x1F));
-    int in = 1;
     int out = 1;
     for (int i = 0; i < m_total; ++i) {
         MCU_IO_STRUCT& io = m_ios[i];
+        if (!IsOutput(io.kind))
+            continue;
         const int bytes = CyclicBytes(io.kind);
-        if (IsOutput(io.kind)) {
-            if (out + bytes <= length && io.enable) {
-                const uint8_t* at = request + out;
-                io.value = bytes == 4 ? int32_t(GetU32(at)) : int32_t(at[0] | (at[1] << 8));
-            }
-            out += bytes;
-        } else {
-            if (bytes == 4)
-                PutU32(reply + in, uint32_t(io.value));
-            else
-                PutU16(reply + in, io.value & 0xFFFF);
-            in += bytes;
+        if (out + bytes <= length && io.enable) {
+            const uint8_t* at = request + out;
+            io.value = bytes == 4 ? int32_t(GetU32(at)) : int32_t(at[0] | (at[1] << 8));
         }
+        out += bytes;
+    }
+    return 1 + WriteInputs(reply + 1);
+}
+
+int McuEp::WriteInputs(uint8_t* values) const
+{
+    int in = 0;
+    for (int i = 0; i < m_total; ++i) {
+        const MCU_IO_STRUCT& io = m_ios[i];
+        if (IsOutput(io.kind))
+            continue;
+        const int bytes = CyclicBytes(io.kind);
+        if (bytes == 4)
+            PutU32(values + in, uint32_t(io.value));
+        else if (bytes == 2)
+            PutU16(values + in, io.value & 0xFFFF);
+        in += bytes;
     }
     return in;
 }

@@ -58,6 +58,9 @@ public:
     void SetEPName(const char* name);
     const char* GetEPName() const { return m_name; }
     int ProcessParentReq(uint8_t command, const uint8_t* request, int length, uint8_t* reply);
+    // The inputs' current values in IO order, as a cyclic reply carries them after its status
+    // byte; returns the byte count.
+    int WriteInputs(uint8_t* values) const;
 
     int Count() const { return m_total; }
     int InputBytes() const { return m_inputBytes; }

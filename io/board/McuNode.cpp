@@ -49,6 +49,7 @@ void McuNode::Dispatch(int frameLength)
     const uint8_t* payload = m_buffer + 4;
     m_replyCode = 'u';
     m_replyLength = 0;
+    m_cyclicReplyPending = false;
     if (payloadLength < 1) {
         m_replyCode = 'v';
         return;
@@ -84,6 +85,7 @@ void McuNode::Dispatch(int frameLength)
             m_ep.ProcessParentReq(5, request + 2, payloadLength - 2, scratch);
         } else if (m_nodeMode == 2 && m_replyOffset + 4 + m_ep.InputBytes() + 1 <= kBufferSize) {
             m_replyLength = m_ep.ProcessParentReq(5, request + 1, payloadLength - 1, reply);
+            m_cyclicReplyPending = true;
         }
         return;
     case 6:
@@ -117,5 +119,12 @@ int McuNode::GetData(uint8_t* destination)
     const int length = 4 + m_replyLength;
     std::memcpy(destination, frame, size_t(length + (odd ? 1 : 0)));
     m_replyLength = -1;
+    m_cyclicReplyPending = false;
     return length;
+}
+
+void McuNode::RefreshCyclicReply()
+{
+    if (m_cyclicReplyPending && m_replyLength > 0)
+        m_ep.WriteInputs(m_buffer + m_replyOffset + 4 + 1);
 }

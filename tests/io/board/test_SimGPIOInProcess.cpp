@@ -3,10 +3,8 @@
 
 #include "BoardBinding.h"
 #include "BoardTestSupport.h"
-#include "io/transport/SimSerialComm.h"
-#include "platform/LinuxSerialDevice.h"
+#include "PtyBoard.h"
 
-#include <QProcess>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -79,59 +77,17 @@ TEST_P(InProcessRun, emulatedBoard_discoversExchangesAndLoopsOutputsBack)
     EXPECT_EQ(master.DeviceMode(), 2);
     ASSERT_TRUE(WaitRounds(master, 3));
     master.StopDataSendRecv();
-    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), 2.5);
+    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), 2.5)
+        << BoardTest::Messages().join("\n").toStdString();
     EXPECT_EQ(v.qos, 1);
     EXPECT_FALSE(BoardTest::HasMessage("kvmtrela"));
 }
-
-// The board node program on the far end of a tty (a second process): it names the tty it
-// serves, and the master opens that tty as COM0.
-class PtyBoard
-{
-public:
-    bool Start()
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(BOARD_NODE_TTY), QStringList());
-        if (!m_process.waitForStarted(5000) || !WaitForLine("READY ", 10000))
-            return false;
-        LinuxSerialDevice::SetDevicePatterns(m_lines.last().mid(6).toStdString());
-        return true;
-    }
-
-    ~PtyBoard()
-    {
-        SimSerialComm::CloseJavaDevice();
-        LinuxSerialDevice::SetDevicePatterns("");
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(3000);
-    }
-
-    bool WaitForLine(const QString& line, int timeoutMs)
-    {
-        return BoardTest::WaitFor(
-            [&] {
-                m_process.waitForReadyRead(5);
-                while (m_process.canReadLine())
-                    m_lines << QString::fromLatin1(m_process.readLine()).trimmed();
-                return std::any_of(m_lines.begin(), m_lines.end(),
-                    [&](const QString& l) { return l.startsWith(line); });
-            },
-            timeoutMs);
-    }
-
-private:
-    QProcess m_process;
-    QStringList m_lines;
-};
 
 TEST_P(InProcessRun, boardNodeOverPty_discoversExchangesAndStops)
 {
     const BoardNumberFormat format = FormatOf(GetParam());
     BoardTest::CaptureMessages();
-    PtyBoard board;
+    BoardTest::PtyBoard board;
     ASSERT_TRUE(board.Start());
     {
         SimGPIO master({ "COM0,115200#1" }, "", "", false, false, format.use64BitTypes ? 1 : 0,
