@@ -398,13 +398,11 @@ TEST(Plot3dWindows, startAndEnd_whileLongTasksHoldPoolThreads)
         GTEST_SKIP() << "no OpenGL here: the view builds no engine";
     std::atomic<bool> release { false };
     std::atomic<int> started { 0 };
-    std::atomic<int> ended { 0 };
     QThreadPool* pool = QThreadPool::globalInstance();
     auto holder = [&] {
         ++started;
         while (!release)
             QThread::msleep(1);
-        ++ended;
     };
     // As a board starts its node tasks: room for each beside the ones already busy.
     for (int i = 0; i < 2; ++i) {
@@ -425,8 +423,7 @@ TEST(Plot3dWindows, startAndEnd_whileLongTasksHoldPoolThreads)
         finished = true;
     }
     release = true;
-    while (ended < 2)
-        QThread::msleep(1);
+    pool->waitForDone(5000);
     EXPECT_TRUE(finished);
 }
 
