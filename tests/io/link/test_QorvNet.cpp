@@ -472,7 +472,94 @@ TEST_P(CipheredLink, largeChunkedMessage_crossesIntactBothWays)
     EXPECT_TRUE(back == message) << "the message came back changed";
 }
 
+// While one end waits for the echo of its first chunk of a large message, the other sends a
+// large message whole: the echo wait takes it in (deciphering it while its own message is
+// still being enciphered), and both arrive intact.
+// Ciphers whose messages do not depend on the order in which a side processes them (Ascon-128's
+// rate position does, so both sides would have to take the two messages in the same order).
+class OrderFreeCipheredLink : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(OrderFreeCipheredLink, largeMessageDuringAnEchoWait_bothArriveIntact)
+{
+    const int cipher = GetParam();
+    const quint16 port = FreeTcpPort();
+    const QByteArray fromServer = Pattern(3 * (1 << 20) + 5, 2);
+    const QByteArray fromClient = Pattern((1 << 20) + 77, 3);
+    std::promise<void> listening;
+    auto served = std::async(std::launch::async, [&] {
+        QorvNet server(cipher, "both ways", true, 0);
+        server.InitServer("127.0.0.1", port, 10);
+        listening.set_value();
+        if (server.WaitForConnection(5000) != 1)
+            return QByteArray("no connection");
+        Put(server, fromServer);
+        if (server.SendData(5, fromServer.size(), 0) != fromServer.size())
+            return QByteArray("send failed");
+        return Receive(server, nullptr, 20000);
+    });
+    listening.get_future().wait();
+    QorvNet client(cipher, "both ways", true, 0);
+    client.InitClient(0, "127.0.0.1", port, 2000);
+    ASSERT_EQ(client.WaitForConnection(5000), 1);
+    Put(client, fromClient);
+    ASSERT_EQ(client.SendData(6, fromClient.size(), 250000), fromClient.size());
+    const QByteArray atClient = Receive(client, nullptr, 20000);
+    EXPECT_TRUE(served.get() == fromClient) << "the server read something else";
+    EXPECT_TRUE(atClient == fromServer) << "the client read something else";
+}
+
+// A large frame dropped half way by a flush (its bytes partly with the helpers) leaves the
+// link ready for the next frame, which deciphers whole.
+TEST(QorvNet, flushDuringALargeCipheredFrame_leavesTheNextFrameIntact)
+{
+    const QByteArray plain = Pattern((1 << 20) + 9, 12);
+    // The ciphertext as a type-3 peer sends it, taken from a link writing to a plain socket.
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(kLoopback, 0));
+    QorvNet writer(3, "flushed", true, 0);
+    writer.InitClient(0, "127.0.0.1", listener.serverPort(), 1000);
+    ASSERT_TRUE(listener.waitForNewConnection(1000));
+    std::unique_ptr<QTcpSocket> tap(listener.nextPendingConnection());
+    Put(writer, plain);
+    ASSERT_EQ(writer.SendData(7, plain.size(), 0), plain.size());
+    QByteArray wire;
+    PollUntil([&] {
+        tap->waitForReadyRead(1);
+        wire += tap->readAll();
+        return wire.size() >= plain.size() + 20;
+    });
+    ASSERT_EQ(wire.size(), plain.size() + 20);
+
+    QorvNet link(3, "flushed", true, 0);
+    link.RecvBuf(2 << 20);
+    QTcpServer front;
+    ASSERT_TRUE(front.listen(kLoopback, 0));
+    link.InitClient(0, "127.0.0.1", front.serverPort(), 1000);
+    ASSERT_TRUE(front.waitForNewConnection(1000));
+    std::unique_ptr<QTcpSocket> raw(front.nextPendingConnection());
+    PollUntil([&] { return link.IsConnected(); });
+    raw->write(wire.left(700000));
+    uint8_t type = 0;
+    uint8_t* payload = nullptr;
+    PollUntil([&] {
+        raw->waitForBytesWritten(1);
+        EXPECT_EQ(link.RecvData(type, payload), 0);
+        return raw->bytesToWrite() == 0;
+    });
+    for (int i = 0; i < 20; ++i) // takes in the rest, handing slices to the helpers
+        EXPECT_EQ(link.RecvData(type, payload), 0);
+    link.FlushRecvBuf();
+    raw->write(wire);
+    raw->waitForBytesWritten(1000);
+    EXPECT_TRUE(Receive(link, &type) == plain);
+    EXPECT_EQ(type, 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(Types, CipheredLink, ::testing::Values(1, 2, 3),
+    [](const auto& info) { return "cipher" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Types, OrderFreeCipheredLink, ::testing::Values(1, 3),
     [](const auto& info) { return "cipher" + std::to_string(info.param); });
 
 } // namespace
