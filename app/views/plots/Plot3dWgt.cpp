@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <Qt3DCore/QComponent>
 #include <Qt3DCore/QEntity>
 #include <Qt3DCore/QTransform>
@@ -68,8 +69,8 @@ Plot3dWgt::Plot3dWgt(Plot3dWindow* owner, QWidget* parent)
 Plot3dWgt::~Plot3dWgt()
 {
     delete m_menu;
-    // The engine's last tasks need pool threads too; the container owns the 3-D window, and a
-    // root that no window adopted goes by itself.
+    // The engine's last tasks need pool threads too; the container owns the 3-D window (if the
+    // view ever showed), and a root that no window adopted goes by itself.
     if (m_window)
         Plot3dRuntime::MakeThreadRoom();
     QPointer<QEntity> root = m_root;
@@ -80,22 +81,20 @@ Plot3dWgt::~Plot3dWgt()
 void Plot3dWgt::SetUpScene()
 {
     m_root = new QEntity;
+    m_camera = new Qt3DRender::QCamera(m_root);
     if (Plot3dRuntime::CanRender()) {
-        m_window = new Qt3DExtras::Qt3DWindow;
-        Plot3dRuntime::MakeThreadRoom();
-        Plot3dRuntime::GuardShow(m_window);
-        m_window->defaultFrameGraph()->setClearColor(m_clearColor);
-        m_container = QWidget::createWindowContainer(m_window);
-        // The window brings its own input aspect, which the orbit controller uses.
-        m_window->setRootEntity(m_root);
-        m_camera = m_window->camera();
+        // The 3-D window and its engine are made when the view first shows (CreateWindow3d), so
+        // a tab that is never opened costs no renderer.
+        m_container = new QWidget;
+        auto* host = new QVBoxLayout(m_container);
+        host->setContentsMargins(0, 0, 0, 0);
+        m_container->installEventFilter(this);
     } else {
         // The scene is still kept and placed, so the window behaves alike; only drawing is off.
         auto* notice = new QLabel(tr("The 3-D view needs OpenGL, which this display lacks."));
         notice->setAlignment(Qt::AlignCenter);
         notice->setWordWrap(true);
         m_container = notice;
-        m_camera = new Qt3DRender::QCamera(m_root);
     }
     m_container->setMinimumSize(10, 10);
     m_ui.wgt_layout->addWidget(m_container);
@@ -108,6 +107,39 @@ void Plot3dWgt::SetUpScene()
     m_controller = new Qt3DExtras::QOrbitCameraController(m_root);
     m_controller->setCamera(m_camera);
     m_controller->setLinearSpeed(300);
+}
+
+void Plot3dWgt::CreateWindow3d()
+{
+    m_window = new Qt3DExtras::Qt3DWindow;
+    Plot3dRuntime::MakeThreadRoom();
+    Plot3dRuntime::GuardShow(m_window);
+    m_window->defaultFrameGraph()->setClearColor(m_clearColor);
+    m_window->defaultFrameGraph()->setCamera(m_camera);
+    QWidget* surface = QWidget::createWindowContainer(m_window, m_container);
+    m_container->layout()->addWidget(surface);
+    // The window brings its own input aspect, which the orbit controller uses.
+    m_window->setRootEntity(m_root);
+    UpdateAspectRatio();
+    surface->show();
+}
+
+void Plot3dWgt::UpdateAspectRatio()
+{
+    // As the 3-D window does for its own camera: the picture keeps its proportions.
+    const QSize size = m_container->size();
+    m_camera->setAspectRatio(float(size.width()) / float(std::max(1, size.height())));
+}
+
+bool Plot3dWgt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_container && Plot3dRuntime::CanRender()) {
+        if (event->type() == QEvent::Show && !m_window)
+            CreateWindow3d();
+        else if (event->type() == QEvent::Resize && m_window)
+            UpdateAspectRatio();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Plot3dWgt::ClearData()
