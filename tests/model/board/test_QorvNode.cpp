@@ -2,6 +2,7 @@
 
 #include "model/board/QorvNode.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -146,8 +147,10 @@ TEST_F(NodeFixture, readConfiguration_reportsIOAndSettingsBlock)
 Bytes IoWrite(uint8_t index, uint8_t enable, uint16_t rawDefault, const char* name)
 {
     Bytes p { 5, 0, index, 0, enable, 0, 0, uint8_t(rawDefault & 0xFF), uint8_t(rawDefault >> 8) };
-    for (int i = 0; i < 17; ++i)
-        p.push_back(name[i] ? uint8_t(name[i]) : 0);
+    // The name field is 17 bytes, zero-filled past the name's end (never read past it).
+    const size_t length = strnlen(name, 17);
+    p.insert(p.end(), name, name + length);
+    p.resize(p.size() + 17 - length, 0);
     return p;
 }
 
