@@ -80,8 +80,10 @@ void Plot2dDraw::paintEvent(QPaintEvent* event)
         const QPointF origin = Map(m_view->OriginX(), m_view->OriginY());
         const int x0 = int(origin.x());
         const int y0 = int(origin.y());
-        DrawAxes(painter, x0, y0);
+        // The grid goes under the axes and their labels, so a grid line that happens to
+        // cross a label cannot hide its minus sign.
         DrawGrid(painter, x0, y0);
+        DrawAxes(painter, x0, y0);
         DrawDataSets(painter);
     }
     QWidget::paintEvent(event);

@@ -9,10 +9,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
@@ -262,6 +264,35 @@ TEST_F(Plot2dFixture, paintedPlotShowsAxesGridAndDotsWhereTheyBelong)
     EXPECT_TRUE(Near(image.pixelColor(104, 300), colour)); // the larger current dot
     EXPECT_FALSE(Near(image.pixelColor(314, 90), colour)); // the plain dot is small
     EXPECT_EQ(image.pixelColor(310, 310), QColor(Qt::white));
+}
+
+TEST_F(Plot2dFixture, gridLineCrossingALimitLabelLeavesTheLabelWhole)
+{
+    Add(kSquare);
+    Grab();
+    View().UpdatePlot();
+    // At 410 px the origin row is 205 and the grid step 20, so the grid row 405 runs through
+    // the y minimum label, whose baseline is at 407.
+    const QImage image = Grab(400, 410);
+    Plot2dDraw* draw = View().Form().draw_wgt;
+    ASSERT_TRUE(
+        QFontMetrics(draw->font()).boundingRect("-10").translated(203, 407).contains(203 + 2, 405));
+    QImage label(image.size(), QImage::Format_RGB32);
+    label.fill(Qt::white);
+    QPainter painter(&label);
+    painter.setFont(draw->font());
+    painter.drawText(QPoint(203, 407), "-10");
+    painter.end();
+    int inked = 0;
+    for (int y = 395; y < 410; ++y) {
+        for (int x = 203; x < 240; ++x) {
+            if (label.pixelColor(x, y) != QColor(Qt::black))
+                continue;
+            ++inked;
+            EXPECT_EQ(image.pixelColor(x, y), QColor(Qt::black)) << x << "," << y;
+        }
+    }
+    EXPECT_GT(inked, 0);
 }
 
 TEST_F(Plot2dFixture, blackBackgroundTurnsAxesWhiteAndKeepsTheGridGrey)
