@@ -154,6 +154,7 @@ int LinuxSerialDevice::DeviceId(int index, bool vendor)
 
 void LinuxSerialDevice::SelectDevice(int productId, int vendorId)
 {
+    std::lock_guard<std::mutex> lock(m_guard);
     m_selectedPath.clear();
     for (const Entry& entry : Scan()) {
         if (entry.productId == productId && entry.vendorId == vendorId) {
@@ -167,9 +168,10 @@ void LinuxSerialDevice::SelectDevice(int productId, int vendorId)
 int LinuxSerialDevice::Open(int baud, int lineConfiguration, int controlCode)
 {
     (void)lineConfiguration;
+    std::lock_guard<std::mutex> lock(m_guard);
     if (m_selectedPath.empty())
         return -1;
-    Close();
+    CloseLocked();
     const int fd = ::open(m_selectedPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
@@ -198,11 +200,13 @@ int LinuxSerialDevice::Open(int baud, int lineConfiguration, int controlCode)
 
 bool LinuxSerialDevice::IsOpen()
 {
+    std::lock_guard<std::mutex> lock(m_guard);
     return m_fd >= 0;
 }
 
 int LinuxSerialDevice::Send(const uint8_t* data, int length, int timeoutMs)
 {
+    std::lock_guard<std::mutex> lock(m_guard);
     if (m_fd < 0)
         return -1;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -228,13 +232,14 @@ int LinuxSerialDevice::Send(const uint8_t* data, int length, int timeoutMs)
 
 int LinuxSerialDevice::Receive(uint8_t* buffer, int capacity, int waitMs)
 {
+    std::lock_guard<std::mutex> lock(m_guard);
     if (m_fd < 0 || capacity < 1)
         return 0;
     pollfd p { m_fd, POLLIN, 0 };
     if (::poll(&p, 1, waitMs) <= 0)
         return 0;
     if (p.revents & (POLLERR | POLLNVAL)) {
-        Close();
+        CloseLocked();
         return 0;
     }
     const ssize_t n = ::read(m_fd, buffer, size_t(capacity));
@@ -243,13 +248,14 @@ int LinuxSerialDevice::Receive(uint8_t* buffer, int capacity, int waitMs)
     if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
         // The far end went away (an unplugged adapter, a closed pseudo-terminal).
         if (p.revents & POLLHUP)
-            Close();
+            CloseLocked();
     }
     return 0;
 }
 
 void LinuxSerialDevice::SetDtr(bool on)
 {
+    std::lock_guard<std::mutex> lock(m_guard);
     if (m_fd < 0)
         return;
     int bits = TIOCM_DTR;
@@ -257,6 +263,12 @@ void LinuxSerialDevice::SetDtr(bool on)
 }
 
 void LinuxSerialDevice::Close()
+{
+    std::lock_guard<std::mutex> lock(m_guard);
+    CloseLocked();
+}
+
+void LinuxSerialDevice::CloseLocked()
 {
     if (m_fd >= 0)
         ::close(m_fd);

@@ -2,6 +2,7 @@
 
 #include "platform/SerialDevice.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@
 // setting QORV_SERIAL_DEVICES (glob patterns separated by ':'), by default
 // "/dev/ttyUSB*:/dev/ttyACM*". Ids come from sysfs; a device without USB ids (a built-in UART,
 // a pseudo-terminal) gets vendor id 0xFFFF and product id 1 + its index in the list.
+//
+// Threads: every port object of the process shares the one device, and two board port nodes
+// on one serial port (or a board port and model code) run on different threads, so each call
+// holds the device's lock; a write goes out whole before another caller's bytes.
 class LinuxSerialDevice : public SerialDevice
 {
 public:
@@ -37,7 +42,9 @@ private:
         int vendorId = 0;
     };
     std::vector<Entry> Scan() const;
+    void CloseLocked();
 
+    std::mutex m_guard;
     std::string m_selectedPath;
     int m_fd = -1;
 };

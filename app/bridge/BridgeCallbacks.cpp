@@ -5,6 +5,7 @@
 #include "app/bridge/RunClock.h"
 #include "app/bridge/RunHooks.h"
 #include "app/core/DataSingleton.h"
+#include "app/core/ModelImageFormat.h"
 #include "app/core/PlotData.h"
 #include "app/core/QORVSettings.h"
 #include "app/views/plots/Plot2dWindow.h"
@@ -17,34 +18,6 @@
 #include <cstring>
 
 namespace {
-
-QImage::Format ImageFormat(int format)
-{
-    switch (format) {
-    case 0:
-        return QImage::Format_Grayscale8;
-    case 1:
-        return QImage::Format_RGB555;
-    case 2:
-        return QImage::Format_RGB888;
-    default:
-        return QImage::Format_ARGB32;
-    }
-}
-
-int BitsPerPixel(int format)
-{
-    switch (format) {
-    case 0:
-        return 8;
-    case 1:
-        return 16;
-    case 2:
-        return 24;
-    default:
-        return 32;
-    }
-}
 
 QImage LoadImageFile(const QString& name)
 {
@@ -135,14 +108,14 @@ bool BrivakGetImgData(const char* file, unsigned char* dst, int width, int heigh
     if (!file || !dst || width <= 0 || height <= 0)
         return false;
     // The caller's buffer holds height lines of the padded width; larger sizes are refused.
-    const int64_t lineBytes = (int64_t(width) * BitsPerPixel(format) + 31) / 32 * 4;
+    const int64_t lineBytes = ModelImageFormat::LineBytes(width, format);
     if (lineBytes * height > INT32_MAX)
         return false;
     QImage image = LoadImageFile(QString::fromLatin1(file));
     if (image.isNull())
         return false;
     image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                .convertToFormat(ImageFormat(format));
+                .convertToFormat(ModelImageFormat::QtFormat(format));
     if (image.width() != width || image.height() != height)
         return false;
     const int copyBytes = int(std::min<int64_t>(lineBytes, image.bytesPerLine()));

@@ -51,55 +51,41 @@ private:
             { "ulmt1", &el->ulmt1 },
             { "ulmt2", &el->ulmt2 },
         };
-        while (Next()) {
-            if (IsEnd("io_el")) {
-                root.io_el.append(el.release());
-                return;
-            }
-            if (!IsStart())
-                continue;
+        const bool complete = ReadRecord("io_el", [&] {
             if (Is("blk_id")) {
                 el->blk_id = Text().toUInt();
-                continue;
+                return;
             }
             for (const auto& [name, field] : texts) {
                 if (Is(name)) {
                     *field = Text();
-                    break;
+                    return;
                 }
             }
-        }
+        });
+        if (complete)
+            root.io_el.append(el.release());
     }
 
     void ReadComputeNode(SIM_HW_STRUCT& root)
     {
         auto node = std::make_unique<SIM_COMPUTE_NODE_STRUCT>();
-        while (Next()) {
-            if (IsEnd("cmp_node")) {
-                root.cmp_node.append(node.release());
-                return;
-            }
-            if (!IsStart())
-                continue;
+        const bool complete = ReadRecord("cmp_node", [&] {
             if (Is("ip")) {
                 node->ip = Text();
             } else if (Is("blk_ids")) {
                 for (const QString& part : SplitList(ListText(false, node->blk_ids.size()), false))
                     node->blk_ids.append(part.toUInt());
             }
-        }
+        });
+        if (complete)
+            root.cmp_node.append(node.release());
     }
 
     void ReadTargetIo(SIM_HW_STRUCT& root)
     {
         auto tio = std::make_unique<TARGET_IO>();
-        while (Next()) {
-            if (IsEnd("tio")) {
-                root.tio.append(tio.release());
-                return;
-            }
-            if (!IsStart())
-                continue;
+        const bool complete = ReadRecord("tio", [&] {
             if (Is("tio_type"))
                 tio->tio_type = Text().toUInt();
             else if (Is("tio_id"))
@@ -110,17 +96,17 @@ private:
                 tio->tio_pin_id = Text();
             else if (Is("tio_pin_grp"))
                 tio->tio_pin_grp = Text();
-        }
+        });
+        if (complete)
+            root.tio.append(tio.release());
     }
 
     void ReadQosTags(SIM_HW_STRUCT& root)
     {
-        while (Next()) {
-            if (IsEnd("ep_qos"))
-                return;
-            if (IsStart() && Is("tag"))
+        ReadRecord("ep_qos", [&] {
+            if (Is("tag"))
                 root.ep_qos.append(Text());
-        }
+        });
     }
 };
 

@@ -46,38 +46,31 @@ private:
     void ReadGroup(UI_PNL_STRUCT& root)
     {
         Owned<UI_PNL_GROUP_STRUCT> group(new UI_PNL_GROUP_STRUCT, &SimUIPnlHelper::DeleteGroup);
-        while (Next()) {
-            if (IsEnd("ui_grp")) {
-                root.groups.append(group.release());
-                return;
-            }
-            if (!IsStart())
-                continue;
+        const bool complete = ReadRecord("ui_grp", [&] {
             if (Is("name"))
                 group->name = Text();
             else if (Is("sub_wnd"))
                 ReadSubWindow(*group);
-        }
+        });
+        if (complete)
+            root.groups.append(group.release());
     }
 
     void ReadSubWindow(UI_PNL_GROUP_STRUCT& group)
     {
         Owned<UI_PNL_SUB_WND_STRUCT> wnd(
             new UI_PNL_SUB_WND_STRUCT, &SimUIPnlHelper::DeleteSubWindow);
-        while (Next()) {
-            if (IsEnd("sub_wnd")) {
-                wnd->group = &group;
-                group.sub_wnds.append(wnd.release());
-                return;
-            }
-            if (!IsStart())
-                continue;
+        const bool complete = ReadRecord("sub_wnd", [&] {
             if (Is("name"))
                 wnd->name = Text();
             else if (Is("type"))
                 wnd->type = Text().toInt();
             else if (Is("item"))
                 ReadItem(*wnd);
+        });
+        if (complete) {
+            wnd->group = &group;
+            group.sub_wnds.append(wnd.release());
         }
     }
 
@@ -85,14 +78,8 @@ private:
     {
         auto item = std::make_unique<UI_PNL_ITEM_STRUCT>();
         item->sub_wnd = &wnd;
-        while (Next()) {
-            if (IsEnd("item")) {
-                wnd.items.append(item.release());
-                return;
-            }
-            if (IsStart())
-                ReadItemField(*item);
-        }
+        if (ReadRecord("item", [&] { ReadItemField(*item); }))
+            wnd.items.append(item.release());
     }
 
     void ReadItemField(UI_PNL_ITEM_STRUCT& item)
@@ -122,13 +109,7 @@ private:
     void ReadOtherBlock(UI_PNL_STRUCT& root)
     {
         auto block = std::make_unique<UI_PNL_OTH_BLK_STRUCT>();
-        while (Next()) {
-            if (IsEnd("oth_blk")) {
-                root.oth_blks.append(block.release());
-                return;
-            }
-            if (!IsStart())
-                continue;
+        const bool complete = ReadRecord("oth_blk", [&] {
             if (Is("blk_id"))
                 block->blk_id = Text().toUInt();
             else if (Is("ref_id"))
@@ -139,7 +120,9 @@ private:
                 block->blk_para = SplitList(ListText(true), true);
             else if (Is("blk_para_gen"))
                 block->blk_para_gen = SplitList(ListText(true), true);
-        }
+        });
+        if (complete)
+            root.oth_blks.append(block.release());
     }
 };
 

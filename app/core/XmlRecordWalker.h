@@ -32,6 +32,20 @@ protected:
     bool Is(const char* element) const { return m_xml.name() == QLatin1String(element); }
     QString Text() { return m_xml.readElementText(); }
 
+    // Walks the children of the open `element` record, handing each start element to `field`
+    // (which reads it with Is and Text, nested records included). True at the record's end
+    // element; false when the document ends or breaks first, so the caller drops the record.
+    template <typename Field> bool ReadRecord(const char* element, Field field)
+    {
+        while (Next()) {
+            if (IsEnd(element))
+                return true;
+            if (IsStart())
+                field();
+        }
+        return false;
+    }
+
     // The text of a "|"-list element, or an empty string with the reader's error raised when the
     // list would pass its entry cap (held counts the entries already read into the record).
     QString ListText(bool keepEmpty, int held = 0)

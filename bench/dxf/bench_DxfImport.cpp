@@ -5,6 +5,7 @@
 // solid hatch (hatch resolution walks every polyline for every hatch, so this one grows with n
 // squared).
 
+#include "bench/support/RunWithReporter.h"
 #include "dxf/DxfFileRead.h"
 
 #include <QTemporaryDir>
@@ -189,20 +190,15 @@ void BM_ParseFloor_Hatched(benchmark::State& s)
 
 BENCHMARK(BM_Import_Mixed)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseFloor_Mixed)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Import_Hatched)
-    ->Arg(250)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseFloor_Hatched)
-    ->Arg(250)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond);
+// The hatch counts of the scaling rows, the same for the import and its parse floor.
+void HatchCounts(benchmark::internal::Benchmark* b)
+{
+    for (int n : { 250, 500, 1000, 2000, 4000 })
+        b->Arg(n);
+}
+
+BENCHMARK(BM_Import_Hatched)->Apply(HatchCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseFloor_Hatched)->Apply(HatchCounts)->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then each import's CPU time beside the parse floor of the same drawing
 // (CPU time: the import is single-threaded and the machine may be shared).
@@ -244,9 +240,5 @@ private:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithReporter<RatioReporter>(argc, argv);
 }

@@ -33,6 +33,7 @@ struct NetworkDevice
     int port = kDefaultPort;
     int transportKind = 0; // 0 TCP, 1 UDP, 2 raw Ethernet
     bool client = false; // the device connects to the master
+    bool portNamed = false; // the text names a port number (else the default applies)
 };
 NetworkDevice ParseNetworkDevice(const QString& deviceText);
 

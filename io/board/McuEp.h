@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/BoardEndpointCore.h"
+
 #include <cstdint>
 #include <string>
 
@@ -58,6 +60,9 @@ public:
     void SetEPName(const char* name);
     const char* GetEPName() const { return m_name; }
     int ProcessParentReq(uint8_t command, const uint8_t* request, int length, uint8_t* reply);
+    // The inputs' current values in IO order, as a cyclic reply carries them after its status
+    // byte; returns the byte count.
+    int WriteInputs(uint8_t* values) const;
 
     int Count() const { return m_total; }
     int InputBytes() const { return m_inputBytes; }
@@ -66,12 +71,13 @@ public:
     uint8_t Mode() const { return m_mode; }
     const NON_VOLATILE_MEM_STRUCT& Settings() const { return m_nvm; }
 
-    static bool IsInput(int kind);
-    static bool IsOutput(int kind);
-    static int CyclicBytes(int kind);
+    static bool IsInput(int kind) { return BoardEndpointCore::IsInput(kind); }
+    static bool IsOutput(int kind) { return BoardEndpointCore::IsOutput(kind); }
+    static int CyclicBytes(int kind) { return BoardEndpointCore::CyclicBytes(kind); }
 
 private:
-    int EndpointRecord(uint8_t* reply) const;
+    friend struct BoardEndpointCore::Protocol;
+
     int ReadConfiguration(const uint8_t* request, int length, uint8_t* reply) const;
     void WriteConfiguration(const uint8_t* request, int length);
     int CyclicExchange(const uint8_t* request, int length, uint8_t* reply);

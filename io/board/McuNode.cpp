@@ -1,5 +1,7 @@
 #include "io/board/McuNode.h"
 
+#include "common/BoardEndpointCore.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -49,6 +51,7 @@ void McuNode::Dispatch(int frameLength)
     const uint8_t* payload = m_buffer + 4;
     m_replyCode = 'u';
     m_replyLength = 0;
+    m_cyclicReplyPending = false;
     if (payloadLength < 1) {
         m_replyCode = 'v';
         return;
@@ -84,6 +87,7 @@ void McuNode::Dispatch(int frameLength)
             m_ep.ProcessParentReq(5, request + 2, payloadLength - 2, scratch);
         } else if (m_nodeMode == 2 && m_replyOffset + 4 + m_ep.InputBytes() + 1 <= kBufferSize) {
             m_replyLength = m_ep.ProcessParentReq(5, request + 1, payloadLength - 1, reply);
+            m_cyclicReplyPending = true;
         }
         return;
     case 6:
@@ -93,7 +97,7 @@ void McuNode::Dispatch(int frameLength)
     default: {
         uint8_t scratch[kLargestPayload];
         m_ep.ProcessParentReq(command, request + 1, payloadLength - 1, scratch);
-        m_nodeMode = command == 1 ? 1 : (command == 2 ? 2 : 0);
+        m_nodeMode = BoardEndpointCore::NodeModeAfter(command);
         if (command == 2) {
             std::memset(m_buffer, 0, sizeof m_buffer);
             m_replyOffset = std::min(m_ep.OutputBytes() + 6, kBufferSize - 4 - kLargestPayload - 1);
@@ -117,5 +121,12 @@ int McuNode::GetData(uint8_t* destination)
     const int length = 4 + m_replyLength;
     std::memcpy(destination, frame, size_t(length + (odd ? 1 : 0)));
     m_replyLength = -1;
+    m_cyclicReplyPending = false;
     return length;
+}
+
+void McuNode::RefreshCyclicReply()
+{
+    if (m_cyclicReplyPending && m_replyLength > 0)
+        m_ep.WriteInputs(m_buffer + m_replyOffset + 4 + 1);
 }

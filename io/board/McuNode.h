@@ -17,6 +17,9 @@ public:
     // Copies the reply frame to destination (at least 4 + payload + 1 bytes) and returns the
     // frame length without the pad byte; 0 when no reply is pending.
     int GetData(uint8_t* destination);
+    // Rewrites the input values of a pending cyclic reply from the endpoint's current inputs
+    // (a device behind the board has just delivered them).
+    void RefreshCyclicReply();
 
     McuEp& EndPoint() { return m_ep; }
     const McuEp& EndPoint() const { return m_ep; }
@@ -31,4 +34,5 @@ private:
     int m_replyLength = -1;
     uint8_t m_replyCode = 'v';
     uint8_t m_nodeMode = 0;
+    bool m_cyclicReplyPending = false;
 };

@@ -134,6 +134,10 @@ void SimGPIO::AddNetworkDevice(GPIO_NODE_STRUCT* root, const QString& field)
     node->number1 = uint32_t(BoardPortText::kDefaultPort + 100 * int(m_portNodes.size()));
     node->number2 = uint32_t(device.port);
     AttachEmulation(node, emulation);
+    // An emulated board on a network port with no port number named has no device behind it.
+    auto& scratch = m_scratch[node];
+    scratch = std::make_unique<NodeScratch>();
+    scratch->deviceless = node->emulated && !device.portNamed;
     StartPortNode(root, node);
 }
 
@@ -164,7 +168,8 @@ void SimGPIO::ParseSerialPort(const QString& portText, const QStringList& fields
     QStringList devices = fields.mid(1);
     if (devices.isEmpty())
         devices.append(QString());
-    for (const QString& field : devices) {
+    for (int i = 0; i < devices.size(); ++i) {
+        const QString& field = devices.at(i);
         const BoardPortText::SerialDevice device
             = BoardPortText::ParseSerialDevice(BoardPortText::DeviceText(field), rs485);
         GPIO_NODE_STRUCT* node = CreateNodePointer();
@@ -176,6 +181,11 @@ void SimGPIO::ParseSerialPort(const QString& portText, const QStringList& fields
         node->control_code = device.controlCode;
         root->settings_baud = device.baud != 0 ? device.baud : 115200;
         root->number1 = root->settings_baud;
+        if (rs485) {
+            // One port node serves the whole bus; the fields after it are its slaves.
+            StartBusNode(root, node, devices, i);
+            break;
+        }
         AttachEmulation(node, BoardPortText::ParseEmulation(field));
         StartPortNode(root, node);
     }
@@ -192,11 +202,16 @@ void SimGPIO::StartPortNode(GPIO_NODE_STRUCT* root, GPIO_NODE_STRUCT* node)
         DeleteData_Recc(node);
         return;
     }
-    if (!DiscoverDevice(node)) {
+    if (!DiscoverDevice(node, m_timeoutMs)) {
         DeleteData_Recc(node);
         return;
     }
-    DisplayMsg(QStringLiteral("Device detected at %1").arg(address), 1);
+    LinkPortNode(root, node);
+}
+
+void SimGPIO::LinkPortNode(GPIO_NODE_STRUCT* root, GPIO_NODE_STRUCT* node)
+{
+    DisplayMsg(QStringLiteral("Device detected at %1").arg(QString::fromLatin1(node->name)), 1);
     m_portNodes.push_back(node);
     root->children.push_back(node);
     root->child_is_endpoint.push_back(false);
@@ -204,15 +219,88 @@ void SimGPIO::StartPortNode(GPIO_NODE_STRUCT* root, GPIO_NODE_STRUCT* node)
     root->child_output_counts.push_back(0);
 }
 
+// An RS-485 port node asks slaves 0 to 31 of its bus through its own task. With an emulation
+// on its field, slave 0 is an emulated board at the port node's address and slave i one at the
+// address of device field first + i (its own emulation group, when valid, replacing name and
+// counts); the scan ends with the fields. Without one, slave i is the real slave at address
+// i + 1. Returns how many fields after `first` became slaves.
+int SimGPIO::StartBusNode(
+    GPIO_NODE_STRUCT* root, GPIO_NODE_STRUCT* node, const QStringList& devices, int first)
+{
+    const QString address = QString::fromLatin1(node->name);
+    CreateNodeThread(node);
+    if (!node->port) {
+        DisplayMsg(QStringLiteral("Failed to create port/address %1").arg(address), 2);
+        DeleteData_Recc(node);
+        return 0;
+    }
+    BoardPortText::Emulation emulation = BoardPortText::ParseEmulation(devices.at(first));
+    if (emulation.name.size() >= 16)
+        emulation.name.chop(2);
+    const bool emulated = !emulation.name.isEmpty();
+    bool found = false;
+    int used = 0;
+    for (int i = 0; i < kBusSlaves; ++i) {
+        int slaveAddress = i + 1;
+        if (emulated && i == 0) {
+            slaveAddress = int(node->number2);
+        } else if (emulated) {
+            if (first + i >= devices.size())
+                break;
+            const QString& field = devices.at(first + i);
+            slaveAddress = BoardPortText::DeviceText(field).split('#').at(0).toInt();
+            const BoardPortText::Emulation own = BoardPortText::ParseEmulation(field);
+            if (!own.name.isEmpty())
+                emulation = own;
+            used = i;
+        }
+        found |= AddBusSlave(node, slaveAddress, emulated ? emulation : BoardPortText::Emulation());
+    }
+    if (found)
+        LinkPortNode(root, node);
+    else
+        DeleteData_Recc(node);
+    return used;
+}
+
+// A slave that answers ping and describe becomes a child of the port node.
+bool SimGPIO::AddBusSlave(
+    GPIO_NODE_STRUCT* node, int address, const BoardPortText::Emulation& emulation)
+{
+    GPIO_NODE_STRUCT* slave = CreateNodePointer();
+    slave->parent = node;
+    slave->transport_kind = node->transport_kind;
+    slave->client = node->client;
+    std::copy(node->name, node->name + kGpioNodeNameSize, slave->name);
+    slave->number1 = node->number1;
+    slave->number2 = uint32_t(address);
+    slave->control_code = node->control_code;
+    AttachEmulation(slave, emulation);
+    // Absent slaves all give the same warning: it is shown once, not once per address.
+    int inputs = 0;
+    int outputs = 0;
+    if (!DiscoverDevice(slave, kBusPingTimeoutMs, true, &inputs, &outputs)) {
+        DeleteData_Recc(slave);
+        return false;
+    }
+    node->children.push_back(slave);
+    node->child_is_endpoint.push_back(false);
+    node->child_input_counts.push_back(inputs);
+    node->child_output_counts.push_back(outputs);
+    return true;
+}
+
 // Ping, then reset and describe; the description becomes the node's children.
-bool SimGPIO::DiscoverDevice(GPIO_NODE_STRUCT* node)
+bool SimGPIO::DiscoverDevice(
+    GPIO_NODE_STRUCT* node, int pingTimeoutMs, bool quietRepeats, int* inputs, int* outputs)
 {
     const QString name = QString::fromLatin1(node->name);
     std::vector<uint8_t> reply(kBufferSize + 8);
     if (SendRecvCommand(
-            node, BoardFrame::kCmdPing, reply.data(), kBufferSize, m_timeoutMs, m_attempts)
+            node, BoardFrame::kCmdPing, reply.data(), kBufferSize, pingTimeoutMs, m_attempts)
         < 0) {
-        DisplayMsg(QStringLiteral("Failed to connect to device at port/address %1").arg(name), 2);
+        DisplayMsg(QStringLiteral("Failed to connect to device at port/address %1").arg(name), 2,
+            quietRepeats);
         return false;
     }
     const int length = SendRecvCommand(
@@ -221,10 +309,22 @@ bool SimGPIO::DiscoverDevice(GPIO_NODE_STRUCT* node)
         DisplayMsg(
             QStringLiteral("Failed to issue reset command to detected device at port/address %1")
                 .arg(name),
-            2);
+            2, quietRepeats);
         return false;
     }
-    return BuildDevStruct_Recc(node, reply.data() + BoardFrame::kHeaderSize, length);
+    const uint8_t* payload = reply.data() + BoardFrame::kHeaderSize;
+    if (!BuildDevStruct_Recc(node, payload, length))
+        return false;
+    const uint8_t* nested = nullptr;
+    int nestedLength = 0;
+    int in = 0;
+    int out = 0;
+    BoardDescription::OuterRecord(payload, length, &in, &out, &nested, &nestedLength, nullptr);
+    if (inputs)
+        *inputs = in;
+    if (outputs)
+        *outputs = out;
+    return true;
 }
 
 bool SimGPIO::BuildDevStruct_Recc(GPIO_NODE_STRUCT* node, const uint8_t* payload, int length)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -106,16 +107,32 @@ private:
     void ParseSerialPort(const QString& portText, const QStringList& fields);
     void AttachEmulation(GPIO_NODE_STRUCT* node, const BoardPortText::Emulation& emulation);
     void StartPortNode(GPIO_NODE_STRUCT* root, GPIO_NODE_STRUCT* node);
-    bool DiscoverDevice(GPIO_NODE_STRUCT* node);
+    void LinkPortNode(GPIO_NODE_STRUCT* root, GPIO_NODE_STRUCT* node);
+    int StartBusNode(
+        GPIO_NODE_STRUCT* root, GPIO_NODE_STRUCT* node, const QStringList& devices, int first);
+    bool AddBusSlave(
+        GPIO_NODE_STRUCT* node, int address, const BoardPortText::Emulation& emulation);
+    bool DiscoverDevice(GPIO_NODE_STRUCT* node, int pingTimeoutMs, bool quietRepeats = false,
+        int* inputs = nullptr, int* outputs = nullptr);
     void RemoveNode(GPIO_NODE_STRUCT* node);
     void LoadNodeFile(const QString& path);
 
-    void CommThread(GPIO_NODE_STRUCT* node);
-    bool CreateNodeSocket(GPIO_NODE_STRUCT* node);
+    void CommThread(GPIO_NODE_STRUCT* node, NodeScratch* scratch);
+    bool CreateNodeSocket(GPIO_NODE_STRUCT* node, bool deviceless);
     void DeleteNodeSocket(GPIO_NODE_STRUCT* node);
     void RunCyclicExchange(GPIO_NODE_STRUCT* node, int timeoutMs, uint8_t* request, uint8_t* reply);
     int DataSendRecvThreadHelper(GPIO_NODE_STRUCT* node, bool lastRound, uint8_t* request,
         uint8_t* reply, int timeoutMs, RoundFaults& faults);
+    int ReportRoundFault(const GPIO_NODE_STRUCT* node, int kind, RoundFaults& faults) const;
+    int ExchangeRound(GPIO_NODE_STRUCT* node, uint8_t* request, int payload, uint8_t* reply,
+        int timeoutMs, RoundFaults& faults);
+    int InProcessRequest(GPIO_NODE_STRUCT* node, uint8_t* request, int payloadLength,
+        uint8_t* reply, int replyCapacity);
+    // An RS-485 slave: a child of a port node on the bus, served by that port node's task.
+    static bool IsBusSlave(const GPIO_NODE_STRUCT* node);
+    // The nodes a port node exchanges with: the slaves of an RS-485 port node, else itself.
+    static std::vector<GPIO_NODE_STRUCT*> ExchangeNodes(GPIO_NODE_STRUCT* portNode);
+    static GPIO_NODE_STRUCT* TaskNodeOf(GPIO_NODE_STRUCT* node);
     void UpdateQoS(GPIO_NODE_STRUCT* node, int result, int64_t& lastGoodMs) const;
     void PaceRound(int64_t& roundStartMs) const;
     void FlushInput(GPIO_NODE_STRUCT* node);
@@ -133,6 +150,11 @@ private:
     void WriteEndpoint(GPIO_NODE_STRUCT* node, GPIO_NODE_STRUCT* exchangeNode,
         GPIO_ENDPOINT_STRUCT* endpoint, uint8_t* request, int pathPosition);
     void EnterConfigurationMode();
+    void WalkConfiguration(uint8_t command,
+        const std::function<bool(GPIO_NODE_STRUCT*, GPIO_NODE_STRUCT*, uint8_t*, int)>& walk);
+    static bool WalkEndpoints(GPIO_NODE_STRUCT* node, GPIO_ENDPOINT_STRUCT* endpoint,
+        uint8_t* request, int pathPosition,
+        const std::function<void(GPIO_NODE_STRUCT*, GPIO_ENDPOINT_STRUCT*, int)>& visit);
 
     void SaveLoadNodeData_Recc(GPIO_NODE_STRUCT* node, QDataStream& stream, bool save);
     void SaveLoadEPData_Recc(GPIO_ENDPOINT_STRUCT* endpoint, QDataStream& stream, bool save);
@@ -158,6 +180,10 @@ private:
     int32_t m_attempts = 3;
 
     bool m_networkPortsAllowed = true;
+    // Slave addresses an RS-485 port node asks, and how long it waits for each ping.
+    static constexpr int kBusSlaves = 32;
+    static constexpr int kBusPingTimeoutMs = 20;
+
     // Hand-over buffers of each node with a task; they outlive every request the requester may
     // give up waiting for, and are freed only after the task has ended.
     std::unordered_map<GPIO_NODE_STRUCT*, std::unique_ptr<NodeScratch>> m_scratch;

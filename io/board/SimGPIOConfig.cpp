@@ -5,6 +5,7 @@
 #include "io/board/BoardFrame.h"
 #include "io/board/SimGPIO.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -41,28 +42,34 @@ void SimGPIO::EnterConfigurationMode()
 {
     if (m_deviceMode == 1)
         return;
-    for (GPIO_NODE_STRUCT* node : m_portNodes)
-        SetDeviceState(node, BoardFrame::kCmdConfigMode, m_timeoutMs, m_attempts);
+    for (GPIO_NODE_STRUCT* node : m_portNodes) {
+        for (GPIO_NODE_STRUCT* peer : ExchangeNodes(node))
+            SetDeviceState(peer, BoardFrame::kCmdConfigMode, m_timeoutMs, m_attempts);
+    }
     m_deviceMode = 1;
 }
 
 void SimGPIO::GetEndPointConfig(GPIO_ENDPOINT_STRUCT* endpoint)
 {
-    if (m_deviceMode == 2)
-        return;
-    EnterConfigurationMode();
-    std::vector<uint8_t> request(kBufferSize + 8);
     std::vector<uint8_t> reply(kBufferSize + 8);
-    for (GPIO_NODE_STRUCT* node : m_portNodes) {
-        node->active = 0;
-        request[4] = BoardFrame::kCmdReadConfig;
-        if (BuildEPData_Recc(
-                node, node, endpoint, request.data(), kFirstPathPosition, reply.data()))
-            return;
-    }
+    WalkConfiguration(BoardFrame::kCmdReadConfig,
+        [&](GPIO_NODE_STRUCT* node, GPIO_NODE_STRUCT* exchangeNode, uint8_t* request, int path) {
+            return BuildEPData_Recc(node, exchangeNode, endpoint, request, path, reply.data());
+        });
 }
 
 void SimGPIO::SetEndPointConfig(GPIO_ENDPOINT_STRUCT* endpoint)
+{
+    WalkConfiguration(BoardFrame::kCmdWriteOrCyclic,
+        [&](GPIO_NODE_STRUCT* node, GPIO_NODE_STRUCT* exchangeNode, uint8_t* request, int path) {
+            return SetEPData_Recc(node, exchangeNode, endpoint, request, path);
+        });
+}
+
+// Walks every port node (on a bus each slave, which is then also the node exchanged with) in
+// configuration mode, until the walk reports the endpoint asked for done.
+void SimGPIO::WalkConfiguration(uint8_t command,
+    const std::function<bool(GPIO_NODE_STRUCT*, GPIO_NODE_STRUCT*, uint8_t*, int)>& walk)
 {
     if (m_deviceMode == 2)
         return;
@@ -70,14 +77,42 @@ void SimGPIO::SetEndPointConfig(GPIO_ENDPOINT_STRUCT* endpoint)
     std::vector<uint8_t> request(kBufferSize + 8);
     for (GPIO_NODE_STRUCT* node : m_portNodes) {
         node->active = 0;
-        request[4] = BoardFrame::kCmdWriteOrCyclic;
-        if (SetEPData_Recc(node, node, endpoint, request.data(), kFirstPathPosition))
-            return;
+        for (GPIO_NODE_STRUCT* peer : ExchangeNodes(node)) {
+            request[4] = command;
+            if (peer != node)
+                peer->active = 0;
+            const bool done = walk(peer, peer, request.data(), kFirstPathPosition);
+            node->active |= peer->active;
+            if (done)
+                return;
+        }
     }
 }
 
 bool SimGPIO::BuildEPData_Recc(GPIO_NODE_STRUCT* node, GPIO_NODE_STRUCT* exchangeNode,
     GPIO_ENDPOINT_STRUCT* endpoint, uint8_t* request, int pathPosition, uint8_t* reply)
+{
+    return WalkEndpoints(node, endpoint, request, pathPosition,
+        [&](GPIO_NODE_STRUCT* owner, GPIO_ENDPOINT_STRUCT* child, int path) {
+            ReadEndpoint(owner, exchangeNode, child, request, path, reply);
+        });
+}
+
+bool SimGPIO::SetEPData_Recc(GPIO_NODE_STRUCT* node, GPIO_NODE_STRUCT* exchangeNode,
+    GPIO_ENDPOINT_STRUCT* endpoint, uint8_t* request, int pathPosition)
+{
+    return WalkEndpoints(node, endpoint, request, pathPosition,
+        [&](GPIO_NODE_STRUCT* owner, GPIO_ENDPOINT_STRUCT* child, int path) {
+            WriteEndpoint(owner, exchangeNode, child, request, path);
+        });
+}
+
+// Visits the endpoints below a node in description order (all, or the one asked for), writing
+// each child's index into the request path; sub-nodes pass their active flag up. True when the
+// endpoint asked for was found.
+bool SimGPIO::WalkEndpoints(GPIO_NODE_STRUCT* node, GPIO_ENDPOINT_STRUCT* endpoint,
+    uint8_t* request, int pathPosition,
+    const std::function<void(GPIO_NODE_STRUCT*, GPIO_ENDPOINT_STRUCT*, int)>& visit)
 {
     if (pathPosition > kLastPathPosition)
         return false;
@@ -86,8 +121,7 @@ bool SimGPIO::BuildEPData_Recc(GPIO_NODE_STRUCT* node, GPIO_NODE_STRUCT* exchang
         if (!node->child_is_endpoint[i]) {
             GPIO_NODE_STRUCT* sub = SubNode(node, i);
             sub->active = 0;
-            const bool done
-                = BuildEPData_Recc(sub, exchangeNode, endpoint, request, pathPosition + 1, reply);
+            const bool done = WalkEndpoints(sub, endpoint, request, pathPosition + 1, visit);
             node->active |= sub->active;
             if (done)
                 return true;
@@ -96,7 +130,7 @@ bool SimGPIO::BuildEPData_Recc(GPIO_NODE_STRUCT* node, GPIO_NODE_STRUCT* exchang
         GPIO_ENDPOINT_STRUCT* child = Endpoint(node, i);
         if (endpoint && endpoint != child)
             continue;
-        ReadEndpoint(node, exchangeNode, child, request, pathPosition, reply);
+        visit(node, child, pathPosition);
         if (endpoint == child)
             return true;
     }
@@ -136,33 +170,6 @@ void SimGPIO::ReadEndpoint(GPIO_NODE_STRUCT* node, GPIO_NODE_STRUCT* exchangeNod
                 + QStringLiteral(" occured while building end point ")
                 + QString::fromLatin1(endpoint->name) + QStringLiteral(" data"),
             2);
-}
-
-bool SimGPIO::SetEPData_Recc(GPIO_NODE_STRUCT* node, GPIO_NODE_STRUCT* exchangeNode,
-    GPIO_ENDPOINT_STRUCT* endpoint, uint8_t* request, int pathPosition)
-{
-    if (pathPosition > kLastPathPosition)
-        return false;
-    for (size_t i = 0; i < node->children.size() && i < 255; ++i) {
-        request[pathPosition] = uint8_t(i);
-        if (!node->child_is_endpoint[i]) {
-            GPIO_NODE_STRUCT* sub = SubNode(node, i);
-            sub->active = 0;
-            const bool done
-                = SetEPData_Recc(sub, exchangeNode, endpoint, request, pathPosition + 1);
-            node->active |= sub->active;
-            if (done)
-                return true;
-            continue;
-        }
-        GPIO_ENDPOINT_STRUCT* child = Endpoint(node, i);
-        if (endpoint && endpoint != child)
-            continue;
-        WriteEndpoint(node, exchangeNode, child, request, pathPosition);
-        if (endpoint == child)
-            return true;
-    }
-    return false;
 }
 
 void SimGPIO::WriteEndpoint(GPIO_NODE_STRUCT* node, GPIO_NODE_STRUCT* exchangeNode,

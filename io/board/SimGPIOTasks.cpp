@@ -5,6 +5,7 @@
 #include "io/board/BoardNetTransport.h"
 #include "io/board/SimGPIO.h"
 #include "io/board/SimGPIOScratch.h"
+#include "io/board/SimGpioNode.h"
 #include "io/transport/EmulatedBoardTransport.h"
 #include "io/transport/SerialTransport.h"
 
@@ -37,7 +38,8 @@ constexpr int kHandOverSlackMs = 5000;
 const char* FaultText(int kind)
 {
     static const char* const texts[] = { "no reply", "error reply 0x76", "checksum error",
-        "reply too short for its endpoints", "send failed", "request does not fit the frame" };
+        "reply too short for its endpoints", "send failed", "request does not fit the frame",
+        "device reply does not carry the emulated board's inputs" };
     return texts[kind];
 }
 
@@ -62,9 +64,10 @@ void SimGPIO::CreateNodeThread(GPIO_NODE_STRUCT* node)
     auto& scratch = m_scratch[node];
     if (!scratch)
         scratch = std::make_unique<NodeScratch>();
+    NodeScratch* own = scratch.get();
     node->task_state.store(GPIO_TASK_STARTING, std::memory_order_release);
     EnsurePoolRoom();
-    QtConcurrent::run(QThreadPool::globalInstance(), [this, node] { CommThread(node); });
+    QtConcurrent::run(QThreadPool::globalInstance(), [this, node, own] { CommThread(node, own); });
     if (!WaitWhileState(node, GPIO_TASK_STARTING, kStartBoundMs))
         DisplayMsg(QStringLiteral("Board task of %1 is slow to start.")
                        .arg(QString::fromLatin1(node->name)),
@@ -82,13 +85,13 @@ bool SimGPIO::WaitWhileState(GPIO_NODE_STRUCT* node, int32_t state, int boundMs)
     return true;
 }
 
-void SimGPIO::CommThread(GPIO_NODE_STRUCT* node)
+void SimGPIO::CommThread(GPIO_NODE_STRUCT* node, NodeScratch* scratch)
 {
-    // The requester fills in the node before it stores the starting state with release and
-    // queues the task; loading that word first makes the records visible to this thread by the
-    // node's own hand-off, not only by the thread pool's queue.
+    // The requester fills in the node and its scratch before it stores the starting state
+    // with release and queues the task; loading that word first makes them visible to this
+    // thread by the node's own hand-off, not only by the thread pool's queue.
     node->task_state.load(std::memory_order_acquire);
-    CreateNodeSocket(node);
+    CreateNodeSocket(node, scratch->deviceless);
     // An end requested while the port was being set up stays requested.
     int32_t starting = GPIO_TASK_STARTING;
     node->task_state.compare_exchange_strong(starting, GPIO_TASK_IDLE, std::memory_order_acq_rel);
@@ -103,7 +106,8 @@ void SimGPIO::CommThread(GPIO_NODE_STRUCT* node)
             RunCyclicExchange(node, cyclicTimeout, request.data(), reply.data());
         } else if (state == GPIO_TASK_SEND) {
             FlushInput(node);
-            node->exchange_length = Send(node, node->exchange_buffer, node->exchange_length);
+            GPIO_NODE_STRUCT* target = scratch->target ? scratch->target : node;
+            node->exchange_length = Send(target, node->exchange_buffer, node->exchange_length);
             node->task_state.compare_exchange_strong(state, GPIO_TASK_IDLE);
         } else if (state == GPIO_TASK_RECEIVE) {
             node->exchange_length = Receive(
@@ -116,12 +120,12 @@ void SimGPIO::CommThread(GPIO_NODE_STRUCT* node)
     node->task_state.store(GPIO_TASK_NONE, std::memory_order_release);
 }
 
-bool SimGPIO::CreateNodeSocket(GPIO_NODE_STRUCT* node)
+bool SimGPIO::CreateNodeSocket(GPIO_NODE_STRUCT* node, bool deviceless)
 {
     const QString address = QString::fromLatin1(node->name);
     std::unique_ptr<Transport> port;
     const QByteArray serialName = address.toLatin1();
-    if (node->emulated)
+    if (node->emulated && deviceless)
         port = std::make_unique<EmulatedBoardTransport>(node->emulated);
     else if (node->transport_kind == GPIO_PORT_TCP && !node->client)
         port = BoardNetTransport::OpenTcpClient(address, uint16_t(node->number2));
@@ -137,7 +141,7 @@ bool SimGPIO::CreateNodeSocket(GPIO_NODE_STRUCT* node)
         port = std::make_unique<Rs485Transport>(serialName.constData(),
             int(node->parent ? node->parent->settings_baud : node->number1), node->control_code,
             int(node->number2));
-    if (port && node->transport_kind >= GPIO_PORT_SERIAL && !node->emulated) {
+    if (port && node->transport_kind >= GPIO_PORT_SERIAL) {
         // Up to five checks, 100 ms apart, for the serial device to report open.
         for (int i = 0; i < 5 && port->Open() <= 0; ++i)
             QThread::msleep(100);
@@ -163,7 +167,7 @@ void SimGPIO::DeleteNodeSocket(GPIO_NODE_STRUCT* node)
 // taken as the answer to the next request.
 void SimGPIO::FlushInput(GPIO_NODE_STRUCT* node)
 {
-    Transport* port = node->port;
+    Transport* port = TaskNodeOf(node)->port;
     if (!port)
         return;
     uint8_t sink[512];
@@ -175,9 +179,11 @@ void SimGPIO::FlushInput(GPIO_NODE_STRUCT* node)
 
 int SimGPIO::Send(GPIO_NODE_STRUCT* node, uint8_t* frame, int length)
 {
-    Transport* port = node->port;
+    Transport* port = TaskNodeOf(node)->port;
     if (!port || length < BoardFrame::kHeaderSize)
         return -1;
+    if (IsBusSlave(node))
+        port->SelectStation(int(node->number2));
     const int wire = length + ((frame[0] & BoardFrame::kPadBit) ? 1 : 0);
     int sent = 0;
     while (sent < wire) {
@@ -193,6 +199,7 @@ int SimGPIO::Receive(GPIO_NODE_STRUCT* node, uint8_t* buffer, int capacity, int 
 {
     if (capacity < 1)
         return 0;
+    node = TaskNodeOf(node);
     Transport* port = node->port;
     if (!port)
         return -1;
@@ -251,6 +258,12 @@ int SimGPIO::SendRecvData(GPIO_NODE_STRUCT* node, uint8_t* request, int payloadL
 {
     if (payloadLength < 0 || payloadLength > kBufferSize - BoardFrame::kHeaderSize)
         return -2;
+    if (node->emulated) {
+        BoardFrame::Seal(request, code, payloadLength);
+        return InProcessRequest(node, request, payloadLength, reply, replyCapacity);
+    }
+    GPIO_NODE_STRUCT* const target = node;
+    node = TaskNodeOf(node);
     auto found = m_scratch.find(node);
     if (attempts < 1 || found == m_scratch.end())
         return -2;
@@ -266,6 +279,7 @@ int SimGPIO::SendRecvData(GPIO_NODE_STRUCT* node, uint8_t* request, int payloadL
             || !WaitWhileState(node, GPIO_TASK_RECEIVE, std::max(timeoutMs, 0) + kHandOverSlackMs))
             continue;
         std::copy(request, request + frameLength + 1, scratch.request);
+        scratch.target = target;
         if (!HandOver(node, GPIO_TASK_SEND, scratch.request, frameLength, 0, kHandOverSlackMs)
             || node->exchange_length < frameLength)
             continue;
@@ -280,6 +294,26 @@ int SimGPIO::SendRecvData(GPIO_NODE_STRUCT* node, uint8_t* request, int payloadL
         return BoardFrame::PayloadLength(scratch.reply);
     }
     return -2;
+}
+
+// The emulated board answers every request but the cyclic exchange itself, on the requester's
+// thread: its task touches the board only during the exchange, when no request is made.
+int SimGPIO::InProcessRequest(
+    GPIO_NODE_STRUCT* node, uint8_t* request, int payloadLength, uint8_t* reply, int replyCapacity)
+{
+    const int32_t state = TaskNodeOf(node)->task_state.load(std::memory_order_acquire);
+    if (state == GPIO_TASK_CYCLIC || state == GPIO_TASK_LAST_ROUND || replyCapacity < 1)
+        return -2;
+    node->emulated->SetParentData(request, BoardFrame::kHeaderSize + payloadLength + 1);
+    uint8_t frame[McuNode::kBufferSize + 8];
+    const int length = node->emulated->GetParentData(frame);
+    if (length < BoardFrame::kHeaderSize)
+        return -2;
+    frame[0] = uint8_t(frame[0] & ~BoardFrame::kPadBit);
+    if (frame[0] == BoardFrame::kErrorReply)
+        return -2;
+    std::copy(frame, frame + std::min(length, std::min(replyCapacity, kBufferSize)), reply);
+    return BoardFrame::PayloadLength(frame);
 }
 
 int SimGPIO::SendRecvCommand(GPIO_NODE_STRUCT* node, uint8_t command, uint8_t* reply,
@@ -307,8 +341,14 @@ void SimGPIO::RunCyclicExchange(
     for (;;) {
         const int32_t state = node->task_state.load(std::memory_order_acquire);
         const bool lastRound = state == GPIO_TASK_LAST_ROUND || state == GPIO_TASK_END;
-        const int result
-            = DataSendRecvThreadHelper(node, lastRound, request, reply, timeoutMs, faults);
+        // On a bus every slave is asked in turn; the round counts as answered when one was.
+        int result = -1;
+        for (GPIO_NODE_STRUCT* peer : ExchangeNodes(node)) {
+            const int answer
+                = DataSendRecvThreadHelper(peer, lastRound, request, reply, timeoutMs, faults);
+            if (answer >= 0)
+                result = answer;
+        }
         UpdateQoS(node, result, lastGood);
         PaceRound(roundStart);
         if (!m_freeRunning)
@@ -320,47 +360,76 @@ void SimGPIO::RunCyclicExchange(
     node->task_state.compare_exchange_strong(last, GPIO_TASK_IDLE, std::memory_order_acq_rel);
 }
 
+// Faults of the exchange are reported at most once a second per kind, with a count of the
+// skipped ones. Always -1.
+int SimGPIO::ReportRoundFault(const GPIO_NODE_STRUCT* node, int kind, RoundFaults& faults) const
+{
+    const int64_t now = NowMs();
+    if (now - faults.lastReportMs[kind] >= 1000) {
+        QString text = QStringLiteral("Board at %1: cyclic exchange failed (%2)")
+                           .arg(QString::fromLatin1(node->name), QLatin1String(FaultText(kind)));
+        if (faults.skipped[kind] > 0)
+            text += QStringLiteral(", %1 more since the last report").arg(faults.skipped[kind]);
+        DisplayMsg(text, 2, true);
+        faults.lastReportMs[kind] = now;
+        faults.skipped[kind] = 0;
+    } else {
+        ++faults.skipped[kind];
+    }
+    return -1;
+}
+
 int SimGPIO::DataSendRecvThreadHelper(GPIO_NODE_STRUCT* node, bool lastRound, uint8_t* request,
     uint8_t* reply, int timeoutMs, RoundFaults& faults)
 {
-    const auto fail = [&](int kind) {
-        const int64_t now = NowMs();
-        if (now - faults.lastReportMs[kind] >= 1000) {
-            QString text
-                = QStringLiteral("Board at %1: cyclic exchange failed (%2)")
-                      .arg(QString::fromLatin1(node->name), QLatin1String(FaultText(kind)));
-            if (faults.skipped[kind] > 0)
-                text += QStringLiteral(", %1 more since the last report").arg(faults.skipped[kind]);
-            DisplayMsg(text, 2, true);
-            faults.lastReportMs[kind] = now;
-            faults.skipped[kind] = 0;
-        } else {
-            ++faults.skipped[kind];
-        }
-        return -1;
-    };
+    const auto fail = [&](int kind) { return ReportRoundFault(node, kind, faults); };
     const BoardNumberFormat format = NumberFormat();
     const int size = BoardCyclic::PrepareNode(
         *node, request + 5, kBufferSize - 1 - BoardFrame::kHeaderSize - 1, lastRound, format);
     if (size < 0)
         return fail(RoundFaults::RequestTooLong);
     request[4] = BoardFrame::kCmdWriteOrCyclic;
-    const int payload = size + 1;
+    int payload = size + 1;
     BoardFrame::Seal(request, BoardFrame::kRequest, payload);
-    FlushInput(node);
-    if (Send(node, request, BoardFrame::kHeaderSize + payload) < BoardFrame::kHeaderSize + payload)
-        return fail(RoundFaults::SendFailed);
-    const int received = Receive(node, reply, kBufferSize, timeoutMs);
-    if (received < BoardFrame::kHeaderSize)
-        return fail(RoundFaults::NoReply);
-    if (reply[0] == BoardFrame::kErrorReply)
-        return fail(RoundFaults::ErrorReply);
-    if (!BoardFrame::ChecksumMatches(reply, received))
-        return fail(RoundFaults::Checksum);
-    const int length = BoardFrame::PayloadLength(reply);
+    SimGpioNode* board = node->emulated;
+    if (board) {
+        // The emulated board takes the request; its device gets only the raw output values.
+        board->SetParentData(request, BoardFrame::kHeaderSize + payload + 1);
+        payload = board->GetDeviceOutData(request);
+        BoardFrame::Seal(request, BoardFrame::kRequest, payload);
+    }
+    int length = ExchangeRound(node, request, payload, reply, timeoutMs, faults);
+    if (length < 0)
+        return length;
+    if (board) {
+        // The device answers with the raw input values; the board's reply is the round's.
+        if (length != board->DeviceInBytes())
+            return fail(RoundFaults::DeviceMismatch);
+        board->SetDeviceInData(reply, length);
+        if (board->GetParentData(reply) < BoardFrame::kHeaderSize)
+            return fail(RoundFaults::NoReply);
+        length = BoardFrame::PayloadLength(reply);
+    }
     if (BoardCyclic::ProcessNode(*node, reply + BoardFrame::kHeaderSize, length, format) < 0)
         return fail(RoundFaults::ShortReply);
     return length;
+}
+
+// Sends the sealed cyclic frame and takes a checked reply frame: its payload length, or -1.
+int SimGPIO::ExchangeRound(GPIO_NODE_STRUCT* node, uint8_t* request, int payload, uint8_t* reply,
+    int timeoutMs, RoundFaults& faults)
+{
+    FlushInput(node);
+    if (Send(node, request, BoardFrame::kHeaderSize + payload) < BoardFrame::kHeaderSize + payload)
+        return ReportRoundFault(node, RoundFaults::SendFailed, faults);
+    const int received = Receive(node, reply, kBufferSize, timeoutMs);
+    if (received < BoardFrame::kHeaderSize)
+        return ReportRoundFault(node, RoundFaults::NoReply, faults);
+    if (reply[0] == BoardFrame::kErrorReply)
+        return ReportRoundFault(node, RoundFaults::ErrorReply, faults);
+    if (!BoardFrame::ChecksumMatches(reply, received))
+        return ReportRoundFault(node, RoundFaults::Checksum, faults);
+    return BoardFrame::PayloadLength(reply);
 }
 
 void SimGPIO::UpdateQoS(GPIO_NODE_STRUCT* node, int result, int64_t& lastGoodMs) const
@@ -410,7 +479,8 @@ void SimGPIO::StartDataSendRecv()
             return;
         SetEndPointConfig(nullptr);
         for (GPIO_NODE_STRUCT* node : m_portNodes) {
-            SetDeviceState(node, BoardFrame::kCmdDataMode, m_timeoutMs, m_attempts);
+            for (GPIO_NODE_STRUCT* peer : ExchangeNodes(node))
+                SetDeviceState(peer, BoardFrame::kCmdDataMode, m_timeoutMs, m_attempts);
             node->data_received.store(m_freeRunning, std::memory_order_release);
             int32_t idle = GPIO_TASK_IDLE;
             node->task_state.compare_exchange_strong(idle, GPIO_TASK_CYCLIC);
@@ -432,7 +502,8 @@ void SimGPIO::StopDataSendRecv()
                 DisplayMsg(QStringLiteral("Board at %1 did not finish its last round.")
                                .arg(QString::fromLatin1(node->name)),
                     2);
-            SetDeviceState(node, BoardFrame::kCmdIdle, m_timeoutMs, m_attempts);
+            for (GPIO_NODE_STRUCT* peer : ExchangeNodes(node))
+                SetDeviceState(peer, BoardFrame::kCmdIdle, m_timeoutMs, m_attempts);
         }
         if (m_deviceMode == 2) {
             m_deviceMode = 0;
@@ -459,4 +530,28 @@ void SimGPIO::SetResetNodeDataRecvd(GPIO_NODE_STRUCT* node, bool value)
 {
     if (node && !m_freeRunning)
         node->data_received.store(value, std::memory_order_release);
+}
+
+bool SimGPIO::IsBusSlave(const GPIO_NODE_STRUCT* node)
+{
+    const GPIO_NODE_STRUCT* portNode = node ? node->parent : nullptr;
+    return portNode && portNode->parent && !portNode->parent->parent
+        && node->transport_kind == GPIO_PORT_RS485 && portNode->transport_kind == GPIO_PORT_RS485;
+}
+
+std::vector<GPIO_NODE_STRUCT*> SimGPIO::ExchangeNodes(GPIO_NODE_STRUCT* portNode)
+{
+    if (portNode->transport_kind != GPIO_PORT_RS485)
+        return { portNode };
+    std::vector<GPIO_NODE_STRUCT*> slaves;
+    for (size_t i = 0; i < portNode->children.size(); ++i) {
+        if (!portNode->child_is_endpoint[i])
+            slaves.push_back(static_cast<GPIO_NODE_STRUCT*>(portNode->children[i]));
+    }
+    return slaves;
+}
+
+GPIO_NODE_STRUCT* SimGPIO::TaskNodeOf(GPIO_NODE_STRUCT* node)
+{
+    return IsBusSlave(node) ? node->parent : node;
 }

@@ -50,8 +50,7 @@ void SimGpioNode::SetDeviceInData(const uint8_t* frame, int count)
         const int kind = ep.Get_IO(i)->kind;
         if (!McuEp::IsInput(kind))
             continue;
-        const int bytes
-            = kind == 7 ? 4 : (kind == 2 || kind == 0 || kind == 3 || kind == 6 ? 2 : 0);
+        const int bytes = McuEp::CyclicBytes(kind);
         if (used + bytes > count)
             break;
         uint32_t value = 0;
@@ -60,6 +59,29 @@ void SimGpioNode::SetDeviceInData(const uint8_t* frame, int count)
         ep.SetInData(i, int32_t(value));
         used += bytes;
     }
+    m_node->RefreshCyclicReply();
+}
+
+int SimGpioNode::DeviceInBytes() const
+{
+    return DeviceBytes(true);
+}
+
+int SimGpioNode::DeviceOutBytes() const
+{
+    return DeviceBytes(false);
+}
+
+int SimGpioNode::DeviceBytes(bool inputs) const
+{
+    const McuEp& ep = m_node->EndPoint();
+    int bytes = 0;
+    for (int i = 0; i < ep.Count(); ++i) {
+        const int kind = ep.Get_IO(i)->kind;
+        if (inputs ? McuEp::IsInput(kind) : McuEp::IsOutput(kind))
+            bytes += McuEp::CyclicBytes(kind);
+    }
+    return bytes;
 }
 
 const char* SimGpioNode::GetEPName() const

@@ -21,8 +21,13 @@ public:
     // From frame offset 4: each output's current value (the value while enabled, else its
     // default), 2 or 4 bytes; returns the byte count. The frame must hold 4 + that count.
     int GetDeviceOutData(uint8_t* frame) const;
-    // From frame offset 4: each input's raw value, stopping once count bytes are used.
+    // From frame offset 4: each input's raw value, stopping once count bytes are used; a cyclic
+    // reply still pending carries the new values.
     void SetDeviceInData(const uint8_t* frame, int count);
+    // The payload sizes of the raw-value frames with a device behind the board: its outputs
+    // (2 bytes for DO, AOI, AOV, 4 for UDO) and its inputs (2 for DI, AII, AIV, PC, 4 for UDI).
+    int DeviceOutBytes() const;
+    int DeviceInBytes() const;
     const char* GetEPName() const;
     bool IsEPIndicatorON() const;
     const MCU_IO_STRUCT* GetIO(int index) const;
@@ -31,5 +36,7 @@ public:
     McuNode& Node() { return *m_node; }
 
 private:
+    int DeviceBytes(bool inputs) const;
+
     std::unique_ptr<McuNode> m_node;
 };

@@ -1,11 +1,12 @@
 #include "io/transport/EmulatedBoardTransport.h"
 
+#include "io/board/BoardFrame.h"
 #include "io/board/SimGpioNode.h"
 
 #include <algorithm>
 #include <cstring>
 
-EmulatedBoardTransport::EmulatedBoardTransport(SimGpioNode* board)
+EmulatedBoardTransport::EmulatedBoardTransport(const SimGpioNode* board)
     : m_board(board)
 {
 }
@@ -22,33 +23,25 @@ int EmulatedBoardTransport::Read(uint8_t* buffer, int capacity)
     return n;
 }
 
+// The master writes each frame whole, pad byte included.
 int EmulatedBoardTransport::Write(const uint8_t* data, int length)
 {
     if (!m_board)
         return -1;
-    if (length < 5)
+    if (length < BoardFrame::kHeaderSize)
         return length;
-    const bool cyclic = m_board->Node().NodeMode() == 2 && (data[4] == 5);
-    m_board->SetParentData(data, length);
-    uint8_t reply[McuNode::kBufferSize + 8];
-    const int frame = m_board->GetParentData(reply);
-    if (frame >= 4) {
-        uint8_t sum = 0;
-        for (int i = 4; i < frame; ++i)
-            sum = uint8_t(sum + reply[i]);
-        reply[3] = sum;
-        const int wire = frame + ((reply[0] & 0x80) ? 1 : 0);
-        m_pending.assign(reply, reply + wire);
-        m_readAt = 0;
-    }
-    if (cyclic)
-        LoopOutputsBack();
+    const int outputs = m_board->DeviceOutBytes();
+    const int inputs = m_board->DeviceInBytes();
+    const bool request = (data[0] & uint8_t(~BoardFrame::kPadBit)) == BoardFrame::kRequest;
+    if (!request || BoardFrame::PayloadLength(data) != outputs
+        || length < BoardFrame::kHeaderSize + outputs || !BoardFrame::ChecksumMatches(data, length))
+        return length;
+    std::vector<uint8_t> reply(size_t(BoardFrame::kHeaderSize + inputs + 1), 0);
+    std::copy(data + BoardFrame::kHeaderSize,
+        data + BoardFrame::kHeaderSize + std::min(inputs, outputs),
+        reply.begin() + BoardFrame::kHeaderSize);
+    const int wire = BoardFrame::Seal(reply.data(), BoardFrame::kReply, inputs);
+    m_pending.assign(reply.begin(), reply.begin() + wire);
+    m_readAt = 0;
     return length;
-}
-
-void EmulatedBoardTransport::LoopOutputsBack()
-{
-    uint8_t values[4 + 4 * 255 + 8] = {};
-    const int count = m_board->GetDeviceOutData(values);
-    m_board->SetDeviceInData(values, count);
 }

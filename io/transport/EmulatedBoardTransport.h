@@ -7,15 +7,16 @@
 
 class SimGpioNode;
 
-// The in-process transport to an emulated board: a written request frame goes to the board at
-// once and its reply (checksum filled in) is what the next reads return. The board has no
-// device behind it here: after each cyclic exchange its output values are fed back to its
-// inputs in IO order (a user output to the user input of the same number), so a model sees
-// its outputs come back one round later.
+// The device behind an emulated board that has none: it stands where a simple device would be
+// on the port. The board master sends it the board's raw output values as a request frame (code
+// 0x74, outputs in IO order); it answers at once with a reply frame of the board's raw input
+// values (inputs in IO order), made of the output bytes in the same order: a user output comes
+// back on the user input of the same number, and input bytes beyond the outputs are 0. A frame
+// of any other shape gets no answer.
 class EmulatedBoardTransport : public Transport
 {
 public:
-    explicit EmulatedBoardTransport(SimGpioNode* board);
+    explicit EmulatedBoardTransport(const SimGpioNode* board);
 
     int Open() override { return m_board ? 1 : -1; }
     int Available() override { return int(m_pending.size() - m_readAt); }
@@ -24,9 +25,7 @@ public:
     void Close() override { }
 
 private:
-    void LoopOutputsBack();
-
-    SimGpioNode* m_board;
+    const SimGpioNode* m_board;
     std::vector<uint8_t> m_pending;
     size_t m_readAt = 0;
 };

@@ -22,7 +22,8 @@ private:
     SimSerialComm m_port;
 };
 
-// The board master's RS-485 port: every write goes to one slave address.
+// The board master's RS-485 port: every write goes to the slave address selected last (at
+// first the one it was made with).
 class Rs485Transport : public Transport
 {
 public:
@@ -33,6 +34,7 @@ public:
     int Read(uint8_t* buffer, int capacity) override;
     int Write(const uint8_t* data, int length) override;
     void Close() override { }
+    void SelectStation(int address) override { m_address = address; }
 
 private:
     Sim485Comm m_port;

@@ -45,6 +45,9 @@ public:
     virtual int Write(const uint8_t* data, int length) = 0;
     virtual void Close() = 0;
 
+    // A bus transport addresses the writes that follow to one station; others ignore it.
+    virtual void SelectStation(int address) { (void)address; }
+
     // Datagram transports keep message boundaries (and may carry empty messages).
     virtual bool IsDatagram() const { return false; }
     // True while a message is waiting, an empty datagram included.

@@ -5,7 +5,6 @@
 #include "media/vision/FaceTracking.h"
 #include "media/vision/TrackerFrame.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -39,12 +38,8 @@ void Process(FaceTracker* tracker, const std::uint8_t* in, std::uint8_t* out, fl
 {
     if (!tracker || !in || !out)
         return;
-    const int channels = TrackerFrame::Channels(tracker->pixelFormat());
-    const std::int64_t bytes
-        = FrameGeometry::PackedBytes(tracker->width(), tracker->height(), channels);
-    if (in != out)
-        std::memmove(out, in, size_t(bytes));
-    cv::Mat image = FrameGeometry::Wrap(out, tracker->height(), tracker->width(), channels);
+    cv::Mat image = TrackerFrame::OutputFrame(
+        in, out, tracker->width(), tracker->height(), tracker->pixelFormat());
     tracker->ProcessFrame(image);
     const cv::Rect face = tracker->face();
     if (cx)

@@ -5,7 +5,6 @@
 #include "media/vision/ObjTracking.h"
 #include "media/vision/TrackerFrame.h"
 
-#include <cstring>
 #include <memory>
 #include <opencv2/imgproc.hpp>
 
@@ -29,12 +28,8 @@ void Process(
 {
     if (!tracker || !in || !out)
         return;
-    const int channels = TrackerFrame::Channels(tracker->pixelFormat());
-    const std::int64_t bytes
-        = FrameGeometry::PackedBytes(tracker->width(), tracker->height(), channels);
-    if (in != out)
-        std::memmove(out, in, size_t(bytes));
-    cv::Mat image = FrameGeometry::Wrap(out, tracker->height(), tracker->width(), channels);
+    cv::Mat image = TrackerFrame::OutputFrame(
+        in, out, tracker->width(), tracker->height(), tracker->pixelFormat());
     tracker->processFrame(image);
     const cv::Rect& r = tracker->box();
     cv::rectangle(image, r, cv::Scalar(0, 255, 0, 255), 1, cv::LINE_8, 0);

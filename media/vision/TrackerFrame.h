@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the multimedia library: how the two trackers read their caller's frames.
 
+#include <cstdint>
 #include <opencv2/core.hpp>
 
 namespace TrackerFrame {
@@ -12,5 +13,11 @@ int Channels(int pixelFormat);
 // The frame in grey: Y8 copied, the other formats by the library's grey table, except that the
 // trackers read every 4-byte format with red first (COLOR_RGBA2GRAY).
 void ToGrey(const cv::Mat& frame, int pixelFormat, cv::Mat& grey);
+
+// The frame a tracker draws into: the packed `in` frame moved into `out` unless both are the
+// same buffer (they may overlap), wrapped without a copy. The caller has checked the size and
+// format when the tracker was made.
+cv::Mat OutputFrame(
+    const std::uint8_t* in, std::uint8_t* out, int width, int height, int pixelFormat);
 
 } // namespace TrackerFrame

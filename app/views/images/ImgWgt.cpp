@@ -2,6 +2,7 @@
 
 #include "app/views/images/ImgWgt.h"
 
+#include "app/core/ModelImageFormat.h"
 #include "app/views/KbMouseData.h"
 #include "app/views/images/ImgWgtCtrlBox.h"
 
@@ -42,22 +43,12 @@ ImgWgt::~ImgWgt() = default;
 
 QImage::Format ImgWgt::FormatOf(int code)
 {
-    switch (code) {
-    case 0:
-        return QImage::Format_Grayscale8;
-    case 1:
-        return QImage::Format_RGB555;
-    case 2:
-        return QImage::Format_RGB888;
-    default:
-        return QImage::Format_ARGB32;
-    }
+    return ModelImageFormat::QtFormat(code);
 }
 
 int64_t ImgWgt::LineBytes(int width, int code)
 {
-    const int bytesPerPixel = code == 0 ? 1 : code == 1 ? 2 : code == 2 ? 3 : 4;
-    return (int64_t(width) * bytesPerPixel + 3) / 4 * 4;
+    return ModelImageFormat::LineBytes(width, code);
 }
 
 int ImgWgt::KeyCode(int key)

@@ -2,6 +2,7 @@
 
 #include "app/views/plots/Plot3dData.h"
 #include "app/views/plots/PlotSliderForm.h"
+#include "app/views/plots/PlotViewMenu.h"
 
 #include <QColor>
 #include <QList>
@@ -71,6 +72,7 @@ public:
     int32_t CameraTarget() const { return m_cameraTarget; }
     bool ShowsCoordinateText() const { return m_showCoordinateText; }
 
+    // None where no OpenGL context can be made (see Plot3dRuntime::CanRender).
     Qt3DExtras::Qt3DWindow* Window3d() const { return m_window; }
     Qt3DRender::QCamera* Camera() const { return m_camera; }
     Qt3DCore::QEntity* Root() const { return m_root; }
@@ -123,11 +125,13 @@ private:
     int32_t m_cameraTarget = -2;
     QList<QAction*> m_targetEntries;
     Ui_Plot3dWgt m_ui;
-    QPoint m_pressPosition;
+    PlotRightClick m_click;
     QMenu* m_menu = nullptr;
 
+    // No 3-D window where OpenGL is missing: the container is then a notice.
     Qt3DExtras::Qt3DWindow* m_window = nullptr;
     QWidget* m_container = nullptr;
+    QColor m_clearColor = Qt::white;
     Qt3DCore::QEntity* m_root = nullptr;
     Qt3DRender::QCamera* m_camera = nullptr;
     Qt3DExtras::QOrbitCameraController* m_controller = nullptr;

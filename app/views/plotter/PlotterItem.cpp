@@ -1,5 +1,6 @@
 #include "app/views/plotter/PlotterItem.h"
 
+#include "app/core/PlotBusyLock.h"
 #include "app/core/PlotData.h"
 #include "app/views/plotter/PlotterScene.h"
 
@@ -10,23 +11,6 @@
 namespace {
 
 constexpr double kScanMax = 3.4028234663852886e38;
-
-// Takes the channel's busy flag for one scope.
-class BusyLock
-{
-public:
-    explicit BusyLock(PlotData* channel)
-        : m_channel(channel)
-    {
-        m_channel->TakeBusy();
-    }
-    ~BusyLock() { m_channel->ReleaseBusy(); }
-    BusyLock(const BusyLock&) = delete;
-    BusyLock& operator=(const BusyLock&) = delete;
-
-private:
-    PlotData* m_channel;
-};
 
 // First logical index whose time is not below `time` (count when none is).
 quint64 LowerBound(const CirArrayI& times, quint64 count, double time)
@@ -158,7 +142,7 @@ void PlotterItem::Update(
     bool startOnly = false;
     bool drawn = false;
     {
-        BusyLock lock(m_channel);
+        PlotBusyLock lock(m_channel);
         drawn = ReduceLocked(firstIndex, lastIndex, width, startOnly);
     }
     if (drawn)
@@ -171,7 +155,7 @@ void PlotterItem::UpdateTimeWindow(
     bool startOnly = false;
     bool drawn = false;
     {
-        BusyLock lock(m_channel);
+        PlotBusyLock lock(m_channel);
         const CirArrayI* times = m_channel->m_times;
         const quint64 n = times ? times->GetCount() : 0;
         if (n > 0) {
@@ -280,7 +264,7 @@ void PlotterItem::BuildPath(PlotterScene* scene, bool startOnly)
 void PlotterItem::CalculateMinMaxAvg(
     PlotData* channel, quint64 from, quint64 to, double* min, double* max)
 {
-    BusyLock lock(channel);
+    PlotBusyLock lock(channel);
     const CirArrayF* values = channel->m_values;
     const quint64 n = values ? values->GetCount() : 0;
     if (n == 0 || from >= n)

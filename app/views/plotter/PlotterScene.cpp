@@ -1,5 +1,6 @@
 #include "app/views/plotter/PlotterScene.h"
 
+#include "app/core/PlotBusyLock.h"
 #include "app/core/PlotData.h"
 #include "app/views/plotter/PlotterItem.h"
 
@@ -11,22 +12,6 @@ namespace {
 
 constexpr double kTimeBand = 34.0;
 constexpr double kPlainBand = 2.0;
-
-class BusyLock
-{
-public:
-    explicit BusyLock(PlotData* channel)
-        : m_channel(channel)
-    {
-        m_channel->TakeBusy();
-    }
-    ~BusyLock() { m_channel->ReleaseBusy(); }
-    BusyLock(const BusyLock&) = delete;
-    BusyLock& operator=(const BusyLock&) = delete;
-
-private:
-    PlotData* m_channel;
-};
 
 QRect Truncated(double x, double y, double w, double h)
 {
@@ -85,7 +70,7 @@ void PlotterScene::UpdateLimits()
     m_xMin = kFloatMax;
     m_xMax = 0.0;
     for (PlotData* channel : m_channels) {
-        BusyLock lock(channel);
+        PlotBusyLock lock(channel);
         if (channel->m_dataReceived.load(std::memory_order_relaxed) && channel->m_times
             && !channel->m_times->IsEmpty()) {
             m_xMin = std::min(m_xMin, double(channel->m_times->GetFirst()));
@@ -395,7 +380,7 @@ void PlotterScene::DrawMeasurement(QPainter* painter)
     const double x = m_measurementPoint.x();
     const double k = m_samplesPerPixel * (m_x0 + (x - m_left) * (m_x1 - m_x0) / Width());
     for (PlotData* channel : m_channels) {
-        BusyLock lock(channel);
+        PlotBusyLock lock(channel);
         const quint64 n = channel->m_times ? channel->m_times->GetCount() : 0;
         // Only stored samples are read: a ring that is not full yet ends before its capacity.
         if (n == 0)

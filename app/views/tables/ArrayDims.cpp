@@ -2,22 +2,15 @@
 
 #include "app/views/tables/ArrayDims.h"
 
+#include "app/core/PlotData.h"
 #include "app/core/SimPanelParam.h"
+#include "app/views/controls/ModelValueRead.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 namespace ArrayDims {
 
 namespace {
-
-template <typename T> T Load(const void* data, int64_t position)
-{
-    T value;
-    std::memcpy(&value, static_cast<const char*>(data) + position * int64_t(sizeof(T)), sizeof(T));
-    return value;
-}
 
 int At(const QVector<int32_t>& list, int index, int fallback)
 {
@@ -99,42 +92,14 @@ int ElementType(int itemType, const SIM_PANEL_PARAM& run)
 
 int ElementBytes(int type)
 {
-    switch (type) {
-    case 3:
-    case 7:
-        return 4;
-    case 4:
-    case 8:
-        return 8;
-    case 6:
-        return 2;
-    default:
-        return 1;
-    }
+    return ModelElementSize(type);
 }
 
 float ReadElement(const void* data, int type, int64_t position, const SIM_PANEL_PARAM& run)
 {
-    const bool fixed = run.fixed_point != 0;
-    switch (type) {
-    case 3:
-        if (fixed)
-            return float(Load<int32_t>(data, position)) / std::ldexp(1.0f, run.fraction_bits);
-        return Load<float>(data, position);
-    case 4:
-        if (fixed)
-            return float(
-                double(Load<int64_t>(data, position)) / std::ldexp(1.0, run.fraction_bits));
-        return float(Load<double>(data, position));
-    case 6:
-        return float(Load<int16_t>(data, position));
-    case 7:
-        return float(Load<int32_t>(data, position));
-    case 8:
-        return float(Load<int64_t>(data, position));
-    default:
-        return float(Load<uint8_t>(data, position));
-    }
+    // The same decoding as a plot channel's samples, at the element's byte offset.
+    const char* element = static_cast<const char*>(data) + position * ElementBytes(type);
+    return PlotData::DecodeValue(element, uint32_t(type), run);
 }
 
 } // namespace ArrayDims

@@ -194,38 +194,41 @@ void TableWgt::UpdateHeaders()
 // Paging changes one index by one. The counts follow, so a page that ran short at the end of a
 // dimension grows again and every element stays reachable; the values follow at the next
 // refresh.
-void TableWgt::on_pb_left_clicked()
+void TableWgt::PageBack(int dimension)
 {
-    if (IndexOf(m_xDim) >= 1) {
-        --IndexOf(m_xDim);
+    if (IndexOf(dimension) >= 1) {
+        --IndexOf(dimension);
         ApplyCounts();
     }
+}
+
+void TableWgt::PageForward(int dimension, int visible)
+{
+    const int index = IndexOf(dimension);
+    if (index < SizeOf(dimension) - 1 && index + visible < SizeOf(dimension)) {
+        ++IndexOf(dimension);
+        ApplyCounts();
+    }
+}
+
+void TableWgt::on_pb_left_clicked()
+{
+    PageBack(m_xDim);
 }
 
 void TableWgt::on_pb_right_clicked()
 {
-    const int index = IndexOf(m_xDim);
-    if (index < SizeOf(m_xDim) - 1 && index + m_visibleCols < SizeOf(m_xDim)) {
-        ++IndexOf(m_xDim);
-        ApplyCounts();
-    }
+    PageForward(m_xDim, m_visibleCols);
 }
 
 void TableWgt::on_pb_up_clicked()
 {
-    if (IndexOf(m_yDim) >= 1) {
-        --IndexOf(m_yDim);
-        ApplyCounts();
-    }
+    PageBack(m_yDim);
 }
 
 void TableWgt::on_pb_down_clicked()
 {
-    const int index = IndexOf(m_yDim);
-    if (index < SizeOf(m_yDim) - 1 && index + m_visibleRows < SizeOf(m_yDim)) {
-        ++IndexOf(m_yDim);
-        ApplyCounts();
-    }
+    PageForward(m_yDim, m_visibleRows);
 }
 
 void TableWgt::on_table_right_button_clicked(TableWidget*, QMouseEvent* event)

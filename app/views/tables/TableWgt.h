@@ -59,6 +59,9 @@ private:
     // Row and column counts for the current indices, capped by the visible cells; new cells
     // get empty items, the headers follow.
     void ApplyCounts();
+    // One page step of a dimension's first shown index, back or forward within its size.
+    void PageBack(int dimension);
+    void PageForward(int dimension, int visible);
     int& IndexOf(int dimension) { return m_index[dimension - 1]; }
     int SizeOf(int dimension) const { return m_dims.sizes[dimension - 1]; }
 

@@ -2,6 +2,7 @@
 // operation, and the allocations per AddData call (must be 0 once the channel exists).
 #include "AllocationCounter.h"
 #include "app/core/PlotData.h"
+#include "bench/support/RunWithReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -143,9 +144,5 @@ private:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithReporter<RatioReporter>(argc, argv);
 }

@@ -5,6 +5,7 @@
 
 #include "io/board/BoardFrame.h"
 #include "io/board/SimGPIO.h"
+#include "tests/support/LoopbackListener.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -31,17 +32,7 @@ class LoopbackBoard
 public:
     LoopbackBoard()
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        int on = 1;
-        ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_listener, 4);
-        socklen_t length = sizeof address;
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
+        m_listener = LoopbackListener::Open(m_port);
         m_arrivals.reserve(1 << 20);
         m_thread = std::thread([this] { Serve(); });
     }

@@ -7,10 +7,10 @@
 // libyuv's planar 4:4:4 conversion, the closest libyuv has, and OpenCV's packed 4:4:4 one.
 // OpenCV (and so the export) runs on all cores, libyuv on one: `taskset -c 0` before the
 // command compares them on one core.
+#include "bench/support/TakeTurns.h"
 #include "media/color/ColorFormatConversion.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <libyuv.h>
@@ -120,40 +120,15 @@ std::function<void()> Libyuv(const Pair& p, Frames& f)
     }
 }
 
-double Milliseconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
 void SideBySide(benchmark::State& state, Pair p)
 {
     Frames f = MakeFrames(p);
-    const std::function<void()> peers[3] = { Export(p, f), CvtColor(p, f), Libyuv(p, f) };
-    double total[3] = {};
-    int turn = 0;
-    for (auto _ : state) {
-        double exportMs = 0;
-        for (int k = 0; k < 3; ++k) {
-            const int which = (turn + k) % 3;
-            if (!peers[which])
-                continue;
-            const double ms = Milliseconds(peers[which]);
-            total[which] += ms;
-            if (which == 0)
-                exportMs = ms;
-        }
-        state.SetIterationTime(exportMs / 1000);
-        turn = (turn + 1) % 3;
-    }
-    const double n = double(state.iterations());
-    state.counters["export_ms"] = total[0] / n;
-    state.counters["cvtColor_ms"] = total[1] / n;
+    const std::vector<std::function<void()>> peers = { Export(p, f), CvtColor(p, f), Libyuv(p, f) };
+    const std::vector<double> ms = TakeTurns::MeanMilliseconds(state, peers);
+    state.counters["export_ms"] = ms[0];
+    state.counters["cvtColor_ms"] = ms[1];
     if (peers[2])
-        state.counters["libyuv_ms"] = total[2] / n;
+        state.counters["libyuv_ms"] = ms[2];
 }
 
 const char* Name(int format)

@@ -4,13 +4,14 @@
 // their ratio. The object tracker is our own algorithm: its peers are the OpenCV steps it
 // stands on (grey conversion and integral image) and OpenCV's own online tracker (MIL).
 // Test data: Debian's opencv-data and python3-skimage.
+#include "bench/support/TakeTurns.h"
 #include "media/image/PixelFormat.h"
 #include "media/vision/FaceTracking.h"
 #include "media/vision/ObjTracking.h"
 #include "media/vision/StereoDepthMapExports.h"
+#include "tests/media/vision/VisionTestData.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <functional>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -23,12 +24,10 @@
 namespace {
 
 const cv::Size FrameSize(640, 480);
-const std::string Cascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml";
-const std::string Data = "/usr/lib/python3/dist-packages/skimage/data/";
 
 cv::Mat Photo(const std::string& name)
 {
-    cv::Mat image = cv::imread(Data + name, cv::IMREAD_COLOR);
+    cv::Mat image = cv::imread(VisionTestData::SkimageData + name, cv::IMREAD_COLOR);
     if (image.empty())
         return cv::Mat(FrameSize, CV_8UC3, cv::Scalar(90, 120, 150));
     cv::resize(image, image, FrameSize, 0, 0, cv::INTER_AREA);
@@ -48,38 +47,15 @@ std::vector<cv::Mat> Sequence(const cv::Mat& photo, int frames)
     return sequence;
 }
 
-double Milliseconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
 // Runs the export and its peers in turns; reports the means and each peer's ratio.
 void SideBySide(benchmark::State& state, const std::vector<std::string>& names,
     const std::vector<std::function<void()>>& work)
 {
-    std::vector<double> total(work.size(), 0.0);
-    size_t turn = 0;
-    for (auto _ : state) {
-        double exportMs = 0;
-        for (size_t k = 0; k < work.size(); ++k) {
-            const size_t which = (turn + k) % work.size();
-            const double ms = Milliseconds(work[which]);
-            total[which] += ms;
-            if (which == 0)
-                exportMs = ms;
-        }
-        state.SetIterationTime(exportMs / 1000);
-        turn = (turn + 1) % work.size();
-    }
-    const double n = double(state.iterations());
-    state.counters[names[0] + "_ms"] = total[0] / n;
+    const std::vector<double> ms = TakeTurns::MeanMilliseconds(state, work);
+    state.counters[names[0] + "_ms"] = ms[0];
     for (size_t i = 1; i < work.size(); ++i) {
-        state.counters[names[i] + "_ms"] = total[i] / n;
-        state.counters["ratio_to_" + names[i]] = total[0] / total[i];
+        state.counters[names[i] + "_ms"] = ms[i];
+        state.counters["ratio_to_" + names[i]] = ms[0] / ms[i];
     }
 }
 
@@ -117,13 +93,13 @@ void FaceDetection(benchmark::State& state)
 {
     const cv::Mat frame = Photo("astronaut.png");
     cv::Mat out = frame.clone();
-    FaceTracker* tracker
-        = FaceTrackingInit(FrameSize.width, FrameSize.height, PixelFormat::RGB24, Cascade.c_str());
+    FaceTracker* tracker = FaceTrackingInit(
+        FrameSize.width, FrameSize.height, PixelFormat::RGB24, VisionTestData::FrontalFace.c_str());
     if (!tracker) {
         state.SkipWithError("opencv-data's cascade is not installed");
         return;
     }
-    cv::CascadeClassifier classifier(Cascade);
+    cv::CascadeClassifier classifier(VisionTestData::FrontalFace);
     cv::Mat grey;
     std::vector<cv::Rect> faces;
     float cx, cy, area;
@@ -144,14 +120,7 @@ void DepthMap(benchmark::State& state)
     const cv::Mat right = Photo("motorcycle_right.png");
     cv::Mat output(FrameSize, CV_8UC1);
     StereoDepthMap* map = StereoDepthMapInit(FrameSize.width, FrameSize.height, PixelFormat::RGB24);
-    cv::Ptr<cv::StereoBM> matcher = cv::StereoBM::create(128, 21);
-    matcher->setMinDisparity(-52);
-    matcher->setDisp12MaxDiff(20);
-    matcher->setPreFilterCap(16);
-    matcher->setPreFilterType(0);
-    matcher->setUniquenessRatio(1);
-    matcher->setSpeckleWindowSize(100);
-    matcher->setSpeckleRange(20);
+    cv::Ptr<cv::StereoBM> matcher = VisionTestData::DirectStereoMatcher();
     cv::Mat leftGrey, rightGrey, disparity, depth;
     SideBySide(state, { "export", "opencv" },
         { [&] { StereoDepthMapProcess(map, left.data, right.data, output.data); },

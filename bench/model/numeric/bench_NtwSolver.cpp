@@ -1,6 +1,7 @@
 // ns per solve of the network solvers for n = 4, 16, 64, beside LAPACK's sgesv (LU with partial
 // pivoting and solve, single precision) on the same diagonally dominant matrices. Every solve
 // starts from a fresh copy of the system, as each of these solvers overwrites its work arrays.
+#include "bench/support/RunWithReporter.h"
 #include "model/numeric/NtwSolver.h"
 #include "tests/model/numeric/DominantSystem.h"
 
@@ -125,9 +126,5 @@ private:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithReporter<RatioReporter>(argc, argv);
 }

@@ -35,6 +35,14 @@ constexpr uint32_t kDrivePlotId = 20;
 constexpr uint32_t kPositionPlotId = 21;
 constexpr uint32_t kVelocityPlotId = 22;
 constexpr int kPlotChannels = 3;
+// The x-y plot of the phase portrait: position (m) against velocity (m/s), one pair per step.
+constexpr uint32_t kPhasePlotId = 23;
+// The x-y-z plot of the orbit, in centimetres so that its spheres stay small beside it:
+// position, velocity over the natural frequency (sqrt(k / m)) and the drive force (in cN).
+constexpr uint32_t kOrbitPlotId = 24;
+constexpr double kOrbitScale = 100.0;
+// Every plot target the model fills: the three channels, then the two plots.
+constexpr int kPlotTargets = kPlotChannels + 2;
 
 // The data views: a table of the latest positions (float32, kHistoryColumns x kHistoryRows,
 // dimension 1 fastest), an RGB image of the mass on its spring (instance 0; instance 1 is the

@@ -59,9 +59,18 @@ struct DataViews
 };
 
 DataViews g_views;
-std::atomic<char*> g_plotTargets[kPlotChannels] = { nullptr, nullptr, nullptr };
-std::atomic<int> g_plotKinds[kPlotChannels] = { 0, 0, 0 };
-constexpr uint32_t kPlotIds[kPlotChannels] = { kDrivePlotId, kPositionPlotId, kVelocityPlotId };
+std::atomic<char*> g_plotTargets[kPlotTargets] = {};
+std::atomic<int> g_plotKinds[kPlotTargets] = {};
+constexpr uint32_t kPlotIds[kPlotTargets]
+    = { kDrivePlotId, kPositionPlotId, kVelocityPlotId, kPhasePlotId, kOrbitPlotId };
+
+int PlotTargetOf(unsigned id)
+{
+    for (int i = 0; i < kPlotTargets; ++i)
+        if (kPlotIds[i] == id)
+            return i;
+    return -1;
+}
 
 // The panel writes the inputs and reads the outputs from the GUI thread, one aligned store or
 // load of each variable at a time; the model does the same on its side.
@@ -232,16 +241,23 @@ void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
 {
     // Model time counts 10 microsecond units; the plot callback takes the project's unit.
     const uint64_t time = run->model_time.load(std::memory_order_relaxed) * 10000 / kTimeDivisorNs;
-    float values[kPlotChannels] = { g_state.driveForce, g_state.position, g_state.velocity };
-    SetShared(g_views.history[g_views.historyNext], g_state.position);
+    const OscillatorState& st = g_state;
+    SetShared(g_views.history[g_views.historyNext], st.position);
     g_views.historyNext = (g_views.historyNext + 1) % (kHistoryColumns * kHistoryRows);
-    DrawImage(g_state.position);
-    ServeTerminal(g_state.time, g_state.position);
-    for (int i = 0; i < kPlotChannels; ++i) {
+    DrawImage(st.position);
+    ServeTerminal(st.time, st.position);
+
+    const double naturalFrequency = std::sqrt(st.stiffness / st.mass);
+    float channels[kPlotChannels] = { st.driveForce, st.position, st.velocity };
+    float phase[2] = { st.position, st.velocity };
+    float orbit[3] = { float(kOrbitScale * st.position),
+        float(kOrbitScale * st.velocity / naturalFrequency), float(kOrbitScale * st.driveForce) };
+    void* values[kPlotTargets] = { &channels[0], &channels[1], &channels[2], phase, orbit };
+    for (int i = 0; i < kPlotTargets; ++i) {
         char* target = g_plotTargets[i].load(std::memory_order_acquire);
         if (target && UpdatePlotData)
             UpdatePlotData(time, g_plotKinds[i].load(std::memory_order_relaxed), target,
-                kPlotIds[i], &values[i]);
+                kPlotIds[i], values[i]);
     }
 }
 
@@ -295,11 +311,11 @@ void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
 
 void RootSignalClass::SetPlotWindowPointer(unsigned id, int instance, char* target, int kind)
 {
-    if (id < kDrivePlotId || id > kVelocityPlotId || instance != 0)
+    const int index = PlotTargetOf(id);
+    if (index < 0 || instance != 0)
         return;
-    const int channel = int(id - kDrivePlotId);
-    g_plotKinds[channel].store(kind, std::memory_order_relaxed);
-    g_plotTargets[channel].store(target, std::memory_order_release);
+    g_plotKinds[index].store(kind, std::memory_order_relaxed);
+    g_plotTargets[index].store(target, std::memory_order_release);
 }
 
 void RootSignalClass::GroupCustomBlkData()

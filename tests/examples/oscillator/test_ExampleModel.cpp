@@ -7,6 +7,13 @@
 #include "app/views/controls/ControlData.h"
 #include "app/views/controls/ControlRecords.h"
 #include "app/views/images/ImgWindow.h"
+#include "app/views/plots/Plot2dData.h"
+#include "app/views/plots/Plot2dWindow.h"
+#include "app/views/plots/Plot3dData.h"
+#include "app/views/plots/Plot3dEntities.h"
+#include "app/views/plots/Plot3dRuntime.h"
+#include "app/views/plots/Plot3dWgt.h"
+#include "app/views/plots/Plot3dWindow.h"
 #include "app/views/plotter/PlotterItem.h"
 #include "app/views/plotter/PlotterScene.h"
 #include "app/views/plotter/PlotterView.h"
@@ -31,6 +38,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <Qt3DCore/QEntity>
 #include <cmath>
 
 namespace {
@@ -109,9 +117,10 @@ TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
 {
     CopyExample();
     Tavrel& window = Open();
-    ASSERT_EQ(window.TabWidget()->count(), 3);
+    ASSERT_EQ(window.TabWidget()->count(), 4);
     EXPECT_EQ(window.TabWidget()->tabText(1), "Data");
-    EXPECT_EQ(window.TabWidget()->tabText(2), "Msg Wnd");
+    EXPECT_EQ(window.TabWidget()->tabText(2), "Plots");
+    EXPECT_EQ(window.TabWidget()->tabText(3), "Msg Wnd");
     auto* group = qobject_cast<QMdiArea*>(window.TabWidget()->widget(0));
     ASSERT_NE(group, nullptr);
     QStringList titles;
@@ -158,6 +167,61 @@ TEST_F(ExampleModel, plotterWindowChannels_fillWhileTheModelRuns)
     QTest::qWait(2 * plotter->RefreshTimer()->interval() + 20);
     for (QGraphicsItem* item : plotter->Views().first()->Scene()->items())
         EXPECT_GT(static_cast<PlotterItem*>(item)->path().elementCount(), 10);
+}
+
+uint64_t PointCount(Plot2dWindow& window)
+{
+    std::lock_guard<std::mutex> lock(window.DataLock());
+    return window.DataSets()[0]->points.GetCount();
+}
+
+uint64_t PointCount(Plot3dWindow& window)
+{
+    std::lock_guard<std::mutex> lock(window.DataLock());
+    return window.DataSets()[0]->points.GetCount();
+}
+
+// The Plots tab: the phase portrait (position, velocity) every step and the orbit in centimetres
+// every tenth step, both starting where the mass is released, at 1 m and at rest (k = 40 N/m,
+// m = 1 kg).
+TEST_F(ExampleModel, phaseAndOrbitPlots_getTheModelsSamples)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    PanelViews& views = window.Views();
+    ASSERT_EQ(views.Plot2dWindows().size(), 1);
+    ASSERT_EQ(views.Plot3dWindows().size(), 1);
+    Plot2dWindow& phase = *views.Plot2dWindows()[0];
+    Plot3dWindow& orbit = *views.Plot3dWindows()[0];
+    EXPECT_EQ(phase.windowTitle(), "Phase");
+    EXPECT_EQ(orbit.windowTitle(), "Orbit");
+    window.TabWidget()->setCurrentIndex(2);
+    window.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return PointCount(phase) >= 50 && PointCount(orbit) >= 5; }));
+    window.UpdateUIAct(); // the refresh of a running model places the samples
+    window.StopSimulationAct();
+
+    {
+        std::lock_guard<std::mutex> lock(phase.DataLock());
+        const CirArrayP& points = phase.DataSets()[0]->points;
+        const auto* first = static_cast<const PLOT2D_POINT_STRUCT*>(points.GetAt(0));
+        const auto* second = static_cast<const PLOT2D_POINT_STRUCT*>(points.GetAt(1));
+        EXPECT_NEAR(first->x, 1.0f, 1e-3f);
+        EXPECT_NEAR(first->y, 0.0f, 0.1f);
+        EXPECT_EQ(second->time - first->time, 1000000u); // one step of 1 ms
+    }
+    std::lock_guard<std::mutex> lock(orbit.DataLock());
+    const CirArrayP& points = orbit.DataSets()[0]->points;
+    const auto* first = static_cast<const PLOT3D_POINT_STRUCT*>(points.GetAt(0));
+    const auto* second = static_cast<const PLOT3D_POINT_STRUCT*>(points.GetAt(1));
+    // The first stored sample is the tenth step's: 10 ms into a swing of sqrt(40) rad/s.
+    EXPECT_NEAR(first->x, 100.0f, 0.5f);
+    EXPECT_NEAR(first->y, -100.0 * std::sin(std::sqrt(40.0) * 0.01), 0.5);
+    EXPECT_EQ(second->time - first->time, 10000000u); // every tenth step
+    // The view placed the sample: its sphere shows.
+    EXPECT_TRUE(Plot3D_EntityOf(first->sphere)->isEnabled());
+    if (!Plot3dRuntime::CanRender())
+        EXPECT_EQ(orbit.View()->Window3d(), nullptr) << "a notice stands in for the scene";
 }
 
 TEST_F(ExampleModel, dataWindowsShowTheRunningModel_andTheTerminalAnswers)

@@ -1,7 +1,8 @@
 // A board node run by model code on the far end of a pseudo-terminal pair, as a second
 // process for the board master's serial tests. Prints "READY <tty>" once the node serves the
 // other end, then "OUT <hex>" whenever the master changes its user output. Ends when stdin
-// closes or after 60 s.
+// closes or after 60 s. With the arguments "rs485 <address>" it is a slave on a bus: it takes
+// only the frames behind the prefix 0xAA, <address> (the others go to other slaves).
 //
 // The node: DI0, DO0, UDI0 (2.5 as float bits), UDO0.
 
@@ -9,14 +10,68 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
-int main()
+namespace {
+
+// Keeps the bytes of the frames addressed to this slave; the rest of a bus's traffic is dropped.
+class BusFilter
 {
+public:
+    explicit BusFilter(int address)
+        : m_address(address)
+    {
+    }
+
+    int Take(const uint8_t* bytes, int count, uint8_t* mine)
+    {
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            const uint8_t b = bytes[i];
+            if (m_left == 0 && m_at == 0 && b != 0xAA)
+                continue;
+            if (m_left == 0) {
+                // Prefix and header: 0xAA, address, code, length low, length high, checksum.
+                m_head[m_at++] = b;
+                if (m_at < 6)
+                    continue;
+                const int n = m_head[3] | (m_head[4] << 8);
+                m_left = 4 + n + ((m_head[2] & 0x80) ? 1 : 0);
+                m_mine = m_head[1] == m_address;
+                if (m_mine) {
+                    std::memcpy(mine + kept, m_head + 2, 4);
+                    kept += 4;
+                }
+                m_left -= 4;
+                m_at = 0;
+                continue;
+            }
+            if (m_mine)
+                mine[kept++] = b;
+            --m_left;
+        }
+        return kept;
+    }
+
+private:
+    int m_address;
+    uint8_t m_head[6] = {};
+    int m_at = 0;
+    int m_left = 0;
+    bool m_mine = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool bus = argc >= 3 && std::strcmp(argv[1], "rs485") == 0;
+    BusFilter filter(bus ? std::atoi(argv[2]) : 0);
     int far = -1;
     int slave = -1;
     char name[256] = {};
@@ -50,8 +105,11 @@ int main()
                     break;
             }
             if (p[0].revents & POLLIN) {
-                const ssize_t n = ::read(far, in, sizeof in);
+                uint8_t raw[512];
+                const ssize_t n = ::read(far, bus ? raw : in, sizeof in);
                 count = n > 0 ? int(n) : 0;
+                if (bus)
+                    count = filter.Take(raw, count, in);
             }
         }
         for (int guard = 0; guard < 64; ++guard) {

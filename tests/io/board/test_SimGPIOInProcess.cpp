@@ -3,59 +3,19 @@
 
 #include "BoardBinding.h"
 #include "BoardTestSupport.h"
-#include "io/transport/SimSerialComm.h"
-#include "platform/LinuxSerialDevice.h"
+#include "PtyBoard.h"
 
-#include <QProcess>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-struct FormatCase
-{
-    const char* name;
-    bool use64;
-    bool fixed;
-    int bits;
-};
-
-struct UserVariables
-{
-    alignas(8) uint8_t udo[8] = {};
-    alignas(8) uint8_t udi[8] = {};
-    int32_t qos = 0;
-};
-
-bool BindUser(SimGPIO& master, const char* endpoint, UserVariables& v, const BoardNumberFormat& f)
-{
-    GPIO_IO_STRUCT* udi = master.GetIOFromName(endpoint, "UDI0");
-    GPIO_IO_STRUCT* udo = master.GetIOFromName(endpoint, "UDO0");
-    if (!udi || !udo)
-        return false;
-    BoardCyclic::WriteModelValue(v.udo, 2.5, f);
-    BoardCyclic::WriteModelValue(v.udi, -99, f);
-    BoardTest::BindAnalog(udi, v.udi, "Real", "");
-    BoardTest::BindAnalog(udo, v.udo, "Real", "");
-    return true;
-}
-
-bool WaitRounds(SimGPIO& master, int rounds)
-{
-    GPIO_NODE_STRUCT* node = master.PortNodes().front();
-    for (int i = 0; i < rounds; ++i) {
-        master.SetResetNodeDataRecvd(node, false);
-        if (!BoardTest::WaitFor([&] { return master.IsNodeDataRecvd(node); }, 3000))
-            return false;
-    }
-    return true;
-}
-
-BoardNumberFormat FormatOf(const FormatCase& c)
-{
-    return BoardTest::Format(c.use64, c.fixed, c.bits);
-}
+using BoardTest::BindUser;
+using BoardTest::FormatCase;
+using BoardTest::FormatOf;
+using BoardTest::UserVariables;
+using BoardTest::WaitRounds;
 
 class InProcessRun : public testing::TestWithParam<FormatCase>
 {
@@ -79,59 +39,17 @@ TEST_P(InProcessRun, emulatedBoard_discoversExchangesAndLoopsOutputsBack)
     EXPECT_EQ(master.DeviceMode(), 2);
     ASSERT_TRUE(WaitRounds(master, 3));
     master.StopDataSendRecv();
-    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), 2.5);
+    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), 2.5)
+        << BoardTest::Messages().join("\n").toStdString();
     EXPECT_EQ(v.qos, 1);
     EXPECT_FALSE(BoardTest::HasMessage("kvmtrela"));
 }
-
-// The board node program on the far end of a tty (a second process): it names the tty it
-// serves, and the master opens that tty as COM0.
-class PtyBoard
-{
-public:
-    bool Start()
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(BOARD_NODE_TTY), QStringList());
-        if (!m_process.waitForStarted(5000) || !WaitForLine("READY ", 10000))
-            return false;
-        LinuxSerialDevice::SetDevicePatterns(m_lines.last().mid(6).toStdString());
-        return true;
-    }
-
-    ~PtyBoard()
-    {
-        SimSerialComm::CloseJavaDevice();
-        LinuxSerialDevice::SetDevicePatterns("");
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(3000);
-    }
-
-    bool WaitForLine(const QString& line, int timeoutMs)
-    {
-        return BoardTest::WaitFor(
-            [&] {
-                m_process.waitForReadyRead(5);
-                while (m_process.canReadLine())
-                    m_lines << QString::fromLatin1(m_process.readLine()).trimmed();
-                return std::any_of(m_lines.begin(), m_lines.end(),
-                    [&](const QString& l) { return l.startsWith(line); });
-            },
-            timeoutMs);
-    }
-
-private:
-    QProcess m_process;
-    QStringList m_lines;
-};
 
 TEST_P(InProcessRun, boardNodeOverPty_discoversExchangesAndStops)
 {
     const BoardNumberFormat format = FormatOf(GetParam());
     BoardTest::CaptureMessages();
-    PtyBoard board;
+    BoardTest::PtyBoard board;
     ASSERT_TRUE(board.Start());
     {
         SimGPIO master({ "COM0,115200#1" }, "", "", false, false, format.use64BitTypes ? 1 : 0,
@@ -155,10 +73,7 @@ TEST_P(InProcessRun, boardNodeOverPty_discoversExchangesAndStops)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SimGPIO, InProcessRun,
-    testing::Values(FormatCase { "float32", false, false, 0 },
-        FormatCase { "float64", true, false, 0 }, FormatCase { "fixed32", false, true, 8 },
-        FormatCase { "fixed64", true, true, 16 }),
-    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SimGPIO, InProcessRun, testing::ValuesIn(BoardTest::NumberFormats()),
+    BoardTest::CaseName<testing::TestParamInfo<FormatCase>>);
 
 } // namespace

@@ -88,6 +88,22 @@ TEST(SimGpioNode, deviceInputs_reachTheCyclicReply)
     EXPECT_EQ(reply, (Bytes { 1, 1, 2, 3, 4 }));
 }
 
+// The master's order with a device behind the board: request first, the device's inputs next,
+// the reply last; the reply carries the inputs just fed, not those of the round before.
+TEST(SimGpioNode, inputsFedAfterTheRequest_reachThatRequestsReply)
+{
+    SimGpioNode board;
+    board.Init("b", 0, 0, 0, 0, 0, 0, 0, 1, 1);
+    Ask(board, { 2 });
+    const Bytes request = Frame({ 5, 0, 0, 0, 0, 0 });
+    board.SetParentData(request.data(), int(request.size()));
+    const uint8_t in[8] = { 0, 0, 0, 0, 9, 8, 7, 6 };
+    board.SetDeviceInData(in, 4);
+    uint8_t reply[1600] = {};
+    ASSERT_EQ(board.GetParentData(reply), 9);
+    EXPECT_EQ(Bytes(reply + 4, reply + 9), (Bytes { 1, 9, 8, 7, 6 }));
+}
+
 TEST(SimGpioNode, settingsWrite_keepsNamesTerminated)
 {
     SimGpioNode board;

@@ -1,13 +1,12 @@
 // The camera source on streams: a loopback HTTP server sending MJPEG read in capture mode, and
 // the stream-mode receive path fed the way a stream client feeds it.
 #include "CameraTestSupport.h"
+#include "LoopbackListener.h"
 #include "media/camera/NetCamera.h"
 #include "media/camera/NetCameraExports.h"
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <sys/socket.h>
@@ -40,15 +39,7 @@ class MjpegServer
 public:
     MjpegServer()
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_listener, 4);
-        socklen_t length = sizeof address;
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
+        m_listener = LoopbackListener::Open(m_port);
         m_thread = std::thread([this] { Serve(); });
     }
 
@@ -87,7 +78,7 @@ private:
     }
 
     int m_listener = -1;
-    int m_port = 0;
+    uint16_t m_port = 0;
     std::atomic<bool> m_stop { false };
     std::thread m_thread;
 };

@@ -137,6 +137,18 @@ void AddSame(std::vector<Cell>& cells, int source, int destination, Kind kind, i
     Add(cells, source, destination, kind, code, kind, code);
 }
 
+// A YUV source row: to ARGB32 and RGB24 by one conversion each (the swap flag picks the other
+// channel order), to RGB555 in two steps through the RGB24 conversions, to Y8 by one grey
+// conversion whatever the flag.
+void AddYuv(
+    std::vector<Cell>& cells, int source, int toBgra, int toRgba, int toBgr, int toRgb, int toGrey)
+{
+    AddCvt(cells, source, 1, toBgra, toRgba);
+    AddCvt(cells, source, 4, toRgb, toBgr);
+    Add(cells, source, 6, Kind::TwoSteps, toBgr, Kind::TwoSteps, toRgb);
+    AddSame(cells, source, 28, Kind::Convert, toGrey);
+}
+
 std::vector<Cell> Cells()
 {
     std::vector<Cell> t;
@@ -161,31 +173,21 @@ std::vector<Cell> Cells()
     AddSame(t, 6, 28, Kind::Convert, cv::COLOR_BGR5552GRAY);
 
     // YUV420P: the same single plane as YV12 with the chroma planes in U, V order.
-    AddCvt(t, 18, 1, cv::COLOR_YUV2BGRA_I420, cv::COLOR_YUV2RGBA_I420);
-    AddCvt(t, 18, 4, cv::COLOR_YUV2RGB_I420, cv::COLOR_YUV2BGR_I420);
-    Add(t, 18, 6, Kind::TwoSteps, cv::COLOR_YUV2BGR_I420, Kind::TwoSteps, cv::COLOR_YUV2RGB_I420);
-    AddSame(t, 18, 28, Kind::Convert, cv::COLOR_YUV2GRAY_420);
+    AddYuv(t, 18, cv::COLOR_YUV2BGRA_I420, cv::COLOR_YUV2RGBA_I420, cv::COLOR_YUV2BGR_I420,
+        cv::COLOR_YUV2RGB_I420, cv::COLOR_YUV2GRAY_420);
 
-    AddCvt(t, 19, 1, cv::COLOR_YUV2BGRA_YV12, cv::COLOR_YUV2RGBA_YV12);
-    AddCvt(t, 19, 4, cv::COLOR_YUV2RGB_YV12, cv::COLOR_YUV2BGR_YV12);
-    Add(t, 19, 6, Kind::TwoSteps, cv::COLOR_YUV2BGR_YV12, Kind::TwoSteps, cv::COLOR_YUV2RGB_YV12);
-    AddSame(t, 19, 28, Kind::Convert, cv::COLOR_YUV2GRAY_420);
+    AddYuv(t, 19, cv::COLOR_YUV2BGRA_YV12, cv::COLOR_YUV2RGBA_YV12, cv::COLOR_YUV2BGR_YV12,
+        cv::COLOR_YUV2RGB_YV12, cv::COLOR_YUV2GRAY_420);
 
-    AddCvt(t, 20, 1, cv::COLOR_YUV2BGRA_UYVY, cv::COLOR_YUV2RGBA_UYVY);
-    AddCvt(t, 20, 4, cv::COLOR_YUV2RGB_UYVY, cv::COLOR_YUV2BGR_UYVY);
-    Add(t, 20, 6, Kind::TwoSteps, cv::COLOR_YUV2BGR_UYVY, Kind::TwoSteps, cv::COLOR_YUV2RGB_UYVY);
-    AddSame(t, 20, 28, Kind::Convert, cv::COLOR_YUV2GRAY_UYVY);
+    AddYuv(t, 20, cv::COLOR_YUV2BGRA_UYVY, cv::COLOR_YUV2RGBA_UYVY, cv::COLOR_YUV2BGR_UYVY,
+        cv::COLOR_YUV2RGB_UYVY, cv::COLOR_YUV2GRAY_UYVY);
 
-    AddCvt(t, 21, 1, cv::COLOR_YUV2BGRA_YUY2, cv::COLOR_YUV2RGBA_YUY2);
-    AddCvt(t, 21, 4, cv::COLOR_YUV2RGB_YUY2, cv::COLOR_YUV2BGR_YUY2);
-    Add(t, 21, 6, Kind::TwoSteps, cv::COLOR_YUV2BGR_YUY2, Kind::TwoSteps, cv::COLOR_YUV2RGB_YUY2);
-    AddSame(t, 21, 28, Kind::Convert, cv::COLOR_YUV2GRAY_YUY2);
+    AddYuv(t, 21, cv::COLOR_YUV2BGRA_YUY2, cv::COLOR_YUV2RGBA_YUY2, cv::COLOR_YUV2BGR_YUY2,
+        cv::COLOR_YUV2RGB_YUY2, cv::COLOR_YUV2GRAY_YUY2);
 
     // NV12: one luma plane and one interleaved U, V plane, the other YUV rows' swap behaviour.
-    AddCvt(t, 22, 1, cv::COLOR_YUV2BGRA_NV12, cv::COLOR_YUV2RGBA_NV12);
-    AddCvt(t, 22, 4, cv::COLOR_YUV2RGB_NV12, cv::COLOR_YUV2BGR_NV12);
-    Add(t, 22, 6, Kind::TwoSteps, cv::COLOR_YUV2BGR_NV12, Kind::TwoSteps, cv::COLOR_YUV2RGB_NV12);
-    AddSame(t, 22, 28, Kind::Convert, cv::COLOR_YUV2GRAY_NV12);
+    AddYuv(t, 22, cv::COLOR_YUV2BGRA_NV12, cv::COLOR_YUV2RGBA_NV12, cv::COLOR_YUV2BGR_NV12,
+        cv::COLOR_YUV2RGB_NV12, cv::COLOR_YUV2GRAY_NV12);
 
     AddSame(t, 28, 1, Kind::Raw);
     AddSame(t, 28, 4, Kind::Raw);

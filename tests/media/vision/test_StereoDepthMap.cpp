@@ -14,14 +14,7 @@ namespace {
 
 cv::Mat DirectDepth(const cv::Mat& leftGrey, const cv::Mat& rightGrey)
 {
-    cv::Ptr<cv::StereoBM> matcher = cv::StereoBM::create(128, 21);
-    matcher->setMinDisparity(-52);
-    matcher->setDisp12MaxDiff(20);
-    matcher->setPreFilterCap(16);
-    matcher->setPreFilterType(0);
-    matcher->setUniquenessRatio(1);
-    matcher->setSpeckleWindowSize(100);
-    matcher->setSpeckleRange(20);
+    cv::Ptr<cv::StereoBM> matcher = VisionTestData::DirectStereoMatcher();
     cv::Mat disparity, depth;
     matcher->compute(leftGrey, rightGrey, disparity);
     cv::normalize(disparity, depth, 0, 255, cv::NORM_MINMAX, CV_8U);

@@ -69,42 +69,56 @@ std::vector<double> NumpyInterp(const std::vector<float>& bp, const std::vector<
 
 } // namespace
 
-TEST(SimLut1D, midwayQuery_bracketsAndGoesUp)
+// A query inside the table: the bracketing and outer indices, and the three lookups.
+struct InRangeCase
 {
+    const char* name;
+    std::vector<float> bp;
+    std::vector<float> values;
+    float x;
+    int lower;
+    int upper;
+    int nearestIndex;
+    int outerLower;
+    int outerUpper;
+    Lookups expected;
+    bool exact; // a query on a breakpoint gives its value to the bit
+};
+
+class SimLut1DInRange : public ::testing::TestWithParam<InRangeCase>
+{
+};
+
+TEST_P(SimLut1DInRange, bracketsTheQueryAndInterpolates)
+{
+    const InRangeCase& c = GetParam();
     SimLut1D lut = {};
-    const Lookups out = LookUp(lut, { 0, 1, 2, 3 }, { 0, 1, 4, 9 }, 1.5f);
-    EXPECT_EQ(lut.m_lowerIndex, 1);
-    EXPECT_EQ(lut.m_upperIndex, 2);
-    EXPECT_EQ(lut.m_nearestIndex, 2);
-    EXPECT_EQ(lut.m_outerLowerIndex, 0);
-    EXPECT_EQ(lut.m_outerUpperIndex, 3);
-    EXPECT_EQ(out.nearest, 4.0f);
-    EXPECT_FLOAT_EQ(out.linear, 2.5f);
-    EXPECT_FLOAT_EQ(out.cubic, 2.25f);
+    const Lookups out = LookUp(lut, c.bp, c.values, c.x);
+    EXPECT_EQ(lut.m_lowerIndex, c.lower);
+    EXPECT_EQ(lut.m_upperIndex, c.upper);
+    EXPECT_EQ(lut.m_nearestIndex, c.nearestIndex);
+    EXPECT_EQ(lut.m_outerLowerIndex, c.outerLower);
+    EXPECT_EQ(lut.m_outerUpperIndex, c.outerUpper);
+    EXPECT_EQ(out.nearest, c.expected.nearest);
+    if (c.exact) {
+        EXPECT_EQ(out.linear, c.expected.linear);
+        EXPECT_EQ(out.cubic, c.expected.cubic);
+    } else {
+        EXPECT_FLOAT_EQ(out.linear, c.expected.linear);
+        EXPECT_FLOAT_EQ(out.cubic, c.expected.cubic);
+    }
 }
 
-TEST(SimLut1D, firstInterval_clampsOuterLowerIndex)
-{
-    SimLut1D lut = {};
-    const Lookups out = LookUp(lut, { 0, 1, 2 }, { 0, 10, 20 }, 0.5f);
-    EXPECT_EQ(lut.m_outerLowerIndex, 0);
-    EXPECT_EQ(lut.m_outerUpperIndex, 2);
-    EXPECT_FLOAT_EQ(out.linear, 5.0f);
-    EXPECT_FLOAT_EQ(out.cubic, 4.375f);
-}
-
-TEST(SimLut1D, queryOnBreakpoint_givesItsValue)
-{
-    SimLut1D lut = {};
-    const Lookups out = LookUp(lut, { 0, 1, 2, 3 }, { 0, 1, 4, 9 }, 1.0f);
-    EXPECT_EQ(lut.m_lowerIndex, 1);
-    EXPECT_EQ(lut.m_upperIndex, 2);
-    EXPECT_EQ(lut.m_nearestIndex, 1);
-    EXPECT_EQ(out.nearest, 1.0f);
-    EXPECT_EQ(out.linear, 1.0f);
-    EXPECT_EQ(out.cubic, 1.0f);
-    EXPECT_FLOAT_EQ(LookUp(lut, { -1, 0, 1 }, { -1, 0, 1 }, 0.25f).linear, 0.25f);
-}
+INSTANTIATE_TEST_SUITE_P(Queries, SimLut1DInRange,
+    ::testing::Values(InRangeCase { "midwayQuery_bracketsAndGoesUp", { 0, 1, 2, 3 }, { 0, 1, 4, 9 },
+                          1.5f, 1, 2, 2, 0, 3, { 4.0f, 2.5f, 2.25f }, false },
+        InRangeCase { "firstInterval_clampsOuterLowerIndex", { 0, 1, 2 }, { 0, 10, 20 }, 0.5f, 0, 1,
+            1, 0, 2, { 10.0f, 5.0f, 4.375f }, false },
+        InRangeCase { "queryOnBreakpoint_givesItsValue", { 0, 1, 2, 3 }, { 0, 1, 4, 9 }, 1.0f, 1, 2,
+            1, 0, 3, { 1.0f, 1.0f, 1.0f }, true },
+        InRangeCase { "negativeBreakpoints_interpolateLinearly", { -1, 0, 1 }, { -1, 0, 1 }, 0.25f,
+            1, 2, 1, 0, 2, { 0.0f, 0.25f, 0.2734375f }, false }),
+    [](const ::testing::TestParamInfo<InRangeCase>& info) { return info.param.name; });
 
 struct OutOfRangeCase
 {

@@ -15,12 +15,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QThreadPool>
 #include <Qt3DCore/QEntity>
 #include <Qt3DCore/QTransform>
 #include <Qt3DExtras/QText2DEntity>
 #include <Qt3DExtras/Qt3DWindow>
 #include <Qt3DRender/QCamera>
 #include <Qt3DRender/QRenderCapture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
@@ -385,6 +387,41 @@ TEST(Plot3dWindows, twoWindowsEachHoldTheirOwnSceneAndGoCleanly)
     second->UpdateWindow();
     QCoreApplication::processEvents();
     second.reset();
+}
+
+// Board and remote-view tasks hold threads of Qt's global pool for their lifetime; the scene's
+// engine, which needs one task on every pool thread when it starts and ends, still does both.
+TEST(Plot3dWindows, startAndEnd_whileLongTasksHoldPoolThreads)
+{
+    std::atomic<bool> release { false };
+    std::atomic<int> started { 0 };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    auto holder = [&] {
+        ++started;
+        while (!release)
+            QThread::msleep(1);
+    };
+    // As a board starts its node tasks: room for each beside the ones already busy.
+    for (int i = 0; i < 2; ++i) {
+        pool->setMaxThreadCount(std::max(pool->maxThreadCount(), pool->activeThreadCount() + 1));
+        QtConcurrent::run(pool, holder);
+    }
+    while (started < 2)
+        QThread::msleep(1);
+    std::atomic<bool> finished { false };
+    {
+        auto window = std::make_unique<Plot3dWindow>("/tmp", "Busy", SIM_PANEL_PARAM(), nullptr);
+        auto item = Item3d(1, kCube);
+        window->AddNew3dData(item.get(), 1000, 0, 10, 1);
+        window->show();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        window.reset();
+        finished = true;
+    }
+    release = true;
+    pool->waitForDone(5000);
+    EXPECT_TRUE(finished);
 }
 
 TEST_F(Plot3dFixture, appendsFromTheModelThreadWhileTheViewRefreshes)

@@ -1,0 +1,145 @@
+// An emulated board in front of a simple device on a serial port: the board answers every
+// request in process, and in the cyclic exchange the device, a thread on the far end of a
+// pseudo-terminal pair, gets only the board's raw output values and answers with its raw input
+// values.
+
+#include "BoardBinding.h"
+#include "BoardTestSupport.h"
+#include "PtyBusDevice.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+using BoardTest::PtyBusDevice;
+using Bytes = PtyBusDevice::Bytes;
+
+float FloatOf(const Bytes& bytes)
+{
+    uint32_t bits = 0;
+    for (size_t i = 0; i < 4 && i < bytes.size(); ++i)
+        bits |= uint32_t(bytes[i]) << (8 * i);
+    float value = 0;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+Bytes BytesOf(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, 4);
+    return { uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24) };
+}
+
+// The device's input is its output times -2, so a value that returns was through the device.
+Bytes DoublingDevice(const PtyBusDevice::Frame& frame)
+{
+    if (frame.code != BoardFrame::kRequest || frame.payload.size() != 4)
+        return {};
+    return PtyBusDevice::Reply(BytesOf(-2.0f * FloatOf(frame.payload)));
+}
+
+using BoardTest::FormatCase;
+using BoardTest::UserVariables;
+
+class SimpleDeviceRun : public testing::Test
+{
+protected:
+    std::unique_ptr<SimGPIO> Master(const char* specification, const BoardNumberFormat& f)
+    {
+        BoardTest::CaptureMessages();
+        return std::make_unique<SimGPIO>(QStringList { QString::fromLatin1(specification) }, "", "",
+            false, false, f.use64BitTypes ? 1 : 0, f.fixedPoint, f.fractionBits, true, true, 5, 150,
+            1);
+    }
+
+    static bool Bind(
+        SimGPIO& master, const char* endpoint, UserVariables& v, const BoardNumberFormat& f)
+    {
+        if (!BoardTest::BindUser(master, endpoint, v, f))
+            return false;
+        master.SetEPQoS(1, endpoint, 100, &v.qos);
+        return true;
+    }
+};
+
+class SimpleDeviceFormats : public SimpleDeviceRun, public testing::WithParamInterface<FormatCase>
+{
+};
+
+TEST_P(SimpleDeviceFormats, cyclicValuesGoThroughTheDeviceAndEverythingElseStaysInProcess)
+{
+    const BoardNumberFormat format = BoardTest::FormatOf(GetParam());
+    PtyBusDevice device(false, DoublingDevice);
+    ASSERT_TRUE(device.IsOpen());
+    auto master = Master("COM0,115200$emu#1#1", format);
+    ASSERT_EQ(master->PortNodes().size(), 1u) << BoardTest::Messages().join("\n").toStdString();
+    // Ping, describe, modes and configuration were answered by the board in process.
+    EXPECT_TRUE(device.Frames().empty());
+    UserVariables v;
+    ASSERT_TRUE(Bind(*master, "emu", v, format));
+    master->StartDataSendRecv();
+    ASSERT_TRUE(BoardTest::WaitRounds(*master, 3));
+    master->StopDataSendRecv();
+    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), -5.0)
+        << BoardTest::Messages().join("\n").toStdString();
+    EXPECT_EQ(v.qos, 1);
+    const auto frames = device.Frames();
+    ASSERT_GE(frames.size(), 3u);
+    for (const PtyBusDevice::Frame& frame : frames) {
+        EXPECT_EQ(frame.code, BoardFrame::kRequest);
+        EXPECT_FLOAT_EQ(FloatOf(frame.payload), 2.5f);
+        EXPECT_EQ(frame.payload.size(), 4u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SimGPIO, SimpleDeviceFormats,
+    testing::ValuesIn(BoardTest::NumberFormats()),
+    BoardTest::CaseName<testing::TestParamInfo<FormatCase>>);
+
+struct FaultCase
+{
+    const char* name;
+    Bytes answer; // empty: the device stays silent
+    const char* reported;
+};
+
+class SimpleDeviceFaults : public SimpleDeviceRun, public testing::WithParamInterface<FaultCase>
+{
+};
+
+// The round's data is not used: the model's input keeps its value and the fault is reported.
+TEST_P(SimpleDeviceFaults, badAnswer_leavesTheInputsAndIsReported)
+{
+    const FaultCase& c = GetParam();
+    const BoardNumberFormat format = BoardTest::Format(false, false, 0);
+    PtyBusDevice device(false, [&](const PtyBusDevice::Frame&) { return c.answer; });
+    ASSERT_TRUE(device.IsOpen());
+    auto master = Master("COM0,115200$emu#1#1", format);
+    ASSERT_EQ(master->PortNodes().size(), 1u);
+    UserVariables v;
+    ASSERT_TRUE(Bind(*master, "emu", v, format));
+    master->StartDataSendRecv();
+    ASSERT_TRUE(BoardTest::WaitRounds(*master, 2));
+    master->StopDataSendRecv();
+    EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), -99.0);
+    EXPECT_NE(v.qos, 1);
+    EXPECT_TRUE(BoardTest::HasMessage(QLatin1String(c.reported)))
+        << BoardTest::Messages().join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SimGPIO, SimpleDeviceFaults,
+    testing::Values(FaultCase { "silent", {}, "(no reply)" },
+        FaultCase { "shortPayload", PtyBusDevice::Reply({ 1, 2 }),
+            "(device reply does not carry the emulated board's inputs)" },
+        FaultCase { "longPayload", PtyBusDevice::Reply({ 1, 2, 3, 4, 5, 6 }),
+            "(device reply does not carry the emulated board's inputs)" },
+        FaultCase {
+            "errorReply", PtyBusDevice::Reply({ 0, 0, 0x80, 0x3F }, 0x76), "(error reply 0x76)" },
+        FaultCase { "badChecksum", { 0x75, 4, 0, 0x55, 0, 0, 0x80, 0x3F }, "(checksum error)" },
+        FaultCase {
+            "junkBytes", { 0x13, 0x37, 0x42, 0x99, 0x01, 0x02, 0x03, 0x04 }, "(no reply)" }),
+    BoardTest::CaseName<testing::TestParamInfo<FaultCase>>);
+
+} // namespace
