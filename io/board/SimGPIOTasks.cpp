@@ -95,7 +95,9 @@ void SimGPIO::CommThread(GPIO_NODE_STRUCT* node, NodeScratch* scratch)
     // An end requested while the port was being set up stays requested.
     int32_t starting = GPIO_TASK_STARTING;
     node->task_state.compare_exchange_strong(starting, GPIO_TASK_IDLE, std::memory_order_acq_rel);
-    const int cyclicTimeout = node->qos.empty() ? m_timeoutMs : node->qos.front()->timeout_ms;
+    // A round waits the master's time-out for its reply. (The task used to take the first
+    // quality tag's time-out here, but the tags are registered at each run start, after the
+    // task has started, so it always found none; reading them here raced with that.)
     std::vector<uint8_t> request(kBufferSize + 8);
     std::vector<uint8_t> reply(kBufferSize + 8);
     for (;;) {
@@ -103,7 +105,7 @@ void SimGPIO::CommThread(GPIO_NODE_STRUCT* node, NodeScratch* scratch)
         if (state == GPIO_TASK_END)
             break;
         if (state == GPIO_TASK_CYCLIC) {
-            RunCyclicExchange(node, cyclicTimeout, request.data(), reply.data());
+            RunCyclicExchange(node, m_timeoutMs, request.data(), reply.data());
         } else if (state == GPIO_TASK_SEND) {
             FlushInput(node);
             GPIO_NODE_STRUCT* target = scratch->target ? scratch->target : node;
