@@ -28,6 +28,15 @@ headless_stop() {
   headless_auth_dir=
 }
 
+# The lock file of display $1 holds the pid of the server that has it.
+headless_owns_display() {
+  local owner
+  owner=$(tr -d ' \n' < "/tmp/.X$1-lock" 2>/dev/null)
+  [ -n "$owner" ] || return 1
+  [ "$owner" = "$headless_xvfb_pid" ] \
+    || [ "$(ps -o ppid= -p "$owner" 2>/dev/null | tr -d ' ')" = "$headless_xvfb_pid" ]
+}
+
 headless_start() {
   local screen=${1:-1280x1024x24} display
   headless_auth_dir=$(mktemp -d)
@@ -45,7 +54,10 @@ headless_start() {
       kill -0 "$headless_xvfb_pid" 2>/dev/null || break
       sleep 0.1
     done
-    if kill -0 "$headless_xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$display" ]; then
+    # Two scripts starting at once may try the same display: the socket may then be the other
+    # server's, so the display is ours only when the lock names our server.
+    if kill -0 "$headless_xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$display" ] \
+      && headless_owns_display "$display"; then
       export DISPLAY=":$display"
       return 0
     fi

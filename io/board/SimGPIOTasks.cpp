@@ -87,9 +87,9 @@ bool SimGPIO::WaitWhileState(GPIO_NODE_STRUCT* node, int32_t state, int boundMs)
 
 void SimGPIO::CommThread(GPIO_NODE_STRUCT* node, NodeScratch* scratch)
 {
-    // The requester fills in the node before it stores the starting state with release and
-    // queues the task; loading that word first makes the records visible to this thread by the
-    // node's own hand-off, not only by the thread pool's queue.
+    // The requester fills in the node and its scratch before it stores the starting state
+    // with release and queues the task; loading that word first makes them visible to this
+    // thread by the node's own hand-off, not only by the thread pool's queue.
     node->task_state.load(std::memory_order_acquire);
     CreateNodeSocket(node, scratch->deviceless);
     // Taken before the task reports idle: from then on the requester may add entries.

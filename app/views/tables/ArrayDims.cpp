@@ -7,6 +7,8 @@
 #include "app/views/controls/ModelValueRead.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace ArrayDims {
 
@@ -95,11 +97,33 @@ int ElementBytes(int type)
     return ModelElementSize(type);
 }
 
+namespace {
+
+template <typename Word> void LoadWord(const char* element, unsigned char* copy)
+{
+    const Word word = __atomic_load_n(reinterpret_cast<const Word*>(element), __ATOMIC_RELAXED);
+    std::memcpy(copy, &word, sizeof word);
+}
+
+} // namespace
+
 float ReadElement(const void* data, int type, int64_t position, const SIM_PANEL_PARAM& run)
 {
-    // The same decoding as a plot channel's samples, at the element's byte offset.
-    const char* element = static_cast<const char*>(data) + position * ElementBytes(type);
-    return PlotData::DecodeValue(element, uint32_t(type), run);
+    // The same decoding as a plot channel's samples, at the element's byte offset. The model
+    // writes the element meanwhile without a lock: it is taken with one aligned load of its
+    // width first, as the meters do.
+    const int bytes = ElementBytes(type);
+    const char* element = static_cast<const char*>(data) + position * bytes;
+    alignas(8) unsigned char copy[8] = {};
+    if (bytes == 8)
+        LoadWord<uint64_t>(element, copy);
+    else if (bytes == 4)
+        LoadWord<uint32_t>(element, copy);
+    else if (bytes == 2)
+        LoadWord<uint16_t>(element, copy);
+    else
+        LoadWord<uint8_t>(element, copy);
+    return PlotData::DecodeValue(copy, uint32_t(type), run);
 }
 
 } // namespace ArrayDims
