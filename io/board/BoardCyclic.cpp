@@ -9,6 +9,42 @@ namespace BoardCyclic {
 
 namespace {
 
+// The model thread steps while a node task reads its outputs and writes its inputs: each model
+// variable is read and written as one aligned word at a time, as the panel does.
+template <typename T> T LoadVariable(const void* variable)
+{
+    return __atomic_load_n(static_cast<const T*>(variable), __ATOMIC_RELAXED);
+}
+
+template <typename T> void StoreVariable(void* variable, T value)
+{
+    __atomic_store_n(static_cast<T*>(variable), value, __ATOMIC_RELAXED);
+}
+
+template <> float LoadVariable<float>(const void* variable)
+{
+    float value;
+    __atomic_load(static_cast<const float*>(variable), &value, __ATOMIC_RELAXED);
+    return value;
+}
+
+template <> double LoadVariable<double>(const void* variable)
+{
+    double value;
+    __atomic_load(static_cast<const double*>(variable), &value, __ATOMIC_RELAXED);
+    return value;
+}
+
+template <> void StoreVariable<float>(void* variable, float value)
+{
+    __atomic_store(static_cast<float*>(variable), &value, __ATOMIC_RELAXED);
+}
+
+template <> void StoreVariable<double>(void* variable, double value)
+{
+    __atomic_store(static_cast<double*>(variable), &value, __ATOMIC_RELAXED);
+}
+
 bool IsOutput(uint8_t type)
 {
     return type == GPIO_IO_DO || type == GPIO_IO_AOI || type == GPIO_IO_AOV || type == GPIO_IO_UDO;
@@ -101,7 +137,7 @@ uint32_t DigitalOutputRaw(const GPIO_IO_STRUCT& io, bool lastRound)
     if (lastRound || !io.enabled)
         return raw;
     for (int i = 0; i < kGpioChannelSlots; ++i) {
-        if (io.channels[i].data && *io.channels[i].data != 0)
+        if (io.channels[i].data && LoadVariable<int32_t>(io.channels[i].data) != 0)
             raw |= 1u << i;
     }
     return raw;
@@ -117,8 +153,8 @@ void UserOutput(GPIO_IO_STRUCT& io, bool lastRound, const BoardNumberFormat& for
         io.raw_value = FloatBits(float(value));
         return;
     }
-    const double read = format.use64BitTypes ? double(*static_cast<const int64_t*>(io.analog.data))
-                                             : double(*static_cast<const int32_t*>(io.analog.data));
+    const double read = format.use64BitTypes ? double(LoadVariable<int64_t>(io.analog.data))
+                                             : double(LoadVariable<int32_t>(io.analog.data));
     io.raw_value = uint32_t(ToInt32(Scale(read, io.analog)));
 }
 
@@ -128,7 +164,7 @@ void WriteDigitalInput(GPIO_IO_STRUCT& io)
         return;
     for (int i = 0; i < kGpioChannelSlots; ++i) {
         if (io.channels[i].data)
-            *io.channels[i].data = int32_t((io.raw_value >> i) & 1u);
+            StoreVariable<int32_t>(io.channels[i].data, int32_t((io.raw_value >> i) & 1u));
     }
 }
 
@@ -173,9 +209,9 @@ void WriteUserInput(GPIO_IO_STRUCT& io, const BoardNumberFormat& format)
     if (!integer)
         WriteModelValue(io.analog.data, scaled, format);
     else if (format.use64BitTypes)
-        *static_cast<int64_t*>(io.analog.data) = ToInt64(scaled);
+        StoreVariable<int64_t>(io.analog.data, ToInt64(scaled));
     else
-        *static_cast<int32_t*>(io.analog.data) = ToInt32(scaled);
+        StoreVariable<int32_t>(io.analog.data, ToInt32(scaled));
 }
 
 template <typename Visit> bool ForEachEndpoint(GPIO_NODE_STRUCT& node, Visit visit, int depth = 0)
@@ -200,25 +236,25 @@ double ReadModelValue(const void* variable, const BoardNumberFormat& format)
 {
     const double unit = std::ldexp(1.0, format.fractionBits);
     if (format.fixedPoint && format.use64BitTypes)
-        return double(*static_cast<const int64_t*>(variable)) / unit;
+        return double(LoadVariable<int64_t>(variable)) / unit;
     if (format.fixedPoint)
-        return double(float(*static_cast<const int32_t*>(variable)) / float(unit));
+        return double(float(LoadVariable<int32_t>(variable)) / float(unit));
     if (format.use64BitTypes)
-        return *static_cast<const double*>(variable);
-    return double(*static_cast<const float*>(variable));
+        return LoadVariable<double>(variable);
+    return double(LoadVariable<float>(variable));
 }
 
 void WriteModelValue(void* variable, double value, const BoardNumberFormat& format)
 {
     const double unit = std::ldexp(1.0, format.fractionBits);
     if (format.fixedPoint && format.use64BitTypes)
-        *static_cast<int64_t*>(variable) = ToInt64(value * unit);
+        StoreVariable<int64_t>(variable, ToInt64(value * unit));
     else if (format.fixedPoint)
-        *static_cast<int32_t*>(variable) = ToInt32(double(float(value) * float(unit)));
+        StoreVariable<int32_t>(variable, ToInt32(double(float(value) * float(unit))));
     else if (format.use64BitTypes)
-        *static_cast<double*>(variable) = value;
+        StoreVariable<double>(variable, value);
     else
-        *static_cast<float*>(variable) = float(value);
+        StoreVariable<float>(variable, float(value));
 }
 
 double Scale(double value, const GPIO_ABLK_STRUCT& block)

@@ -1,5 +1,6 @@
 #include "io/board/McuEp.h"
 
+#include "common/BoardEndpointCore.h"
 #include "io/board/BoardFrame.h"
 
 #include <cmath>
@@ -13,23 +14,9 @@ const int kTableKinds[McuEp::kGroups] = { 0, 1, 2, 4, 3, 5, 6, 7, 8 };
 const char* const kNameFormats[9]
     = { "DI%d", "DO%d", "AII%d", "AIV%d", "AOI%d", "AOV%d", "PC%d", "UDI%d", "UDO%d" };
 
-void PutU16(uint8_t* at, int value)
-{
-    at[0] = uint8_t(value & 0xFF);
-    at[1] = uint8_t((value >> 8) & 0xFF);
-}
-
-void PutU32(uint8_t* at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = uint8_t((value >> (8 * i)) & 0xFF);
-}
-
-uint32_t GetU32(const uint8_t* at)
-{
-    return uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16)
-        | (uint32_t(at[3]) << 24);
-}
+using BoardEndpointCore::GetU32;
+using BoardEndpointCore::PutU16;
+using BoardEndpointCore::PutU32;
 
 float TableFloat(const uint8_t* table, int entry)
 {
@@ -85,23 +72,6 @@ void CopyNVMData(NON_VOLATILE_MEM_STRUCT* destination, const NON_VOLATILE_MEM_ST
     CopyText(destination->access_word, sizeof destination->access_word,
         DefaultBoardAccessWord().c_str());
     CopyText(destination->endpoint_name, sizeof destination->endpoint_name, "GPIO_EP_DEF_NAME");
-}
-
-bool McuEp::IsInput(int kind)
-{
-    return kind == 0 || kind == 2 || kind == 3 || kind == 6 || kind == 7;
-}
-
-bool McuEp::IsOutput(int kind)
-{
-    return kind == 1 || kind == 4 || kind == 5 || kind == 8;
-}
-
-int McuEp::CyclicBytes(int kind)
-{
-    if (kind == 7 || kind == 8)
-        return 4;
-    return kind >= 0 && kind <= 6 ? 2 : 0;
 }
 
 McuEp::McuEp()
@@ -202,50 +172,9 @@ void McuEp::SetEPName(const char* name)
     CopyText(m_name, sizeof m_name, name);
 }
 
-int McuEp::EndpointRecord(uint8_t* reply) const
-{
-    reply[0] = 2;
-    PutU16(reply + 1, m_inputBytes);
-    PutU16(reply + 3, m_outputBytes);
-    PutU16(reply + 5, m_total);
-    return 7;
-}
-
 int McuEp::ProcessParentReq(uint8_t command, const uint8_t* request, int length, uint8_t* reply)
 {
-    if (!request)
-        length = 0;
-    switch (command) {
-    case 0:
-        m_mode = 0;
-        for (int i = 0; i < m_total; ++i)
-            m_ios[i].value = m_ios[i].default_value;
-        break;
-    case 1:
-        m_mode = 1;
-        break;
-    case 2:
-        m_mode = 2;
-        m_sequence = 0;
-        break;
-    case 3:
-        ResetIO();
-        m_mode = 0;
-        return EndpointRecord(reply);
-    case 4:
-        if (m_mode == 1)
-            return ReadConfiguration(request, length, reply);
-        break;
-    case 5:
-        if (m_mode == 2)
-            return CyclicExchange(request, length, reply);
-        WriteConfiguration(request, length);
-        break;
-    default:
-        break;
-    }
-    reply[0] = command;
-    return 1;
+    return BoardEndpointCore::Protocol::ProcessParentReq(*this, command, request, length, reply);
 }
 
 int McuEp::ReadConfiguration(const uint8_t* request, int length, uint8_t* reply) const
@@ -318,36 +247,10 @@ void McuEp::WriteConfiguration(const uint8_t* request, int length)
 
 int McuEp::CyclicExchange(const uint8_t* request, int length, uint8_t* reply)
 {
-    ++m_sequence;
-    reply[0] = uint8_t((reply[0] & 0xE0) | (m_sequence & 0x1F));
-    int out = 1;
-    for (int i = 0; i < m_total; ++i) {
-        MCU_IO_STRUCT& io = m_ios[i];
-        if (!IsOutput(io.kind))
-            continue;
-        const int bytes = CyclicBytes(io.kind);
-        if (out + bytes <= length && io.enable) {
-            const uint8_t* at = request + out;
-            io.value = bytes == 4 ? int32_t(GetU32(at)) : int32_t(at[0] | (at[1] << 8));
-        }
-        out += bytes;
-    }
-    return 1 + WriteInputs(reply + 1);
+    return BoardEndpointCore::Protocol::CyclicExchange(*this, request, length, reply);
 }
 
 int McuEp::WriteInputs(uint8_t* values) const
 {
-    int in = 0;
-    for (int i = 0; i < m_total; ++i) {
-        const MCU_IO_STRUCT& io = m_ios[i];
-        if (IsOutput(io.kind))
-            continue;
-        const int bytes = CyclicBytes(io.kind);
-        if (bytes == 4)
-            PutU32(values + in, uint32_t(io.value));
-        else if (bytes == 2)
-            PutU16(values + in, io.value & 0xFFFF);
-        in += bytes;
-    }
-    return in;
+    return BoardEndpointCore::Protocol::WriteInputs(*this, values);
 }

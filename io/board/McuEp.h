@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/BoardEndpointCore.h"
+
 #include <cstdint>
 #include <string>
 
@@ -69,12 +71,13 @@ public:
     uint8_t Mode() const { return m_mode; }
     const NON_VOLATILE_MEM_STRUCT& Settings() const { return m_nvm; }
 
-    static bool IsInput(int kind);
-    static bool IsOutput(int kind);
-    static int CyclicBytes(int kind);
+    static bool IsInput(int kind) { return BoardEndpointCore::IsInput(kind); }
+    static bool IsOutput(int kind) { return BoardEndpointCore::IsOutput(kind); }
+    static int CyclicBytes(int kind) { return BoardEndpointCore::CyclicBytes(kind); }
 
 private:
-    int EndpointRecord(uint8_t* reply) const;
+    friend struct BoardEndpointCore::Protocol;
+
     int ReadConfiguration(const uint8_t* request, int length, uint8_t* reply) const;
     void WriteConfiguration(const uint8_t* request, int length);
     int CyclicExchange(const uint8_t* request, int length, uint8_t* reply);

@@ -1,5 +1,7 @@
 #include "io/board/McuNode.h"
 
+#include "common/BoardEndpointCore.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -95,7 +97,7 @@ void McuNode::Dispatch(int frameLength)
     default: {
         uint8_t scratch[kLargestPayload];
         m_ep.ProcessParentReq(command, request + 1, payloadLength - 1, scratch);
-        m_nodeMode = command == 1 ? 1 : (command == 2 ? 2 : 0);
+        m_nodeMode = BoardEndpointCore::NodeModeAfter(command);
         if (command == 2) {
             std::memset(m_buffer, 0, sizeof m_buffer);
             m_replyOffset = std::min(m_ep.OutputBytes() + 6, kBufferSize - 4 - kLargestPayload - 1);

@@ -195,18 +195,25 @@ void SimGPIO::ParseSerialPort(const QString& portText, const QStringList& fields
 // Starts the node's task, discovers the device and links the node under its root.
 void SimGPIO::StartPortNode(GPIO_NODE_STRUCT* root, GPIO_NODE_STRUCT* node)
 {
-    const QString address = QString::fromLatin1(node->name);
-    CreateNodeThread(node);
-    if (!node->port) {
-        DisplayMsg(QStringLiteral("Failed to create port/address %1").arg(address), 2);
-        DeleteData_Recc(node);
+    if (!StartTask(node))
         return;
-    }
     if (!DiscoverDevice(node, m_timeoutMs)) {
         DeleteData_Recc(node);
         return;
     }
     LinkPortNode(root, node);
+}
+
+// Starts the node's task; a node whose task opened no port is reported and deleted.
+bool SimGPIO::StartTask(GPIO_NODE_STRUCT* node)
+{
+    CreateNodeThread(node);
+    if (node->port)
+        return true;
+    DisplayMsg(
+        QStringLiteral("Failed to create port/address %1").arg(QString::fromLatin1(node->name)), 2);
+    DeleteData_Recc(node);
+    return false;
 }
 
 void SimGPIO::LinkPortNode(GPIO_NODE_STRUCT* root, GPIO_NODE_STRUCT* node)
@@ -223,23 +230,17 @@ void SimGPIO::LinkPortNode(GPIO_NODE_STRUCT* root, GPIO_NODE_STRUCT* node)
 // on its field, slave 0 is an emulated board at the port node's address and slave i one at the
 // address of device field first + i (its own emulation group, when valid, replacing name and
 // counts); the scan ends with the fields. Without one, slave i is the real slave at address
-// i + 1. Returns how many fields after `first` became slaves.
-int SimGPIO::StartBusNode(
+// i + 1.
+void SimGPIO::StartBusNode(
     GPIO_NODE_STRUCT* root, GPIO_NODE_STRUCT* node, const QStringList& devices, int first)
 {
-    const QString address = QString::fromLatin1(node->name);
-    CreateNodeThread(node);
-    if (!node->port) {
-        DisplayMsg(QStringLiteral("Failed to create port/address %1").arg(address), 2);
-        DeleteData_Recc(node);
-        return 0;
-    }
+    if (!StartTask(node))
+        return;
     BoardPortText::Emulation emulation = BoardPortText::ParseEmulation(devices.at(first));
     if (emulation.name.size() >= 16)
         emulation.name.chop(2);
     const bool emulated = !emulation.name.isEmpty();
     bool found = false;
-    int used = 0;
     for (int i = 0; i < kBusSlaves; ++i) {
         int slaveAddress = i + 1;
         if (emulated && i == 0) {
@@ -252,7 +253,6 @@ int SimGPIO::StartBusNode(
             const BoardPortText::Emulation own = BoardPortText::ParseEmulation(field);
             if (!own.name.isEmpty())
                 emulation = own;
-            used = i;
         }
         found |= AddBusSlave(node, slaveAddress, emulated ? emulation : BoardPortText::Emulation());
     }
@@ -260,7 +260,6 @@ int SimGPIO::StartBusNode(
         LinkPortNode(root, node);
     else
         DeleteData_Recc(node);
-    return used;
 }
 
 // A slave that answers ping and describe becomes a child of the port node.

@@ -107,8 +107,9 @@ private:
     void ParseSerialPort(const QString& portText, const QStringList& fields);
     void AttachEmulation(GPIO_NODE_STRUCT* node, const BoardPortText::Emulation& emulation);
     void StartPortNode(GPIO_NODE_STRUCT* root, GPIO_NODE_STRUCT* node);
+    bool StartTask(GPIO_NODE_STRUCT* node);
     void LinkPortNode(GPIO_NODE_STRUCT* root, GPIO_NODE_STRUCT* node);
-    int StartBusNode(
+    void StartBusNode(
         GPIO_NODE_STRUCT* root, GPIO_NODE_STRUCT* node, const QStringList& devices, int first);
     bool AddBusSlave(
         GPIO_NODE_STRUCT* node, int address, const BoardPortText::Emulation& emulation);

@@ -43,6 +43,12 @@ const char* FaultText(int kind)
     return texts[kind];
 }
 
+// The status word is a model variable that the model reads while it steps: one aligned store.
+void StoreStatus(int32_t* status, int32_t value)
+{
+    __atomic_store_n(status, value, __ATOMIC_RELAXED);
+}
+
 } // namespace
 
 void SimGPIO::EnsurePoolRoom() const
@@ -81,11 +87,16 @@ bool SimGPIO::WaitWhileState(GPIO_NODE_STRUCT* node, int32_t state, int boundMs)
 
 void SimGPIO::CommThread(GPIO_NODE_STRUCT* node, NodeScratch* scratch)
 {
+    // The requester fills in the node before it stores the starting state with release and
+    // queues the task; loading that word first makes the records visible to this thread by the
+    // node's own hand-off, not only by the thread pool's queue.
+    node->task_state.load(std::memory_order_acquire);
     CreateNodeSocket(node, scratch->deviceless);
+    // Taken before the task reports idle: from then on the requester may add entries.
+    const int cyclicTimeout = node->qos.empty() ? m_timeoutMs : node->qos.front()->timeout_ms;
     // An end requested while the port was being set up stays requested.
     int32_t starting = GPIO_TASK_STARTING;
     node->task_state.compare_exchange_strong(starting, GPIO_TASK_IDLE, std::memory_order_acq_rel);
-    const int cyclicTimeout = node->qos.empty() ? m_timeoutMs : node->qos.front()->timeout_ms;
     std::vector<uint8_t> request(kBufferSize + 8);
     std::vector<uint8_t> reply(kBufferSize + 8);
     for (;;) {
@@ -431,7 +442,7 @@ void SimGPIO::UpdateQoS(GPIO_NODE_STRUCT* node, int result, int64_t& lastGoodMs)
         for (GPIO_EP_QOS_STRUCT* entry : node->qos) {
             if (entry->last_result != result) {
                 if (entry->status)
-                    *entry->status = 1;
+                    StoreStatus(entry->status, 1);
                 entry->last_result = result;
             }
         }
@@ -441,7 +452,7 @@ void SimGPIO::UpdateQoS(GPIO_NODE_STRUCT* node, int result, int64_t& lastGoodMs)
     for (GPIO_EP_QOS_STRUCT* entry : node->qos) {
         if (entry->last_result != -1 && entry->timeout_ms < now - lastGoodMs) {
             if (entry->status)
-                *entry->status = -1;
+                StoreStatus(entry->status, -1);
             entry->last_result = -1;
         }
     }

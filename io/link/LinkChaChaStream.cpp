@@ -3,6 +3,8 @@
 #include "io/link/crypto/LinkCipherDefaults.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -20,15 +22,45 @@ uint64_t StartCounter()
     return firstNonceWord << 32 | LinkCipherDefaults::kChaChaCounter;
 }
 
-int HelperCount()
+constexpr int kMostHelpers = 8;
+
+// Two helpers with the owner's thread give three cores of cipher, more than a loopback socket
+// carries, and leave the other cores to the model thread and the panel.
+int DefaultHelperCount()
 {
+    const char* setting = std::getenv("QORV_LINK_HELPERS");
+    if (setting && *setting) {
+        char* end = nullptr;
+        const long value = std::strtol(setting, &end, 10);
+        if (*end == '\0' && value >= 0)
+            return int(std::min<long>(value, kMostHelpers));
+    }
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return int(std::min(3u, cores - 1));
+    return int(std::min(2u, cores - 1));
 }
+
+std::atomic<int> g_helperCount { -1 }; // -1: not chosen yet
 
 } // namespace
 
+int LinkChaChaStream::HelperCount()
+{
+    int count = g_helperCount.load(std::memory_order_relaxed);
+    if (count < 0) {
+        count = DefaultHelperCount();
+        g_helperCount.store(count, std::memory_order_relaxed);
+    }
+    return count;
+}
+
+void LinkChaChaStream::SetHelperCount(int count)
+{
+    g_helperCount.store(count < 0 ? DefaultHelperCount() : std::min(count, kMostHelpers),
+        std::memory_order_relaxed);
+}
+
 LinkChaChaStream::LinkChaChaStream(const uint8_t formedKey[32])
+    : m_helperCount(HelperCount())
 {
     std::memcpy(m_key, formedKey, sizeof m_key);
     m_slots.push_back(std::make_unique<SimChaCha>(20));
@@ -39,6 +71,7 @@ LinkChaChaStream::~LinkChaChaStream()
 {
     if (m_messageRunning)
         EndMessage();
+    PauseIncoming();
     m_runner.reset(); // joins the helpers before their generators go
     SimCrypto::CleanSecure(m_key, sizeof m_key);
 }
@@ -62,27 +95,32 @@ void LinkChaChaStream::BeginMessage(uint8_t* output, const uint8_t* input, int64
     m_messageDone = 0;
     m_messageOutput = output;
     m_messageInput = input;
-    m_messageOnHelpers = UsesHelpers(length);
+    m_messageOnHelpers = length >= kOverlapBytes && HelpersReady();
     if (m_messageOnHelpers)
         StartSlices(output, input, length, 0);
 }
 
-void LinkChaChaStream::WaitThrough(int64_t bytes)
+int64_t LinkChaChaStream::WaitThrough(int64_t bytes)
 {
     bytes = std::min(bytes, m_messageLength);
     if (bytes <= m_messageDone)
-        return;
+        return m_messageDone;
     if (m_messageOnHelpers) {
-        // Slices finish in any order: each one up to the last wanted is waited for.
-        const int64_t lastSlice = (bytes - 1) / kSliceBytes;
-        for (int64_t slice = m_messageDone / kSliceBytes; slice <= lastSlice; ++slice)
+        // Slices finish in any order: each one up to the last wanted is waited for, and those
+        // behind it that are done already count as well.
+        const int64_t slices = (m_messageLength + kSliceBytes - 1) / kSliceBytes;
+        int64_t slice = m_messageDone / kSliceBytes;
+        for (const int64_t lastSlice = (bytes - 1) / kSliceBytes; slice <= lastSlice; ++slice)
             m_runner->WaitFor(int(slice));
-        m_messageDone = std::min(m_messageLength, (lastSlice + 1) * kSliceBytes);
-        return;
+        while (slice < slices && m_runner->IsDone(int(slice)))
+            ++slice;
+        m_messageDone = std::min(m_messageLength, slice * kSliceBytes);
+        return m_messageDone;
     }
     ApplyOnSlot(m_messageOutput + m_messageDone, m_messageInput + m_messageDone,
         bytes - m_messageDone, m_messageDone, 0);
     m_messageDone = bytes;
+    return m_messageDone;
 }
 
 void LinkChaChaStream::EndMessage()
@@ -110,21 +148,26 @@ void LinkChaChaStream::ApplyOnSlot(
     chacha.Encrypt(output, input, size_t(length), 0);
 }
 
-// Whether a span of `length` bytes goes to the helpers (created on first use).
+// Whether a span of `length` bytes wanted at once goes to the helpers.
 bool LinkChaChaStream::UsesHelpers(int64_t length)
 {
-    if (length < kParallelBytes)
+    // While an outgoing message holds the helpers, the owner's thread does it alone.
+    return length >= kParallelBytes && !m_messageOnHelpers && HelpersReady();
+}
+
+// Creates the helpers on first use; false when there are none (one core, or the setting).
+bool LinkChaChaStream::HelpersReady()
+{
+    if (m_runner)
+        return true;
+    const int helpers = m_helperCount;
+    if (helpers == 0)
         return false;
-    if (!m_runner) {
-        const int helpers = HelperCount();
-        if (helpers == 0)
-            return false;
-        for (int slot = 1; slot <= helpers; ++slot) {
-            m_slots.push_back(std::make_unique<SimChaCha>(20));
-            m_slots.back()->SetKey(m_key, sizeof m_key);
-        }
-        m_runner = std::make_unique<LinkParallelRunner>(helpers);
+    for (int slot = 1; slot <= helpers; ++slot) {
+        m_slots.push_back(std::make_unique<SimChaCha>(20));
+        m_slots.back()->SetKey(m_key, sizeof m_key);
     }
+    m_runner = std::make_unique<LinkParallelRunner>(helpers);
     return true;
 }
 
@@ -132,10 +175,76 @@ bool LinkChaChaStream::UsesHelpers(int64_t length)
 void LinkChaChaStream::StartSlices(
     uint8_t* output, const uint8_t* input, int64_t length, int64_t offset)
 {
+    PauseIncoming(); // the helpers serve one batch at a time
     const int slices = int((length + kSliceBytes - 1) / kSliceBytes);
     m_runner->Start(slices, [=](int index, int slot) {
         const int64_t start = int64_t(index) * kSliceBytes;
         const int64_t count = std::min(kSliceBytes, length - start);
         ApplyOnSlot(output + start, input + start, count, offset + start, slot);
     });
+}
+
+void LinkChaChaStream::IncomingSettled(uint8_t* payload, int64_t through, int64_t length)
+{
+    through = std::min(through, length);
+    if (through <= m_incomingDone)
+        return;
+    // While an outgoing message holds the helpers (an echo wait reads on), the owner deciphers.
+    const bool overlap = length >= kOverlapBytes && !m_messageOnHelpers && HelpersReady();
+    if (!overlap) {
+        ApplyOnSlot(payload + m_incomingDone, payload + m_incomingDone, through - m_incomingDone,
+            m_incomingDone, 0);
+        m_incomingDone = through;
+        return;
+    }
+    QueueIncomingSlices(payload, through, length);
+}
+
+// Hands the whole slices that have settled to the helpers; a shorter rest waits for more bytes
+// or for FinishIncoming.
+void LinkChaChaStream::QueueIncomingSlices(uint8_t* payload, int64_t through, int64_t length)
+{
+    if (through - m_incomingDone < kSliceBytes)
+        return;
+    if (!m_incomingOnHelpers) {
+        const int capacity = int((length - m_incomingDone + kSliceBytes - 1) / kSliceBytes);
+        if (m_incomingSlices.size() < size_t(capacity))
+            m_incomingSlices.resize(size_t(capacity));
+        m_incomingQueued = 0;
+        m_runner->Open(capacity, [this](int index, int slot) {
+            const IncomingSlice slice = m_incomingSlices[size_t(index)];
+            ApplyOnSlot(slice.data, slice.data, slice.length, slice.offset, slot);
+        });
+        m_incomingOnHelpers = true;
+    }
+    while (through - m_incomingDone >= kSliceBytes) {
+        m_incomingSlices[size_t(m_incomingQueued++)]
+            = IncomingSlice { payload + m_incomingDone, kSliceBytes, m_incomingDone };
+        m_incomingDone += kSliceBytes;
+    }
+    m_runner->Publish(m_incomingQueued);
+}
+
+void LinkChaChaStream::FinishIncoming(uint8_t* payload, int64_t length)
+{
+    if (m_incomingDone < length)
+        ApplyOnSlot(payload + m_incomingDone, payload + m_incomingDone, length - m_incomingDone,
+            m_incomingDone, 0);
+    PauseIncoming();
+    m_incomingDone = 0;
+}
+
+void LinkChaChaStream::PauseIncoming()
+{
+    if (!m_incomingOnHelpers)
+        return;
+    m_runner->Finish();
+    m_incomingOnHelpers = false;
+    m_incomingQueued = 0;
+}
+
+void LinkChaChaStream::DropIncoming()
+{
+    PauseIncoming();
+    m_incomingDone = 0;
 }

@@ -53,16 +53,16 @@ bool LinkPayloadCipher::SetUp(int cipherType, const QString& key)
 
 void LinkPayloadCipher::BeginSend(uint8_t* output, const uint8_t* input, int64_t length)
 {
+    m_sendLength = length;
     if (m_chacha)
         m_chacha->BeginMessage(output, input, length);
     else
         m_whole->Encrypt(output, input, size_t(length), 1);
 }
 
-void LinkPayloadCipher::EncipherThrough(int64_t bytes)
+int64_t LinkPayloadCipher::EncipherThrough(int64_t bytes)
 {
-    if (m_chacha)
-        m_chacha->WaitThrough(bytes);
+    return m_chacha ? m_chacha->WaitThrough(bytes) : m_sendLength;
 }
 
 void LinkPayloadCipher::EndSend()
@@ -79,4 +79,30 @@ void LinkPayloadCipher::Decipher(uint8_t* data, int64_t length, int64_t offset)
         m_chacha->Apply(data, data, length, offset);
     else
         m_whole->Decrypt(data, data, size_t(length), 1);
+}
+
+void LinkPayloadCipher::IncomingSettled(uint8_t* payload, int64_t through, int64_t length)
+{
+    if (m_chacha)
+        m_chacha->IncomingSettled(payload, through, length);
+}
+
+void LinkPayloadCipher::FinishIncoming(uint8_t* payload, int64_t length)
+{
+    if (m_chacha)
+        m_chacha->FinishIncoming(payload, length);
+    else
+        Decipher(payload, length, 0);
+}
+
+void LinkPayloadCipher::PauseIncoming()
+{
+    if (m_chacha)
+        m_chacha->PauseIncoming();
+}
+
+void LinkPayloadCipher::DropIncoming()
+{
+    if (m_chacha)
+        m_chacha->DropIncoming();
 }

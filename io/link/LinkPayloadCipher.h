@@ -31,9 +31,10 @@ public:
     LinkPayloadCipher& operator=(const LinkPayloadCipher&) = delete;
 
     // Outgoing message: BeginSend, then EncipherThrough(n) makes sure its first n bytes are in
-    // `output`; EndSend once the message is left (before its buffers change).
+    // `output` and answers how many from the start are (at least n, or the length); EndSend
+    // once the message is left (before its buffers change).
     void BeginSend(uint8_t* output, const uint8_t* input, int64_t length);
-    void EncipherThrough(int64_t bytes);
+    int64_t EncipherThrough(int64_t bytes);
     void EndSend();
     // True when EncipherThrough does the work (so a message is worth sending in slices), false
     // when BeginSend has enciphered the whole message.
@@ -44,10 +45,22 @@ public:
     void Decipher(uint8_t* data, int64_t length, int64_t offset);
     bool DeciphersAsBytesArrive() const { return m_chacha != nullptr; }
 
+    // The incoming message of `length` bytes at `payload` (where its bytes lie now): with
+    // DeciphersAsBytesArrive its bytes [0, through) have settled and may be deciphered, on
+    // helper threads for a large message while the link reads on. FinishIncoming returns with
+    // the whole message deciphered (all at once without DeciphersAsBytesArrive).
+    void IncomingSettled(uint8_t* payload, int64_t through, int64_t length);
+    void FinishIncoming(uint8_t* payload, int64_t length);
+    // Before the incoming bytes move: waits until no helper touches them.
+    void PauseIncoming();
+    // Before the incoming bytes are dropped or overwritten.
+    void DropIncoming();
+
 private:
     LinkPayloadCipher() = default;
     bool SetUp(int cipherType, const QString& key);
 
     std::unique_ptr<SimCrypto> m_whole; // types 1 and 2, both directions
     std::unique_ptr<LinkChaChaStream> m_chacha; // type 3
+    int64_t m_sendLength = 0; // of the outgoing message
 };

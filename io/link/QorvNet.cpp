@@ -48,7 +48,11 @@ QorvNet::QorvNet(int cipherType, const QString& key, bool tcp, int64_t udpReceiv
         m_cipherSendBuffer.Ensure(15, 15);
 }
 
-QorvNet::~QorvNet() = default;
+QorvNet::~QorvNet()
+{
+    if (m_cipher)
+        m_cipher->DropIncoming(); // no helper may touch the receive buffer once it goes
+}
 
 uint8_t* QorvNet::SendBuf(int64_t payloadSize)
 {
@@ -73,6 +77,8 @@ int64_t QorvNet::SendBufSize() const
 
 uint8_t* QorvNet::RecvBuf(int64_t payloadSize)
 {
+    if (m_cipher)
+        m_cipher->PauseIncoming(); // growing moves the bytes of a frame in progress
     if (!m_receiver.Reserve(std::max<int64_t>(payloadSize, 0)))
         return nullptr;
     return RecvBuf();
@@ -212,12 +218,17 @@ bool QorvNet::SendPiece(uint8_t* frame, int64_t start, int64_t piece, int64_t le
     const bool sliced = !m_transport->IsDatagram() && m_cipher && m_cipher->EnciphersWhileSending();
     const int64_t slice = sliced ? kSendSliceBytes : piece;
     for (int64_t at = start; at < end;) {
-        const int64_t sliceEnd = std::min(end, at + slice);
+        int64_t sliceEnd = std::min(end, at + slice);
+        // What the helper threads have enciphered ahead goes out in the same write.
+        if (m_cipher)
+            sliceEnd = std::min(end,
+                std::max(
+                    sliceEnd, m_cipher->EncipherThrough(sliceEnd - kHeaderSize) + kHeaderSize));
         const bool last = sliceEnd == end;
         // The bytes under the trailer are enciphered first, so that nothing writes them while
         // the trailer lies there.
-        if (m_cipher)
-            m_cipher->EncipherThrough((last ? end + kTrailerSize : sliceEnd) - kHeaderSize);
+        if (m_cipher && last)
+            m_cipher->EncipherThrough(end + kTrailerSize - kHeaderSize);
         const int64_t count = sliceEnd - at + (last ? kTrailerSize : 0);
         uint8_t saved[kTrailerSize];
         if (last) {
@@ -250,11 +261,15 @@ int64_t QorvNet::RecvData(uint8_t& type, uint8_t*& payload)
 
 void QorvNet::ResetRecvFlags()
 {
+    if (m_cipher)
+        m_cipher->DropIncoming();
     m_receiver.Reset();
 }
 
 int64_t QorvNet::FlushRecvBuf()
 {
+    if (m_cipher)
+        m_cipher->DropIncoming();
     m_receiver.Reset();
     const int capacity = int(std::min<int64_t>(m_receiver.Capacity(), INT_MAX));
     int result = 0;
@@ -307,6 +322,7 @@ bool QorvNet::ReadOnce(int available)
 {
     if (!m_transport->IsDatagram()) {
         const int64_t wanted = std::min<int64_t>(available, m_receiver.BytesWanted());
+        PauseIncomingBeforeMove(wanted);
         uint8_t* at = wanted > 0 ? m_receiver.PrepareRead(wanted) : nullptr;
         if (!at)
             return false;
@@ -315,6 +331,7 @@ bool QorvNet::ReadOnce(int available)
             return false;
         m_receiver.StreamBytesRead(got);
     } else {
+        PauseIncomingBeforeMove(available);
         uint8_t* at
             = m_receiver.WantsDatagram(available) ? m_receiver.PrepareRead(available) : nullptr;
         if (!at)
@@ -352,30 +369,35 @@ bool QorvNet::WaitForEcho(int64_t length)
     return seen;
 }
 
+// The whole payload is deciphered (whatever the helpers still had of it included) before the
+// caller sees any of it.
 int64_t QorvNet::HandOutFrame(uint8_t& type, uint8_t*& payload)
 {
-    if (m_cipher) {
-        uint8_t* data = m_receiver.Data();
-        int64_t start = 0;
-        int64_t end = 0;
-        while (m_receiver.TakeSettledPayload(start, end))
-            m_cipher->Decipher(data + start, end - start, start - kHeaderSize);
-    }
+    if (m_cipher)
+        m_cipher->FinishIncoming(m_receiver.Data() + kHeaderSize, m_receiver.ExpectedLength());
     return m_receiver.TakeFrame(type, payload);
 }
 
 // Deciphers in place what has arrived of the frame in progress, in batches, when the cipher
-// allows it before the frame is complete.
+// allows it before the frame is complete (a large frame on helper threads while reading on).
 void QorvNet::DecipherSettled()
 {
     if (!m_cipher || !m_cipher->DeciphersAsBytesArrive()
         || m_receiver.SettledPending() < kDecipherBatchBytes)
         return;
-    uint8_t* data = m_receiver.Data();
     int64_t start = 0;
     int64_t end = 0;
-    while (m_receiver.TakeSettledPayload(start, end))
-        m_cipher->Decipher(data + start, end - start, start - kHeaderSize);
+    if (m_receiver.TakeSettledPayload(start, end))
+        m_cipher->IncomingSettled(
+            m_receiver.Data() + kHeaderSize, end - kHeaderSize, m_receiver.ExpectedLength());
+}
+
+// A read that grows the receive buffer moves the frame in progress: no helper may be
+// deciphering it then.
+void QorvNet::PauseIncomingBeforeMove(int64_t count)
+{
+    if (m_cipher && m_receiver.ReadMovesBuffer(count))
+        m_cipher->PauseIncoming();
 }
 
 // Writes the header in front of the payload and, with a cipher, in front of the cipher send

@@ -83,6 +83,7 @@ private:
     void SendDueEchoes();
     bool WaitForEcho(int64_t length);
     void DecipherSettled();
+    void PauseIncomingBeforeMove(int64_t count);
     int64_t HandOutFrame(uint8_t& type, uint8_t*& payload);
     uint8_t* PrepareOutgoing(uint8_t type, int64_t length);
     bool SendPiece(uint8_t* frame, int64_t start, int64_t piece, int64_t length);

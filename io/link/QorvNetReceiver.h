@@ -54,6 +54,8 @@ public:
     int64_t BytesWanted() const;
     // Datagram: whether a datagram of this size may be read now.
     bool WantsDatagram(int64_t size) const;
+    // Whether PrepareRead(count) has to move the buffer.
+    bool ReadMovesBuffer(int64_t count) const { return m_held + count > m_buffer.Capacity(); }
     // Room for `count` more bytes behind what is held; null when it cannot be had.
     uint8_t* PrepareRead(int64_t count);
     void StreamBytesRead(int64_t count);
@@ -69,6 +71,8 @@ public:
     void StopAwaitingEcho();
 
     bool FrameReady() const { return m_frameReady; }
+    // Payload length of the frame in progress, 0 before its header.
+    int64_t ExpectedLength() const { return m_expected; }
     bool Blocked() const { return m_blocked; }
     // Hands out the complete frame: its type and payload stay valid until ReleaseHandedOut.
     int64_t TakeFrame(uint8_t& type, uint8_t*& payload);

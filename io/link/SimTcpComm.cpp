@@ -1,11 +1,9 @@
 #include "io/link/SimTcpComm.h"
 
-#include "io/link/LinkAddress.h"
 #include "io/link/LinkPermission.h"
+#include "io/link/SimTcpCommBase.h"
 #include "io/link/SimTcpCommClient.h"
 #include "io/link/SimTcpCommServer.h"
-
-#include <algorithm>
 
 SimTcpComm::SimTcpComm()
 {
@@ -76,11 +74,5 @@ int SimTcpComm::GetRemoteAddress(uint8_t* addressOut, uint16_t* portOut) const
 {
     if (m_endpoint)
         return m_endpoint->GetRemoteAddress(addressOut, portOut);
-    if (portOut)
-        *portOut = 0;
-    uint8_t bytes[16] = {};
-    const int count = LinkAddress::ToBytes(QHostAddress(), bytes);
-    if (addressOut)
-        std::copy(bytes, bytes + count, addressOut);
-    return count;
+    return SimTcpCommBase::WriteAddress(QHostAddress(), 0, addressOut, portOut);
 }

@@ -163,10 +163,16 @@ QString SimTcpCommBase::GetLocalIP() const
 
 int SimTcpCommBase::GetRemoteAddress(uint8_t* addressOut, uint16_t* portOut) const
 {
+    return WriteAddress(m_remoteAddress, uint16_t(m_remotePort), addressOut, portOut);
+}
+
+int SimTcpCommBase::WriteAddress(
+    const QHostAddress& address, uint16_t port, uint8_t* addressOut, uint16_t* portOut)
+{
     if (portOut)
-        *portOut = uint16_t(m_remotePort);
+        *portOut = port;
     uint8_t bytes[16] = {};
-    const int count = LinkAddress::ToBytes(m_remoteAddress, bytes);
+    const int count = LinkAddress::ToBytes(address, bytes);
     if (addressOut)
         std::copy(bytes, bytes + count, addressOut);
     return count;

@@ -45,6 +45,10 @@ public:
     QString GetLocalIP() const;
     // The configured remote: 16 address bytes for IPv6 (result 16), else 4 (result 4).
     int GetRemoteAddress(uint8_t* addressOut, uint16_t* portOut) const;
+    // The address bytes (16 for IPv6, else 4; answered) and the port, each where a pointer is
+    // given.
+    static int WriteAddress(
+        const QHostAddress& address, uint16_t port, uint8_t* addressOut, uint16_t* portOut);
 
     int TimeoutMs() const { return m_timeoutMs; }
 

@@ -169,6 +169,24 @@ int SimSerialComm::RecvData(uint8_t* destination, int capacity)
     return TakeOut(destination, capacity);
 }
 
+// A closed device drops what was buffered.
+bool SimSerialComm::DropIfClosed()
+{
+    if (DeviceOpen())
+        return false;
+    m_count = 0;
+    return true;
+}
+
+// One receive poll; a poll that brought bytes restarts the time-out.
+void SimSerialComm::PollSince(int64_t& sinceMs)
+{
+    const int before = m_count;
+    RecvProcess();
+    if (m_count != before)
+        sinceMs = NowMs();
+}
+
 bool SimSerialComm::Expired(int64_t sinceMs, int timeoutMs) const
 {
     if (timeoutMs < 0)
@@ -180,16 +198,11 @@ bool SimSerialComm::Expired(int64_t sinceMs, int timeoutMs) const
 
 int SimSerialComm::Receive(uint8_t* destination, int capacity, int minimum, int timeoutMs)
 {
-    if (!DeviceOpen()) {
-        m_count = 0;
+    if (DropIfClosed())
         return -1;
-    }
     int64_t since = NowMs();
     for (;;) {
-        const int before = m_count;
-        RecvProcess();
-        if (m_count != before)
-            since = NowMs();
+        PollSince(since);
         const bool done = minimum >= 1 ? m_count >= minimum : m_count >= 1;
         if (done)
             return TakeOut(destination, capacity);
@@ -197,10 +210,8 @@ int SimSerialComm::Receive(uint8_t* destination, int capacity, int minimum, int 
             m_count = 0;
             return 0;
         }
-        if (!DeviceOpen()) {
-            m_count = 0;
+        if (DropIfClosed())
             return -1;
-        }
     }
 }
 
@@ -209,26 +220,19 @@ int SimSerialComm::Receive(uint8_t* destination, int capacity, int minimum, int 
 // bytes that follow the frame stay buffered for the next read.
 int SimSerialComm::ReceiveGpio(uint8_t* destination, int capacity, int timeoutMs)
 {
-    if (!DeviceOpen()) {
-        m_count = 0;
+    if (DropIfClosed())
         return -1;
-    }
     int64_t since = NowMs();
     int expected = -1;
     for (;;) {
-        const int before = m_count;
-        RecvProcess();
-        if (m_count != before)
-            since = NowMs();
+        PollSince(since);
         if (Expired(since, timeoutMs)) {
             const bool empty = m_count == 0;
             m_count = 0;
             return empty ? 0 : -1;
         }
-        if (!DeviceOpen()) {
-            m_count = 0;
+        if (DropIfClosed())
             return -1;
-        }
         while (expected < 0 && m_count >= 1) {
             const int code = m_buffer[0] & 0x7F;
             if (code != 0x74 && code != 0x75 && code != 0x76) {
@@ -261,19 +265,14 @@ int SimSerialComm::ReceiveGpio(uint8_t* destination, int capacity, int timeoutMs
 int SimSerialComm::Receive(
     uint8_t* destination, int capacity, int lengthOffset, int lengthWidth, int timeoutMs)
 {
-    if (!DeviceOpen()) {
-        m_count = 0;
+    if (DropIfClosed())
         return -1;
-    }
     if (lengthOffset < 0 || lengthWidth < 1 || lengthWidth > 4)
         return -1;
     int64_t since = NowMs();
     int64_t total = -1;
     for (;;) {
-        const int before = m_count;
-        RecvProcess();
-        if (m_count != before)
-            since = NowMs();
+        PollSince(since);
         if (total < 0 && m_count >= lengthOffset + lengthWidth && m_count <= capacity) {
             // 64-bit sum: a 4-byte field near its maximum cannot wrap the total.
             uint64_t field = 0;
@@ -287,10 +286,8 @@ int SimSerialComm::Receive(
             m_count = 0;
             return 0;
         }
-        if (!DeviceOpen()) {
-            m_count = 0;
+        if (DropIfClosed())
             return -1;
-        }
     }
 }
 

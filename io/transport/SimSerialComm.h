@@ -54,6 +54,8 @@ public:
 
 private:
     bool DeviceOpen();
+    bool DropIfClosed();
+    void PollSince(int64_t& sinceMs);
     int TakeOut(uint8_t* destination, int capacity);
     bool Expired(int64_t sinceMs, int timeoutMs) const;
 

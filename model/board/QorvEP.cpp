@@ -1,5 +1,6 @@
 #include "model/board/QorvEP.h"
 
+#include "common/BoardEndpointCore.h"
 #include "model/blocks/SimString.h"
 
 #include <cstdio>
@@ -10,23 +11,11 @@ namespace {
 const char* const kNameFormats[QorvEP::kKinds]
     = { "DI%d", "DO%d", "ADCI%d", "ADC%d", "PWMI%d", "PWM%d", "PC%d", "UDI%d", "UDO%d" };
 
-void PutU16(uint8_t* at, int value)
-{
-    at[0] = uint8_t(value & 0xFF);
-    at[1] = uint8_t((value >> 8) & 0xFF);
-}
+using BoardEndpointCore::PutU16;
 
 void PutI32(uint8_t* at, int32_t value)
 {
-    const uint32_t u = uint32_t(value);
-    for (int i = 0; i < 4; ++i)
-        at[i] = uint8_t((u >> (8 * i)) & 0xFF);
-}
-
-int32_t GetI32(const uint8_t* at)
-{
-    return int32_t(uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16)
-        | (uint32_t(at[3]) << 24));
+    BoardEndpointCore::PutU32(at, uint32_t(value));
 }
 
 int NonNegative(int32_t value)
@@ -35,23 +24,6 @@ int NonNegative(int32_t value)
 }
 
 } // namespace
-
-bool QorvEP::IsInput(int kind)
-{
-    return kind == 0 || kind == 2 || kind == 3 || kind == 6 || kind == 7;
-}
-
-bool QorvEP::IsOutput(int kind)
-{
-    return kind == 1 || kind == 4 || kind == 5 || kind == 8;
-}
-
-int QorvEP::CyclicBytes(int kind)
-{
-    if (kind == 7 || kind == 8)
-        return 4;
-    return kind >= 0 && kind <= 6 ? 2 : 0;
-}
 
 void QorvEP::Initialize(const char* name, GPIO_IO_GRP_STRUCT* group)
 {
@@ -140,52 +112,11 @@ const GPIO_IO_STRUCT* QorvEP::IO(int index) const
     return m_ios && index >= 0 && index < m_total ? &m_ios[index] : nullptr;
 }
 
-int QorvEP::EndpointRecord(uint8_t* reply) const
-{
-    reply[0] = 2;
-    PutU16(reply + 1, m_inputBytes);
-    PutU16(reply + 3, m_outputBytes);
-    PutU16(reply + 5, m_total);
-    return 7;
-}
-
 int QorvEP::ProcessParentReq(uint8_t command, const uint8_t* request, int length, uint8_t* reply)
 {
     if (!reply)
         return 0;
-    if (!request)
-        length = 0;
-    switch (command) {
-    case 0:
-        m_mode = 0;
-        for (int i = 0; i < m_total; ++i)
-            m_ios[i].value = m_ios[i].default_value;
-        break;
-    case 1:
-        m_mode = 1;
-        break;
-    case 2:
-        m_mode = 2;
-        m_sequence = 0;
-        break;
-    case 3:
-        ResetIO();
-        m_mode = 0;
-        return EndpointRecord(reply);
-    case 4:
-        if (m_mode == 1)
-            return ReadConfiguration(request, length, reply);
-        break;
-    case 5:
-        if (m_mode == 2)
-            return CyclicExchange(request, length, reply);
-        WriteConfiguration(request, length);
-        break;
-    default:
-        break;
-    }
-    reply[0] = command;
-    return 1;
+    return BoardEndpointCore::Protocol::ProcessParentReq(*this, command, request, length, reply);
 }
 
 // 73 bytes: an IO's description, or the settings block for index 255. An index outside the
@@ -248,32 +179,7 @@ void QorvEP::WriteConfiguration(const uint8_t* request, int length)
     io.value = io.default_value;
 }
 
-// The master's status byte, then the outputs in table order; the reply is the sequence byte
-// and the inputs. Output bytes past the request's end are not read.
 int QorvEP::CyclicExchange(const uint8_t* request, int length, uint8_t* reply)
 {
-    ++m_sequence;
-    reply[0] = uint8_t((reply[0] & 0xE0) | (m_sequence & 0x1F));
-    int in = 1;
-    int out = 1;
-    for (int i = 0; i < m_total; ++i) {
-        GPIO_IO_STRUCT& io = m_ios[i];
-        const int bytes = CyclicBytes(io.kind);
-        if (IsOutput(io.kind)) {
-            if (out + bytes <= length && io.enable) {
-                const uint8_t* at = request + out;
-                io.value
-                    = bytes == 4 ? GetI32(at) : int32_t(uint32_t(at[0]) | (uint32_t(at[1]) << 8));
-            }
-            out += bytes;
-        } else if (IsInput(io.kind)) {
-            if (bytes == 4) {
-                PutI32(reply + in, io.value);
-            } else {
-                PutU16(reply + in, io.value & 0xFFFF);
-            }
-            in += bytes;
-        }
-    }
-    return in;
+    return BoardEndpointCore::Protocol::CyclicExchange(*this, request, length, reply);
 }

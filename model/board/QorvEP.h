@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BoardEndpointCore.h"
 #include "model/brivak_global.h"
 
 #include <cstdint>
@@ -53,12 +54,13 @@ public:
     uint8_t SettingsByte() const { return m_settings; }
     const GPIO_IO_STRUCT* IO(int index) const;
 
-    static bool IsInput(int kind);
-    static bool IsOutput(int kind);
-    static int CyclicBytes(int kind);
+    static bool IsInput(int kind) { return BoardEndpointCore::IsInput(kind); }
+    static bool IsOutput(int kind) { return BoardEndpointCore::IsOutput(kind); }
+    static int CyclicBytes(int kind) { return BoardEndpointCore::CyclicBytes(kind); }
 
 private:
-    int EndpointRecord(uint8_t* reply) const;
+    friend struct BoardEndpointCore::Protocol;
+
     int ReadConfiguration(const uint8_t* request, int length, uint8_t* reply) const;
     void WriteConfiguration(const uint8_t* request, int length);
     int CyclicExchange(const uint8_t* request, int length, uint8_t* reply);

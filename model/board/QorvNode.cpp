@@ -1,5 +1,7 @@
 #include "model/board/QorvNode.h"
 
+#include "common/BoardEndpointCore.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -209,7 +211,7 @@ void QorvNode::DispatchFrame()
     default: {
         uint8_t scratch[kLargestEndpointReply];
         m_ep.ProcessParentReq(m_command, payload + 1, payloadLength - 1, scratch);
-        m_nodeMode = m_command == 1 ? 1 : (m_command == 2 ? 2 : 0);
+        m_nodeMode = BoardEndpointCore::NodeModeAfter(m_command);
         if (m_command == 2 && m_outputBytes + 6 + 4 + 1 <= m_size) {
             // The cyclic request lands at the start, its reply behind it: they never overlap.
             std::memset(m_buffer, 0, size_t(m_size));

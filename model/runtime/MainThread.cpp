@@ -168,15 +168,54 @@ private:
     // new: the same pass as above with what cannot change left out. After a step there is no
     // resync to do, the helper was polled, the state already reads running and nothing holds
     // back, so a pass is: stop byte, command, ticks when due, step, pause request.
-    void UnpacedPasses()
+    //
+    // Kept apart and small on purpose: the step rate of this loop moved between 30 M and
+    // 100 M steps/s with unrelated changes to the rest of this file (the same source at other
+    // code addresses), while a short loop of the same work with the hooks, model time, plot
+    // accumulator and tick countdown in registers stays near the bare loop. The hook pointers
+    // are set before Sim_Initialize and only read afterwards, so reading them once here, each
+    // time the loop is entered, calls the same hooks.
+    __attribute__((noinline)) void UnpacedPasses()
     {
-        while (g_run_para.stop.load(std::memory_order_acquire) == 0 && !ChangesTheRun(Command())) {
-            if (m_ticks.Due())
-                ReadTicks(false);
-            Step();
-            if (TakePauseRequest())
-                return;
+        const SimHookFunc stepStart = Sim_TimeStepStartFunc;
+        const SimHookFunc stepEnd = Sim_TimeStepEndFunc;
+        const SimHookFunc plotStep = Sim_PlotStepFunc;
+        std::atomic<uint8_t>& stop = g_run_para.stop;
+        std::atomic<uint8_t>& pauseRequest = g_run_para.pause_req;
+        uint64_t modelTime = g_run_para.model_time.load(std::memory_order_relaxed);
+        uint64_t plotAccum = g_run_para.plot_accum;
+        uint32_t countdown = m_ticks.Countdown();
+        while (stop.load(std::memory_order_acquire) == 0 && !ChangesTheRun(Command())) {
+            if (__builtin_expect(--countdown == 0, 0))
+                countdown = TicksChecked();
+            stepStart();
+            g_rootsig_obj.Run(&g_run_para);
+            stepEnd();
+            if (plotAccum >= kPlotThreshold) {
+                g_rootsig_obj.RunPlotStep(&g_run_para);
+                plotStep();
+                plotAccum = 0;
+            }
+            g_run_para.prev_model_time = modelTime;
+            modelTime += kStepUnits;
+            Publish(g_run_para.model_time, modelTime);
+            plotAccum += kStepUnits;
+            g_run_para.plot_accum = plotAccum;
+            if (__builtin_expect(pauseRequest.load(std::memory_order_relaxed) != 0, 0)) {
+                TakePauseRequest();
+                break;
+            }
         }
+        m_ticks.SetCountdown(countdown);
+    }
+
+    // The tick countdown ran out: the counter decides whether the clock is read; answers the
+    // passes until the next check.
+    __attribute__((noinline)) uint32_t TicksChecked()
+    {
+        if (m_ticks.CheckNow())
+            ReadTicks(false);
+        return m_ticks.Countdown();
     }
 
     // Pause, stop and exit; run and none change nothing in a running pass (paused is 0).
@@ -235,7 +274,8 @@ private:
 
     // One step from model time and plot accumulator as this thread last wrote them (nothing
     // else writes either), so they need not be read back from the run record after the calls.
-    // The caller marks the pass as stepped.
+    // The caller marks the pass as stepped. UnpacedPasses repeats this step with the hooks held
+    // in registers: keep both in the same order.
     void StepFrom(uint64_t& modelTime, uint64_t& plotAccum)
     {
         Sim_TimeStepStartFunc();

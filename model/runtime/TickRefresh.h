@@ -36,6 +36,13 @@ public:
         return Check();
     }
 
+    // For a loop that keeps the countdown in a register: the passes left until Due() checks
+    // (the current one included), the count handed back, and the check itself once the
+    // caller's count has run out.
+    uint32_t Countdown() const { return m_countdown; }
+    void SetCountdown(uint32_t passes) { m_countdown = passes; }
+    bool CheckNow() { return Check(); }
+
     // Counter counts per microsecond, 0 when unknown (then every pass reads the clock).
     double CountsPerMicro() const { return m_countsPerMicro; }
 

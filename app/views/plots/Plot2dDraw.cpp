@@ -4,9 +4,11 @@
 
 #include "app/views/plots/Plot2dWgt.h"
 
+#include <QLineF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QVector>
 
 namespace {
 
@@ -137,26 +139,32 @@ void Plot2dDraw::DrawGrid(QPainter& painter, int x0, int y0)
 
 void Plot2dDraw::DrawDataSets(QPainter& painter)
 {
+    // A data set is one opaque colour, so the order of its lines and dots leaves the same
+    // pixels: each kind is drawn in one pass with one pen, the lines first.
     const bool withText = m_view->ShowsCoordinateText();
+    QVector<QLineF> lines;
     for (const Plot2dShownSet& set : m_view->ShownSets()) {
         painter.setBrush(QBrush(set.color));
         const qreal s = set.pointSize;
-        for (size_t i = 0; i < set.points.size(); ++i) {
-            const Plot2dShownSet::Point& point = set.points[i];
-            if (point.state == 0)
+        lines.clear();
+        if (set.connect)
+            for (size_t i = 1; i < set.points.size(); ++i)
+                if (set.points[i].state != 0)
+                    lines.append(QLineF(Map(set.points[i - 1].x, set.points[i - 1].y),
+                        Map(set.points[i].x, set.points[i].y)));
+        if (!lines.isEmpty()) {
+            painter.setPen(PlotPen(set.color, 2 * s));
+            painter.drawLines(lines);
+        }
+        painter.setPen(PlotPen(set.color, s));
+        for (const Plot2dShownSet::Point& point : set.points)
+            if (point.state == 1)
+                painter.drawEllipse(Map(point.x, point.y), s, s);
+        painter.setPen(PlotPen(set.color, 2 * s));
+        for (const Plot2dShownSet::Point& point : set.points) {
+            if (point.state != 2)
                 continue;
             const QPointF p = Map(point.x, point.y);
-            if (set.connect && i > 0) {
-                painter.setPen(PlotPen(set.color, 2 * s));
-                const Plot2dShownSet::Point& before = set.points[i - 1];
-                painter.drawLine(Map(before.x, before.y), p);
-            }
-            if (point.state == 1) {
-                painter.setPen(PlotPen(set.color, s));
-                painter.drawEllipse(p, s, s);
-                continue;
-            }
-            painter.setPen(PlotPen(set.color, 2 * s));
             painter.drawEllipse(p, 2 * s, 2 * s);
             if (withText)
                 painter.drawText(QPointF(p.x() + 4 * s, p.y()),

@@ -6,6 +6,7 @@
 #include "app/views/plots/Plot2dDraw.h"
 #include "app/views/plots/Plot2dWindow.h"
 #include "app/views/plots/PlotValues.h"
+#include "app/views/plots/PlotViewMenu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -35,15 +36,7 @@ Plot2dWgt::~Plot2dWgt()
 
 void Plot2dWgt::ClearData()
 {
-    // Each move would refresh through the slots; one refresh at the end is enough.
-    const QSignalBlocker fromBlock(m_ui.slider_from_time);
-    const QSignalBlocker toBlock(m_ui.slider_to_time);
-    const QSignalBlocker timeBlock(m_ui.slider_time);
-    m_ui.slider_from_time->setValue(0);
-    m_ui.slider_to_time->setValue(999);
-    m_ui.slider_time->setValue(499);
-    m_ui.eb_from->setText("0");
-    m_ui.eb_to->setText("0");
+    m_ui.Reset();
 }
 
 bool Plot2dWgt::HasDataSets() const
@@ -119,10 +112,8 @@ void Plot2dWgt::CopyShownPoints()
             }
         }
     }
-    if (hasWindow) {
-        m_ui.eb_from->setText(QString::number(double(tFrom) / 1e9, 'g', 6));
-        m_ui.eb_to->setText(QString::number(double(tTo) / 1e9, 'g', 6));
-    }
+    if (hasWindow)
+        m_ui.ShowTimes(tFrom, tTo);
 }
 
 void Plot2dWgt::SetBackGroundWhite(bool white)
@@ -142,46 +133,33 @@ void Plot2dWgt::on_slider_time_valueChanged(int)
 
 void Plot2dWgt::on_slider_from_time_valueChanged(int value)
 {
-    if (m_ui.slider_to_time->value() < value)
-        m_ui.slider_from_time->setValue(m_ui.slider_to_time->value());
+    m_ui.KeepFromAtMostTo(value);
     UpdatePlot();
 }
 
 void Plot2dWgt::on_slider_to_time_valueChanged(int value)
 {
-    if (m_ui.slider_from_time->value() > value)
-        m_ui.slider_to_time->setValue(m_ui.slider_from_time->value());
+    m_ui.KeepToAtLeastFrom(value);
     UpdatePlot();
 }
 
 void Plot2dWgt::mousePressEvent(QMouseEvent* event)
 {
-    m_pressPosition = event->pos();
+    m_click.Press(event);
     QWidget::mousePressEvent(event);
 }
 
 void Plot2dWgt::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton && event->pos() == m_pressPosition)
+    if (m_click.IsClick(event))
         ShowContextMenu();
     QWidget::mouseReleaseEvent(event);
 }
 
 void Plot2dWgt::ShowContextMenu()
 {
-    if (!m_menu) {
-        m_menu = new QMenu("Menu");
-        QAction* white = m_menu->addAction("Background Color White");
-        white->setStatusTip("Set background color as white");
-        white->setCheckable(true);
-        white->setChecked(true);
-        connect(white, &QAction::triggered, this, &Plot2dWgt::SetBackGroundWhite);
-        QAction* text = m_menu->addAction("Show Co-ordinate Text");
-        text->setStatusTip("Show Co-ordinate Text");
-        text->setCheckable(true);
-        text->setChecked(m_showCoordinateText);
-        connect(text, &QAction::triggered, this, &Plot2dWgt::ShowCoordinateText);
-    }
-    m_menu->move(mapToGlobal(m_pressPosition));
+    if (!m_menu)
+        m_menu = NewPlotMenu(this, m_showCoordinateText);
+    m_menu->move(mapToGlobal(m_click.Position()));
     m_menu->show();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/views/plots/PlotSliderForm.h"
+#include "app/views/plots/PlotViewMenu.h"
 
 #include <QColor>
 #include <QPoint>
@@ -92,7 +93,7 @@ private:
     Plot2dWindow* m_owner = nullptr;
     bool m_showCoordinateText = true;
     Ui_Plot2dWgt m_ui;
-    QPoint m_pressPosition;
+    PlotRightClick m_click;
     QMenu* m_menu = nullptr;
     std::vector<Plot2dShownSet> m_shown;
 };

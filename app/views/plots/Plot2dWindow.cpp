@@ -8,53 +8,23 @@
 #include "app/views/plots/Plot2dWgt.h"
 #include "app/views/plots/PlotValues.h"
 
-#include <QCloseEvent>
-#include <QVBoxLayout>
-
 using namespace PlotValues;
 
 Plot2dWindow::Plot2dWindow(const QString& projectFolder, const QString& title,
     const SIM_PANEL_PARAM& param, QWidget* parent)
-    : BaseSubWindow(title, parent)
-    , m_projectFolder(projectFolder)
+    : PlotWindowBase(projectFolder, title, param, kPlot2dWindow, parent)
 {
-    wnd_class = kPlot2dWindow;
-    CopySimPara(m_param, param);
-    m_colors = new ColorChooser;
-    // The scroll area shows one widget; legend and view sit in it, one above the other.
-    m_body = new QWidget(this);
-    m_layout = new QVBoxLayout(m_body);
-    m_layout->setContentsMargins(1, 1, 1, 1);
-    m_layout->setSpacing(1);
-    m_layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_legend = new Plot2dLabelBar(m_body);
-    m_layout->addWidget(m_legend);
-    m_view = new Plot2dWgt(this, m_body);
-    m_layout->addWidget(m_view, 1);
-    setWidget(m_body);
-    setWidgetResizable(true);
+    m_view = new Plot2dWgt(this, Body());
+    SetView(m_view);
 }
 
 Plot2dWindow::~Plot2dWindow()
 {
     // The view reads the data sets while it paints: it goes before them.
-    delete m_legend;
     delete m_view;
-    delete m_colors;
     for (int i = m_dataSets.size() - 1; i >= 0; --i)
         delete m_dataSets[i];
     m_dataSets.clear();
-}
-
-QSize Plot2dWindow::sizeHint() const
-{
-    return QSize(375, 500);
-}
-
-void Plot2dWindow::closeEvent(QCloseEvent* event)
-{
-    BaseSubWindow::closeEvent(event);
-    event->ignore();
 }
 
 void Plot2dWindow::AddNew2dData(

@@ -1,17 +1,13 @@
 #pragma once
 
-#include "app/core/SimPanelParam.h"
-#include "app/views/BaseSubWindow.h"
-#include "app/views/ColorChooser.h"
+#include "app/views/plots/PlotWindowBase.h"
 
 #include <QList>
 #include <QString>
 #include <cstdint>
 #include <mutex>
 
-class Plot2dLabelBar;
 class Plot2dWgt;
-class QVBoxLayout;
 struct PLOT2D_DATA_STRUCT;
 struct UI_PNL_ITEM_STRUCT;
 
@@ -19,15 +15,13 @@ struct UI_PNL_ITEM_STRUCT;
 // model fills through the plot callback. Threads: AppendData runs on the model thread and takes
 // the data lock; everything else runs on the GUI thread. The data-set list changes only while
 // the panel is built.
-class Plot2dWindow : public BaseSubWindow
+class Plot2dWindow : public PlotWindowBase
 {
     Q_OBJECT
 public:
     Plot2dWindow(const QString& projectFolder, const QString& title, const SIM_PANEL_PARAM& param,
         QWidget* parent);
     ~Plot2dWindow() override;
-
-    QSize sizeHint() const override;
 
     // Adds the data set of one panel item; plot step, end time and plot points are the run's.
     void AddNew2dData(
@@ -42,22 +36,9 @@ public:
     int IndexOfDataSet(uint32_t id) const;
 
     const QList<PLOT2D_DATA_STRUCT*>& DataSets() const { return m_dataSets; }
-    std::mutex& DataLock() const { return m_dataLock; }
     Plot2dWgt* View() const { return m_view; }
-    Plot2dLabelBar* LegendBar() const { return m_legend; }
-    QString ProjectFolder() const { return m_projectFolder; }
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* m_body = nullptr; // the scroll area's widget holding legend and view
     Plot2dWgt* m_view = nullptr;
     QList<PLOT2D_DATA_STRUCT*> m_dataSets;
-    ColorChooser* m_colors = nullptr;
-    Plot2dLabelBar* m_legend = nullptr;
-    QVBoxLayout* m_layout = nullptr;
-    SIM_PANEL_PARAM m_param;
-    QString m_projectFolder;
-    mutable std::mutex m_dataLock;
 };

@@ -7,12 +7,14 @@
 #include "app/views/plots/Plot3dRuntime.h"
 #include "app/views/plots/Plot3dWindow.h"
 #include "app/views/plots/PlotValues.h"
+#include "app/views/plots/PlotViewMenu.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <Qt3DCore/QComponent>
 #include <Qt3DCore/QEntity>
 #include <Qt3DCore/QTransform>
@@ -67,8 +69,8 @@ Plot3dWgt::Plot3dWgt(Plot3dWindow* owner, QWidget* parent)
 Plot3dWgt::~Plot3dWgt()
 {
     delete m_menu;
-    // The engine's last tasks need pool threads too; the container owns the 3-D window, and a
-    // root that no window adopted goes by itself.
+    // The engine's last tasks need pool threads too; the container owns the 3-D window (if the
+    // view ever showed), and a root that no window adopted goes by itself.
     if (m_window)
         Plot3dRuntime::MakeThreadRoom();
     QPointer<QEntity> root = m_root;
@@ -79,22 +81,20 @@ Plot3dWgt::~Plot3dWgt()
 void Plot3dWgt::SetUpScene()
 {
     m_root = new QEntity;
+    m_camera = new Qt3DRender::QCamera(m_root);
     if (Plot3dRuntime::CanRender()) {
-        m_window = new Qt3DExtras::Qt3DWindow;
-        Plot3dRuntime::MakeThreadRoom();
-        Plot3dRuntime::GuardShow(m_window);
-        m_window->defaultFrameGraph()->setClearColor(m_clearColor);
-        m_container = QWidget::createWindowContainer(m_window);
-        // The window brings its own input aspect, which the orbit controller uses.
-        m_window->setRootEntity(m_root);
-        m_camera = m_window->camera();
+        // The 3-D window and its engine are made when the view first shows (CreateWindow3d), so
+        // a tab that is never opened costs no renderer.
+        m_container = new QWidget;
+        auto* host = new QVBoxLayout(m_container);
+        host->setContentsMargins(0, 0, 0, 0);
+        m_container->installEventFilter(this);
     } else {
         // The scene is still kept and placed, so the window behaves alike; only drawing is off.
         auto* notice = new QLabel(tr("The 3-D view needs OpenGL, which this display lacks."));
         notice->setAlignment(Qt::AlignCenter);
         notice->setWordWrap(true);
         m_container = notice;
-        m_camera = new Qt3DRender::QCamera(m_root);
     }
     m_container->setMinimumSize(10, 10);
     m_ui.wgt_layout->addWidget(m_container);
@@ -109,16 +109,42 @@ void Plot3dWgt::SetUpScene()
     m_controller->setLinearSpeed(300);
 }
 
+void Plot3dWgt::CreateWindow3d()
+{
+    m_window = new Qt3DExtras::Qt3DWindow;
+    Plot3dRuntime::MakeThreadRoom();
+    Plot3dRuntime::GuardShow(m_window);
+    m_window->defaultFrameGraph()->setClearColor(m_clearColor);
+    m_window->defaultFrameGraph()->setCamera(m_camera);
+    QWidget* surface = QWidget::createWindowContainer(m_window, m_container);
+    m_container->layout()->addWidget(surface);
+    // The window brings its own input aspect, which the orbit controller uses.
+    m_window->setRootEntity(m_root);
+    UpdateAspectRatio();
+    surface->show();
+}
+
+void Plot3dWgt::UpdateAspectRatio()
+{
+    // As the 3-D window does for its own camera: the picture keeps its proportions.
+    const QSize size = m_container->size();
+    m_camera->setAspectRatio(float(size.width()) / float(std::max(1, size.height())));
+}
+
+bool Plot3dWgt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_container && Plot3dRuntime::CanRender()) {
+        if (event->type() == QEvent::Show && !m_window)
+            CreateWindow3d();
+        else if (event->type() == QEvent::Resize && m_window)
+            UpdateAspectRatio();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void Plot3dWgt::ClearData()
 {
-    const QSignalBlocker fromBlock(m_ui.slider_from_time);
-    const QSignalBlocker toBlock(m_ui.slider_to_time);
-    const QSignalBlocker timeBlock(m_ui.slider_time);
-    m_ui.slider_from_time->setValue(0);
-    m_ui.slider_to_time->setValue(999);
-    m_ui.slider_time->setValue(499);
-    m_ui.eb_from->setText("0");
-    m_ui.eb_to->setText("0");
+    m_ui.Reset();
     UpdatePlanes();
 }
 
@@ -275,10 +301,8 @@ void Plot3dWgt::UpdatePlot(bool followCamera)
         return;
     uint64_t tFrom = 0, tTo = 0, tCur = 0;
     const bool hasWindow = CopyShownPoints(tFrom, tTo, tCur);
-    if (hasWindow) {
-        m_ui.eb_from->setText(Number(double(tFrom) / 1e9, 6));
-        m_ui.eb_to->setText(Number(double(tTo) / 1e9, 6));
-    }
+    if (hasWindow)
+        m_ui.ShowTimes(tFrom, tTo);
     for (size_t m = 0; m < m_shown.size(); ++m)
         PlaceSet(m, followCamera, tFrom, tTo, tCur, hasWindow);
     if (m_cameraTarget == -1)
@@ -369,27 +393,25 @@ void Plot3dWgt::on_slider_time_valueChanged(int)
 
 void Plot3dWgt::on_slider_from_time_valueChanged(int value)
 {
-    if (m_ui.slider_to_time->value() < value)
-        m_ui.slider_from_time->setValue(m_ui.slider_to_time->value());
+    m_ui.KeepFromAtMostTo(value);
     UpdatePlot(true);
 }
 
 void Plot3dWgt::on_slider_to_time_valueChanged(int value)
 {
-    if (m_ui.slider_from_time->value() > value)
-        m_ui.slider_to_time->setValue(m_ui.slider_from_time->value());
+    m_ui.KeepToAtLeastFrom(value);
     UpdatePlot(true);
 }
 
 void Plot3dWgt::mousePressEvent(QMouseEvent* event)
 {
-    m_pressPosition = event->pos();
+    m_click.Press(event);
     QWidget::mousePressEvent(event);
 }
 
 void Plot3dWgt::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton && event->pos() == m_pressPosition)
+    if (m_click.IsClick(event))
         ShowContextMenu();
     QWidget::mouseReleaseEvent(event);
 }
@@ -397,17 +419,7 @@ void Plot3dWgt::mouseReleaseEvent(QMouseEvent* event)
 void Plot3dWgt::ShowContextMenu()
 {
     if (!m_menu) {
-        m_menu = new QMenu("Menu");
-        QAction* white = m_menu->addAction("Background Color White");
-        white->setStatusTip("Set background color as white");
-        white->setCheckable(true);
-        white->setChecked(true);
-        connect(white, &QAction::triggered, this, &Plot3dWgt::SetBackGroundWhite);
-        QAction* text = m_menu->addAction("Show Co-ordinate Text");
-        text->setStatusTip("Show Co-ordinate Text");
-        text->setCheckable(true);
-        text->setChecked(m_showCoordinateText);
-        connect(text, &QAction::triggered, this, &Plot3dWgt::ShowCoordinateText);
+        m_menu = NewPlotMenu(this, m_showCoordinateText);
         m_menu->addSeparator();
 
         QMenu* origin = m_menu->addMenu("Set Camera Origin");
@@ -437,7 +449,7 @@ void Plot3dWgt::ShowContextMenu()
         reset->setStatusTip("Reset Camera");
         connect(reset, &QAction::triggered, this, &Plot3dWgt::ResetCamera);
     }
-    m_menu->move(mapToGlobal(m_pressPosition));
+    m_menu->move(mapToGlobal(m_click.Position()));
     m_menu->show();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/views/plots/Plot3dData.h"
 #include "app/views/plots/PlotSliderForm.h"
+#include "app/views/plots/PlotViewMenu.h"
 
 #include <QColor>
 #include <QList>
@@ -71,7 +72,8 @@ public:
     int32_t CameraTarget() const { return m_cameraTarget; }
     bool ShowsCoordinateText() const { return m_showCoordinateText; }
 
-    // None where no OpenGL context can be made (see Plot3dRuntime::CanRender).
+    // None until the view first shows, and where no OpenGL context can be made (see
+    // Plot3dRuntime::CanRender).
     Qt3DExtras::Qt3DWindow* Window3d() const { return m_window; }
     Qt3DRender::QCamera* Camera() const { return m_camera; }
     Qt3DCore::QEntity* Root() const { return m_root; }
@@ -93,6 +95,7 @@ public slots:
     void on_slider_to_time_valueChanged(int value);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -107,6 +110,8 @@ private:
     };
 
     void SetUpScene();
+    void CreateWindow3d();
+    void UpdateAspectRatio();
     void UpdatePlanes();
     bool CopyShownPoints(uint64_t& tFrom, uint64_t& tTo, uint64_t& tCur);
     void PlaceSet(size_t index, bool followCamera, uint64_t tFrom, uint64_t tTo, uint64_t tCur,
@@ -124,10 +129,11 @@ private:
     int32_t m_cameraTarget = -2;
     QList<QAction*> m_targetEntries;
     Ui_Plot3dWgt m_ui;
-    QPoint m_pressPosition;
+    PlotRightClick m_click;
     QMenu* m_menu = nullptr;
 
-    // No 3-D window where OpenGL is missing: the container is then a notice.
+    // No 3-D window before the first show, nor where OpenGL is missing: the container is then an
+    // empty host, or a notice.
     Qt3DExtras::Qt3DWindow* m_window = nullptr;
     QWidget* m_container = nullptr;
     QColor m_clearColor = Qt::white;

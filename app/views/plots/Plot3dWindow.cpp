@@ -9,9 +9,7 @@
 #include "app/views/plots/Plot3dWgt.h"
 #include "app/views/plots/PlotValues.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
-#include <QVBoxLayout>
 #include <Qt3DCore/QEntity>
 #include <Qt3DCore/QTransform>
 #include <Qt3DExtras/QText2DEntity>
@@ -21,44 +19,18 @@ using namespace PlotValues;
 
 Plot3dWindow::Plot3dWindow(const QString& projectFolder, const QString& title,
     const SIM_PANEL_PARAM& param, QWidget* parent)
-    : BaseSubWindow(title, parent)
-    , m_projectFolder(projectFolder)
+    : PlotWindowBase(projectFolder, title, param, kPlot3dWindow, parent)
 {
-    wnd_class = kPlot3dWindow;
-    CopySimPara(m_param, param);
-    m_colors = new ColorChooser;
-    m_body = new QWidget(this);
-    m_layout = new QVBoxLayout(m_body);
-    m_layout->setContentsMargins(1, 1, 1, 1);
-    m_layout->setSpacing(1);
-    m_layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_legend = new Plot3dLabelBar(m_body);
-    m_layout->addWidget(m_legend);
-    m_view = new Plot3dWgt(this, m_body);
-    m_layout->addWidget(m_view, 1);
-    setWidget(m_body);
-    setWidgetResizable(true);
+    m_view = new Plot3dWgt(this, Body());
+    SetView(m_view);
 }
 
 Plot3dWindow::~Plot3dWindow()
 {
-    delete m_colors;
-    delete m_legend;
     delete m_view; // the scene and every entity go with it
     for (int i = m_dataSets.size() - 1; i >= 0; --i)
         delete m_dataSets[i];
     m_dataSets.clear();
-}
-
-QSize Plot3dWindow::sizeHint() const
-{
-    return QSize(375, 500);
-}
-
-void Plot3dWindow::closeEvent(QCloseEvent* event)
-{
-    BaseSubWindow::closeEvent(event);
-    event->ignore();
 }
 
 void Plot3dWindow::AddNew3dData(

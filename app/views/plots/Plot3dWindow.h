@@ -1,9 +1,6 @@
 #pragma once
 
-#include "app/core/SimPanelParam.h"
-#include "app/views/BaseSubWindow.h"
-#include "app/views/ColorChooser.h"
-#include "app/views/plots/Plot2dLabelBar.h"
+#include "app/views/plots/PlotWindowBase.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +9,6 @@
 #include <vector>
 
 class Plot3dWgt;
-class QVBoxLayout;
 struct PLOT3D_DATA_STRUCT;
 struct PLOT3D_POINT_STRUCT;
 struct UI_PNL_ITEM_STRUCT;
@@ -21,15 +17,13 @@ struct UI_PNL_ITEM_STRUCT;
 // the model fills through the plot callback (one or more per panel item, sharing its id).
 // Threads: AppendData runs on the model thread and takes the data lock; everything else runs on
 // the GUI thread. The data-set list changes only while the panel is built.
-class Plot3dWindow : public BaseSubWindow
+class Plot3dWindow : public PlotWindowBase
 {
     Q_OBJECT
 public:
     Plot3dWindow(const QString& projectFolder, const QString& title, const SIM_PANEL_PARAM& param,
         QWidget* parent);
     ~Plot3dWindow() override;
-
-    QSize sizeHint() const override;
 
     // Adds one data set of `item`; panel building calls it idata[1] times, `first` on the first.
     void AddNew3dData(UI_PNL_ITEM_STRUCT* item, uint64_t plotStep, uint64_t endTime,
@@ -45,28 +39,15 @@ public:
     int IndexOfDataSet(uint32_t id) const;
 
     const QList<PLOT3D_DATA_STRUCT*>& DataSets() const { return m_dataSets; }
-    std::mutex& DataLock() const { return m_dataLock; }
     Plot3dWgt* View() const { return m_view; }
-    Plot3dLabelBar* LegendBar() const { return m_legend; }
-    QString ProjectFolder() const { return m_projectFolder; }
 
     // Entities per point make large 3-D rings costly: a data set keeps at most this many points.
     static constexpr uint64_t kMaxPoints = 2000;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Hides the entities of `records` and every data set's marker and text.
     void HideEntities(const std::vector<const PLOT3D_POINT_STRUCT*>& records);
 
-    QWidget* m_body = nullptr;
     Plot3dWgt* m_view = nullptr;
     QList<PLOT3D_DATA_STRUCT*> m_dataSets;
-    ColorChooser* m_colors = nullptr;
-    Plot3dLabelBar* m_legend = nullptr;
-    QVBoxLayout* m_layout = nullptr;
-    SIM_PANEL_PARAM m_param;
-    QString m_projectFolder;
-    mutable std::mutex m_dataLock;
 };

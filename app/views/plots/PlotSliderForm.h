@@ -4,8 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <QString>
 #include <QVBoxLayout>
+#include <cstdint>
 
 // The widgets of a plot view below its drawing: the "from" and "to" sliders in a form, then the
 // start-time field, the current-time slider and the end-time field. Shared by the 2-D and 3-D
@@ -64,6 +67,41 @@ struct PlotSliderForm
         QWidget::setTabOrder(slider_to_time, eb_from);
         QWidget::setTabOrder(eb_from, slider_time);
         QWidget::setTabOrder(slider_time, eb_to);
+    }
+
+    // Sliders back to 0, 999 and 499 without the refresh each move would start; both time
+    // fields "0".
+    void Reset()
+    {
+        const QSignalBlocker fromBlock(slider_from_time);
+        const QSignalBlocker toBlock(slider_to_time);
+        const QSignalBlocker timeBlock(slider_time);
+        slider_from_time->setValue(0);
+        slider_to_time->setValue(999);
+        slider_time->setValue(499);
+        eb_from->setText("0");
+        eb_to->setText("0");
+    }
+
+    // The window's start and end times, in seconds.
+    void ShowTimes(uint64_t fromNs, uint64_t toNs)
+    {
+        eb_from->setText(QString::number(double(fromNs) / 1e9, 'g', 6));
+        eb_to->setText(QString::number(double(toNs) / 1e9, 'g', 6));
+    }
+
+    // The "from" slider, moved to `value`, cannot pass the "to" slider.
+    void KeepFromAtMostTo(int value)
+    {
+        if (slider_to_time->value() < value)
+            slider_from_time->setValue(slider_to_time->value());
+    }
+
+    // The "to" slider, moved to `value`, cannot go below the "from" slider.
+    void KeepToAtLeastFrom(int value)
+    {
+        if (slider_from_time->value() > value)
+            slider_to_time->setValue(slider_from_time->value());
     }
 
 private:

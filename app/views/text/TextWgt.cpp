@@ -98,13 +98,15 @@ void TextWgt::AppendLine(const QString& text)
 
 void TextWgt::UpdateData()
 {
-    if (!m_showIncoming || !m_incoming || m_incoming[0] == 0 || m_incomingLimit < 1)
+    // The first byte is the hand-over flag: the model writes the text first and the flag last.
+    if (!m_showIncoming || !m_incoming || m_incomingLimit < 1
+        || __atomic_load_n(&m_incoming[0], __ATOMIC_ACQUIRE) == 0)
         return;
     // Up to the zero byte, but never past the buffer's declared end.
     const void* end = std::memchr(m_incoming, 0, size_t(m_incomingLimit));
     const int length = end ? int(static_cast<const char*>(end) - m_incoming) : m_incomingLimit;
     AppendLine(QString::fromLatin1(m_incoming, length));
-    m_incoming[0] = 0; // hands the buffer back to the model
+    __atomic_store_n(&m_incoming[0], char(0), __ATOMIC_RELEASE); // hands the buffer back
 }
 
 void TextWgt::ClearData()
@@ -119,8 +121,13 @@ void TextWgt::on_pb_setdata_clicked()
         return;
     AppendLine(text);
     const QByteArray bytes = text.toLatin1(); // characters outside Latin-1 become '?'
-    std::memcpy(m_outgoing, bytes.constData(), size_t(bytes.size()));
-    m_outgoing[bytes.size()] = 0;
+    // The text first, the first byte (the model's hand-over flag) last.
+    const int size = bytes.size();
+    if (size > 1)
+        std::memcpy(m_outgoing + 1, bytes.constData() + 1, size_t(size - 1));
+    if (size > 0)
+        m_outgoing[size] = 0;
+    __atomic_store_n(&m_outgoing[0], size > 0 ? bytes[0] : char(0), __ATOMIC_RELEASE);
 }
 
 void TextWgt::on_pb_clear_clicked()

@@ -1,9 +1,12 @@
 // Framed-link throughput over loopback TCP: messages/s and MB/s with no cipher and with each
 // cipher, beside a plain QTcpSocket transfer of the same bytes; the table at the end gives the
-// ratio link / plain socket per message size.
+// ratio link / plain socket per message size. Cipher type 3 runs twice: with the helper
+// threads that encipher and decipher large messages beside the link's own thread (the default
+// count), and with none (all on the link's thread).
 //
 // Each iteration sends a batch of messages and waits until the receiving thread has them all,
 // so the time covers delivery, not just queueing. The receiving thread spins on its reads.
+#include "io/link/LinkChaChaStream.h"
 #include "io/link/QorvNet.h"
 
 #include <QTcpServer>
@@ -51,7 +54,7 @@ public:
         auto ready = listening.get_future();
         m_thread = std::thread([this, cipher, port, &listening] {
             QorvNet link(cipher, "bench key", true, 0);
-            link.RecvBuf(2 << 20);
+            link.RecvBuf(8 << 20);
             link.InitServer("127.0.0.1", port, 5);
             listening.set_value();
             while (!m_stop.load(std::memory_order_relaxed)) {
@@ -81,6 +84,7 @@ void BM_LinkOverTcp(benchmark::State& state)
     const int cipher = int(state.range(0));
     const int64_t size = state.range(1);
     const int batch = BatchFor(size);
+    LinkChaChaStream::SetHelperCount(int(state.range(2))); // for both links made below
     const quint16 port = FreePort();
     LinkReceiver receiver(cipher, port);
     QorvNet link(cipher, "bench key", true, 0);
@@ -108,6 +112,7 @@ void BM_LinkOverTcp(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * batch);
     state.counters["messages_per_s"]
         = benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
+    LinkChaChaStream::SetHelperCount(-1);
 }
 
 // The same bytes through plain sockets: one write per message, the receiver counting bytes.
@@ -158,7 +163,21 @@ void BM_PlainQTcpSocket(benchmark::State& state)
     state.counters["messages_per_s"]
         = benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
 }
-const int kSizes[] = { 1 << 10, 64 << 10, 1 << 20 };
+const int kSizes[] = { 1 << 10, 64 << 10, 1 << 20, 4 << 20 };
+
+// Cipher and helper count of each link run: -1 the default count, 0 none.
+struct LinkCase
+{
+    int cipher;
+    int helpers;
+};
+const LinkCase kLinkCases[] = { { 0, -1 }, { 1, -1 }, { 2, -1 }, { 3, -1 }, { 3, 0 } };
+
+std::string LinkRunName(const LinkCase& c, int bytes)
+{
+    return "BM_LinkOverTcp/cipher:" + std::to_string(c.cipher) + "/bytes:" + std::to_string(bytes)
+        + "/helpers:" + std::to_string(c.helpers) + "/manual_time";
+}
 
 // Per size the plain socket first, then the link with each cipher, so that the runs compared in
 // one ratio lie close together in time on a busy machine.
@@ -170,10 +189,10 @@ void RegisterSideBySide()
             ->ArgName("bytes")
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
-        for (int cipher = 0; cipher < 4; ++cipher)
+        for (const LinkCase& c : kLinkCases)
             benchmark::RegisterBenchmark("BM_LinkOverTcp", BM_LinkOverTcp)
-                ->Args({ cipher, bytes })
-                ->ArgNames({ "cipher", "bytes" })
+                ->Args({ c.cipher, bytes, c.helpers })
+                ->ArgNames({ "cipher", "bytes", "helpers" })
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
     }
@@ -205,18 +224,20 @@ public:
 
     void PrintRatios() const
     {
-        std::printf("\n%-8s %-7s %14s %12s %16s %8s\n", "bytes", "cipher", "link msg/s",
-            "link MB/s", "plain socket MB/s", "ratio");
+        std::printf("\n%-8s %-7s %-8s %14s %12s %16s %8s\n", "bytes", "cipher", "helpers",
+            "link msg/s", "link MB/s", "plain socket MB/s", "ratio");
         for (int bytes : kSizes) {
             const auto plain = m_rates.find(
                 "BM_PlainQTcpSocket/bytes:" + std::to_string(bytes) + "/manual_time");
-            for (int cipher = 0; cipher < 4; ++cipher) {
-                const auto link = m_rates.find("BM_LinkOverTcp/cipher:" + std::to_string(cipher)
-                    + "/bytes:" + std::to_string(bytes) + "/manual_time");
+            for (const LinkCase& c : kLinkCases) {
+                const auto link = m_rates.find(LinkRunName(c, bytes));
                 if (link == m_rates.end() || plain == m_rates.end())
                     continue;
-                std::printf("%-8d %-7d %14.0f %12.1f %16.1f %8.3f\n", bytes, cipher,
-                    link->second.second, link->second.first / 1e6, plain->second.first / 1e6,
+                const std::string helpers
+                    = c.helpers < 0 ? std::to_string(LinkChaChaStream::HelperCount()) : "0";
+                std::printf("%-8d %-7d %-8s %14.0f %12.1f %16.1f %8.3f\n", bytes, c.cipher,
+                    c.cipher == 3 ? helpers.c_str() : "-", link->second.second,
+                    link->second.first / 1e6, plain->second.first / 1e6,
                     link->second.first / plain->second.first);
             }
         }

@@ -91,6 +91,29 @@ bool KeyHeld(const int32_t& word)
     return __atomic_load_n(&word, __ATOMIC_RELAXED) != 0;
 }
 
+// Back to the start values. The panel and the board keep reading and writing the variables
+// while the model prepares a run, so the shared ones are stored one word at a time, as above.
+void ResetState(OscillatorState& s)
+{
+    const OscillatorState fresh;
+    for (float OscillatorState::*shared : { &OscillatorState::force, &OscillatorState::damping,
+             &OscillatorState::drive, &OscillatorState::driveFrequency, &OscillatorState::driveOn,
+             &OscillatorState::kick, &OscillatorState::position, &OscillatorState::velocity,
+             &OscillatorState::energy, &OscillatorState::driveForce,
+             &OscillatorState::boardPosition, &OscillatorState::boardQosShown })
+        SetShared(s.*shared, fresh.*shared);
+    for (int i = 0; i < kOffsets; ++i)
+        SetShared(s.offsets[i], fresh.offsets[i]);
+    for (int i = 0; i < kKeyWords; ++i)
+        __atomic_store_n(&s.keys[i], fresh.keys[i], __ATOMIC_RELAXED);
+    __atomic_store_n(&s.boardQos, fresh.boardQos, __ATOMIC_RELAXED);
+    // Only the model uses these.
+    s.phase = fresh.phase;
+    s.stiffness = fresh.stiffness;
+    s.mass = fresh.mass;
+    s.time = fresh.time;
+}
+
 // The keyboard control's push: Right pushes forward, Left back.
 double KeyPush(const OscillatorState& s)
 {
@@ -181,7 +204,7 @@ void RootSignalClass::Initialize(const volatile BLOCK_CONSTRUCTOR_PARAM_STRUCT* 
 {
     m_constructorValue = uint32_t(param->value1);
     m_preRunCount = 0;
-    g_state = OscillatorState();
+    ResetState(g_state);
     g_views.historyNext = 0;
     g_views.nextReport = 0.0;
     LoadParameters();

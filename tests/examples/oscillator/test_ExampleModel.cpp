@@ -151,9 +151,14 @@ TEST_F(ExampleModel, plotterWindowChannels_fillWhileTheModelRuns)
     const QList<PlotData*>& channels = window.Views().PlotChannels();
     ASSERT_EQ(channels.size(), 3);
     ASSERT_TRUE(WaitFor([&] {
-        for (PlotData* channel : channels)
-            if (channel->GetActualSize() < 50)
+        for (PlotData* channel : channels) {
+            // The model appends while it runs: the rings are read under the busy flag.
+            channel->TakeBusy();
+            const uint64_t size = channel->GetActualSize();
+            channel->ReleaseBusy();
+            if (size < 50)
                 return false;
+        }
         return true;
     }));
     window.StopSimulationAct();

@@ -1,8 +1,10 @@
 // Random bytes as the board master's requests, on the board side: the model-side node fed as a
 // stream in reads of random size (with a buffer of random size, allocated exactly so that the
-// sanitizer sees any write past it), and the emulated board fed whole frames.
+// sanitizer sees any write past it), and the emulated board fed whole frames, with device
+// replies of any length and its stand-in device fed the same frames.
 
 #include "io/board/SimGpioNode.h"
+#include "io/transport/EmulatedBoardTransport.h"
 #include "model/board/QorvNode.h"
 
 #include <algorithm>
@@ -52,13 +54,22 @@ void FeedEmulatedBoard(const uint8_t* data, size_t size)
     size_t at = 2;
     std::vector<uint8_t> reply(McuNode::kBufferSize + 8);
     std::vector<uint8_t> values(4 + 4 * 255);
+    EmulatedBoardTransport standIn(&board);
+    uint8_t answer[64];
     while (at < size) {
         const size_t length = std::min<size_t>(1 + data[at], size - at);
         std::vector<uint8_t> frame(data + at, data + at + length);
         board.SetParentData(frame.data(), int(frame.size()));
-        board.GetParentData(reply.data());
+        // A device behind the board answers with bytes of any length before the reply is taken;
+        // the same bytes reach the stand-in of a board without a device as a raw-value frame.
         const int count = board.GetDeviceOutData(values.data());
+        std::vector<uint8_t> device(4 + length + 4, 0);
+        std::copy(frame.begin(), frame.end(), device.begin() + 4);
+        board.SetDeviceInData(device.data(), int(length) - int(data[at] % 5));
+        board.GetParentData(reply.data());
         board.SetDeviceInData(values.data(), count);
+        standIn.Write(frame.data(), int(frame.size()));
+        while (standIn.Read(answer, int(sizeof answer)) > 0) { }
         at += length;
     }
 }

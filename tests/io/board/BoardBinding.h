@@ -1,9 +1,12 @@
 #pragma once
 
+#include "BoardTestSupport.h"
 #include "io/board/BoardCyclic.h"
 #include "io/board/SimGPIO.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 // The emulator's endpoint "EP1" bound as the application binds it: selections by text, model
 // variables in the master's number format, channel slots for the digital IOs.
@@ -68,6 +71,67 @@ inline bool BindEmulatorEndpoint(SimGPIO& master, ModelVariables& v, const Board
     BindAnalog(pc, v.pc, "4294967295 msec", "");
     BindAnalog(udi, v.udi, "Real", "-1000 to 1000");
     BindAnalog(udo, v.udo, "Real", "-1000 to 1000");
+    return true;
+}
+
+// The master's four number formats, as a table of test cases.
+struct FormatCase
+{
+    const char* name;
+    bool use64;
+    bool fixed;
+    int bits;
+};
+
+inline const std::vector<FormatCase>& NumberFormats()
+{
+    static const std::vector<FormatCase> all { { "float32", false, false, 0 },
+        { "float64", true, false, 0 }, { "fixed32", false, true, 8 },
+        { "fixed64", true, true, 16 } };
+    return all;
+}
+
+template <class Info> std::string CaseName(const Info& info)
+{
+    return info.param.name;
+}
+
+inline BoardNumberFormat FormatOf(const FormatCase& c)
+{
+    return Format(c.use64, c.fixed, c.bits);
+}
+
+// UDI0 and UDO0 of an endpoint bound as real numbers: the output holds 2.5, the input -99.
+struct UserVariables
+{
+    alignas(8) uint8_t udo[8] = {};
+    alignas(8) uint8_t udi[8] = {};
+    int32_t qos = 0;
+};
+
+inline bool BindUser(
+    SimGPIO& master, const char* endpoint, UserVariables& v, const BoardNumberFormat& f)
+{
+    GPIO_IO_STRUCT* udi = master.GetIOFromName(endpoint, "UDI0");
+    GPIO_IO_STRUCT* udo = master.GetIOFromName(endpoint, "UDO0");
+    if (!udi || !udo)
+        return false;
+    BoardCyclic::WriteModelValue(v.udo, 2.5, f);
+    BoardCyclic::WriteModelValue(v.udi, -99, f);
+    BindAnalog(udi, v.udi, "Real", "");
+    BindAnalog(udo, v.udo, "Real", "");
+    return true;
+}
+
+// Waits for that many cyclic rounds of the first port node.
+inline bool WaitRounds(SimGPIO& master, int rounds)
+{
+    GPIO_NODE_STRUCT* node = master.PortNodes().front();
+    for (int i = 0; i < rounds; ++i) {
+        master.SetResetNodeDataRecvd(node, false);
+        if (!WaitFor([&] { return master.IsNodeDataRecvd(node); }, 3000))
+            return false;
+    }
     return true;
 }
 

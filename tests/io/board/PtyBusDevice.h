@@ -1,16 +1,13 @@
 #pragma once
 
 #include "io/board/BoardFrame.h"
-#include "io/transport/SimSerialComm.h"
-#include "platform/LinuxSerialDevice.h"
+#include "tests/io/transport/SerialTestSupport.h"
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -36,15 +33,10 @@ public:
         : m_bus(bus)
         , m_handler(std::move(handler))
     {
-        char name[256] = {};
-        if (::openpty(&m_far, &m_slave, name, nullptr, nullptr) != 0)
+        if (!SerialTest::OpenPortPty(&m_far, &m_slave)) {
+            m_far = m_slave = -1;
             return;
-        termios raw {};
-        ::tcgetattr(m_far, &raw);
-        ::cfmakeraw(&raw);
-        ::tcsetattr(m_far, TCSANOW, &raw);
-        LinuxSerialDevice::SetDevicePatterns(name);
-        SimSerialComm::SetOpenRetryDelayMs(1);
+        }
         m_thread = std::thread([this] { Serve(); });
     }
 

@@ -42,17 +42,6 @@ Bytes BytesOf(float value)
     return bytes;
 }
 
-bool Rounds(SimGPIO& master, int rounds)
-{
-    GPIO_NODE_STRUCT* node = master.PortNodes().front();
-    for (int i = 0; i < rounds; ++i) {
-        master.SetResetNodeDataRecvd(node, false);
-        if (!BoardTest::WaitFor([&] { return master.IsNodeDataRecvd(node); }, 3000))
-            return false;
-    }
-    return true;
-}
-
 void BindReal(GPIO_IO_STRUCT* io, uint8_t* variable, float value)
 {
     ASSERT_NE(io, nullptr);
@@ -103,7 +92,7 @@ TEST(SimGPIOBus, emulatedSlaves_areFoundDescribedAndExchangeAtTheirAddresses)
     BindReal(master->GetIOFromName("second", "UDI0"), in6a, -99.0f);
     BindReal(master->GetIOFromName("second", "UDI1"), in6b, -99.0f);
     master->StartDataSendRecv();
-    ASSERT_TRUE(Rounds(*master, 3));
+    ASSERT_TRUE(BoardTest::WaitRounds(*master, 3));
     master->StopDataSendRecv();
     EXPECT_FLOAT_EQ(FloatOf(in5), -5.0f);
     EXPECT_FLOAT_EQ(FloatOf(in6a), 5.0f);
@@ -154,7 +143,7 @@ TEST(SimGPIOBus, realSlave_isFoundAndExchangesThroughThePortNodesTask)
         BindReal(master.GetIOFromName("node", "UDO0"), udo, 2.5f);
         BindReal(master.GetIOFromName("node", "UDI0"), udi, -99.0f);
         master.StartDataSendRecv();
-        ASSERT_TRUE(Rounds(master, 3));
+        ASSERT_TRUE(BoardTest::WaitRounds(master, 3));
         EXPECT_TRUE(board.WaitForLine("OUT 40200000", 2000));
         master.StopDataSendRecv();
         EXPECT_FLOAT_EQ(FloatOf(udi), 2.5f);
@@ -186,6 +175,6 @@ INSTANTIATE_TEST_SUITE_P(SimGPIOBus, BusEmulationName,
     testing::Values(NameCase { "fifteen", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO" },
         NameCase { "sixteen", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMN" },
         NameCase { "seventeen", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNO" }),
-    [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+    BoardTest::CaseName<testing::TestParamInfo<NameCase>>);
 
 } // namespace

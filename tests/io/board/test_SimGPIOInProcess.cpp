@@ -11,49 +11,11 @@
 
 namespace {
 
-struct FormatCase
-{
-    const char* name;
-    bool use64;
-    bool fixed;
-    int bits;
-};
-
-struct UserVariables
-{
-    alignas(8) uint8_t udo[8] = {};
-    alignas(8) uint8_t udi[8] = {};
-    int32_t qos = 0;
-};
-
-bool BindUser(SimGPIO& master, const char* endpoint, UserVariables& v, const BoardNumberFormat& f)
-{
-    GPIO_IO_STRUCT* udi = master.GetIOFromName(endpoint, "UDI0");
-    GPIO_IO_STRUCT* udo = master.GetIOFromName(endpoint, "UDO0");
-    if (!udi || !udo)
-        return false;
-    BoardCyclic::WriteModelValue(v.udo, 2.5, f);
-    BoardCyclic::WriteModelValue(v.udi, -99, f);
-    BoardTest::BindAnalog(udi, v.udi, "Real", "");
-    BoardTest::BindAnalog(udo, v.udo, "Real", "");
-    return true;
-}
-
-bool WaitRounds(SimGPIO& master, int rounds)
-{
-    GPIO_NODE_STRUCT* node = master.PortNodes().front();
-    for (int i = 0; i < rounds; ++i) {
-        master.SetResetNodeDataRecvd(node, false);
-        if (!BoardTest::WaitFor([&] { return master.IsNodeDataRecvd(node); }, 3000))
-            return false;
-    }
-    return true;
-}
-
-BoardNumberFormat FormatOf(const FormatCase& c)
-{
-    return BoardTest::Format(c.use64, c.fixed, c.bits);
-}
+using BoardTest::BindUser;
+using BoardTest::FormatCase;
+using BoardTest::FormatOf;
+using BoardTest::UserVariables;
+using BoardTest::WaitRounds;
 
 class InProcessRun : public testing::TestWithParam<FormatCase>
 {
@@ -111,10 +73,7 @@ TEST_P(InProcessRun, boardNodeOverPty_discoversExchangesAndStops)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SimGPIO, InProcessRun,
-    testing::Values(FormatCase { "float32", false, false, 0 },
-        FormatCase { "float64", true, false, 0 }, FormatCase { "fixed32", false, true, 8 },
-        FormatCase { "fixed64", true, true, 16 }),
-    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SimGPIO, InProcessRun, testing::ValuesIn(BoardTest::NumberFormats()),
+    BoardTest::CaseName<testing::TestParamInfo<FormatCase>>);
 
 } // namespace

@@ -40,12 +40,8 @@ Bytes DoublingDevice(const PtyBusDevice::Frame& frame)
     return PtyBusDevice::Reply(BytesOf(-2.0f * FloatOf(frame.payload)));
 }
 
-struct UserVariables
-{
-    alignas(8) uint8_t udo[8] = {};
-    alignas(8) uint8_t udi[8] = {};
-    int32_t qos = 0;
-};
+using BoardTest::FormatCase;
+using BoardTest::UserVariables;
 
 class SimpleDeviceRun : public testing::Test
 {
@@ -58,39 +54,14 @@ protected:
             1);
     }
 
-    static bool Bind(SimGPIO& master, const char* endpoint, UserVariables& v,
-        const BoardNumberFormat& f, const char* udi = "UDI0", const char* udo = "UDO0")
+    static bool Bind(
+        SimGPIO& master, const char* endpoint, UserVariables& v, const BoardNumberFormat& f)
     {
-        GPIO_IO_STRUCT* in = master.GetIOFromName(endpoint, udi);
-        GPIO_IO_STRUCT* out = master.GetIOFromName(endpoint, udo);
-        if (!in || !out)
+        if (!BoardTest::BindUser(master, endpoint, v, f))
             return false;
-        BoardCyclic::WriteModelValue(v.udo, 2.5, f);
-        BoardCyclic::WriteModelValue(v.udi, -99, f);
-        BoardTest::BindAnalog(in, v.udi, "Real", "");
-        BoardTest::BindAnalog(out, v.udo, "Real", "");
         master.SetEPQoS(1, endpoint, 100, &v.qos);
         return true;
     }
-
-    static bool Rounds(SimGPIO& master, int rounds)
-    {
-        GPIO_NODE_STRUCT* node = master.PortNodes().front();
-        for (int i = 0; i < rounds; ++i) {
-            master.SetResetNodeDataRecvd(node, false);
-            if (!BoardTest::WaitFor([&] { return master.IsNodeDataRecvd(node); }, 3000))
-                return false;
-        }
-        return true;
-    }
-};
-
-struct FormatCase
-{
-    const char* name;
-    bool use64;
-    bool fixed;
-    int bits;
 };
 
 class SimpleDeviceFormats : public SimpleDeviceRun, public testing::WithParamInterface<FormatCase>
@@ -99,8 +70,7 @@ class SimpleDeviceFormats : public SimpleDeviceRun, public testing::WithParamInt
 
 TEST_P(SimpleDeviceFormats, cyclicValuesGoThroughTheDeviceAndEverythingElseStaysInProcess)
 {
-    const FormatCase& c = GetParam();
-    const BoardNumberFormat format = BoardTest::Format(c.use64, c.fixed, c.bits);
+    const BoardNumberFormat format = BoardTest::FormatOf(GetParam());
     PtyBusDevice device(false, DoublingDevice);
     ASSERT_TRUE(device.IsOpen());
     auto master = Master("COM0,115200$emu#1#1", format);
@@ -110,7 +80,7 @@ TEST_P(SimpleDeviceFormats, cyclicValuesGoThroughTheDeviceAndEverythingElseStays
     UserVariables v;
     ASSERT_TRUE(Bind(*master, "emu", v, format));
     master->StartDataSendRecv();
-    ASSERT_TRUE(Rounds(*master, 3));
+    ASSERT_TRUE(BoardTest::WaitRounds(*master, 3));
     master->StopDataSendRecv();
     EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), -5.0)
         << BoardTest::Messages().join("\n").toStdString();
@@ -125,10 +95,8 @@ TEST_P(SimpleDeviceFormats, cyclicValuesGoThroughTheDeviceAndEverythingElseStays
 }
 
 INSTANTIATE_TEST_SUITE_P(SimGPIO, SimpleDeviceFormats,
-    testing::Values(FormatCase { "float32", false, false, 0 },
-        FormatCase { "float64", true, false, 0 }, FormatCase { "fixed32", false, true, 8 },
-        FormatCase { "fixed64", true, true, 16 }),
-    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+    testing::ValuesIn(BoardTest::NumberFormats()),
+    BoardTest::CaseName<testing::TestParamInfo<FormatCase>>);
 
 struct FaultCase
 {
@@ -153,7 +121,7 @@ TEST_P(SimpleDeviceFaults, badAnswer_leavesTheInputsAndIsReported)
     UserVariables v;
     ASSERT_TRUE(Bind(*master, "emu", v, format));
     master->StartDataSendRecv();
-    ASSERT_TRUE(Rounds(*master, 2));
+    ASSERT_TRUE(BoardTest::WaitRounds(*master, 2));
     master->StopDataSendRecv();
     EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), -99.0);
     EXPECT_NE(v.qos, 1);
@@ -172,6 +140,6 @@ INSTANTIATE_TEST_SUITE_P(SimGPIO, SimpleDeviceFaults,
         FaultCase { "badChecksum", { 0x75, 4, 0, 0x55, 0, 0, 0x80, 0x3F }, "(checksum error)" },
         FaultCase {
             "junkBytes", { 0x13, 0x37, 0x42, 0x99, 0x01, 0x02, 0x03, 0x04 }, "(no reply)" }),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    BoardTest::CaseName<testing::TestParamInfo<FaultCase>>);
 
 } // namespace

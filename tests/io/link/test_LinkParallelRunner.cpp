@@ -47,6 +47,37 @@ TEST(LinkParallelRunner, waitFor_returnsOnceItsOwnJobIsDone)
     runner.Finish();
 }
 
+// Jobs published a few at a time, as their input arrives: each runs once, none before it is
+// published, and Finish waits for every one published.
+TEST(LinkParallelRunner, jobsPublishedInSteps_runOnceEachAfterTheirPublishing)
+{
+    LinkParallelRunner runner(3);
+    for (int batch = 0; batch < 200; ++batch) {
+        const int capacity = 1 + batch % 17;
+        std::vector<std::atomic<int>> runs(static_cast<size_t>(capacity));
+        std::atomic<int> published { 0 };
+        std::atomic<bool> early { false };
+        runner.Open(capacity, [&](int index, int) {
+            if (index >= published.load())
+                early = true;
+            runs[size_t(index)].fetch_add(1, std::memory_order_relaxed);
+        });
+        for (int count = 1; count <= capacity; count += 1 + batch % 3) {
+            published = count;
+            runner.Publish(count);
+            if (batch % 4 == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(400)); // helpers doze off
+        }
+        published = capacity;
+        runner.Publish(capacity);
+        runner.Finish();
+        EXPECT_FALSE(runner.IsOpen());
+        for (int i = 0; i < capacity; ++i)
+            ASSERT_EQ(runs[size_t(i)].load(), 1) << "batch " << batch << " job " << i;
+        ASSERT_FALSE(early);
+    }
+}
+
 TEST(LinkParallelRunner, withoutHelpers_theCallerRunsEveryJob)
 {
     LinkParallelRunner runner(0);

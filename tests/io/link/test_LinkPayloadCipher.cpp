@@ -1,4 +1,5 @@
 #include "LinkTestFrames.h"
+#include "io/link/LinkChaChaStream.h"
 #include "io/link/LinkPayloadCipher.h"
 #include "io/link/crypto/LinkCipher.h"
 #include "io/link/crypto/LinkCipherDefaults.h"
@@ -34,6 +35,13 @@ QByteArray OnePass(int type, const QByteArray& plain)
         reinterpret_cast<const uint8_t*>(plain.constData()), size_t(plain.size()), 1);
     return sealed;
 }
+
+// Sets the helper count of the type-3 streams created while it lives.
+struct HelperCountForTest
+{
+    explicit HelperCountForTest(int count) { LinkChaChaStream::SetHelperCount(count); }
+    ~HelperCountForTest() { LinkChaChaStream::SetHelperCount(-1); }
+};
 
 QByteArray EncipherInSteps(LinkPayloadCipher& cipher, const QByteArray& plain, int64_t step)
 {
@@ -89,6 +97,89 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ChaChaSlices,
         SliceCase { "twoMiBBytewiseEnds", 2 * (1 << 20) + 1, 1 << 20 }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An incoming message deciphered as its bytes settle, in pieces cut at random points, with the
+// bytes moved to a new buffer now and then (as a growing receive buffer moves them) after the
+// helpers are paused: the result is the one-pass plaintext, on helper threads or not.
+class IncomingSettling : public ::testing::TestWithParam<SliceCase>
+{
+};
+
+TEST_P(IncomingSettling, settledPiecesAndMoves_giveThePlaintext)
+{
+    const QByteArray plain = Pattern(GetParam().length, 11);
+    const QByteArray sealed = OnePass(3, plain);
+    std::mt19937 random(uint32_t(GetParam().length) + 1);
+    std::uniform_int_distribution<int64_t> piece(1, GetParam().step);
+    std::uniform_int_distribution<int> move(0, 9);
+    for (int round = 0; round < 6; ++round) { // the next message starts anew each time
+        // Without helpers, and with more than this machine may choose by itself.
+        HelperCountForTest helpers(round % 2 == 0 ? 0 : 3);
+        auto cipher = LinkPayloadCipher::Create(3, kKey);
+        QByteArray data = sealed;
+        for (int64_t through = 0; through < data.size();) {
+            through = std::min<int64_t>(data.size(), through + piece(random));
+            cipher->IncomingSettled(reinterpret_cast<uint8_t*>(data.data()), through, data.size());
+            if (move(random) == 0) {
+                cipher->PauseIncoming();
+                QByteArray moved(data.constData(), data.size()); // a deep copy elsewhere
+                data = moved;
+            }
+        }
+        cipher->FinishIncoming(reinterpret_cast<uint8_t*>(data.data()), data.size());
+        ASSERT_TRUE(data == plain) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, IncomingSettling,
+    ::testing::Values(SliceCase { "shortMessage", 5000, 700 },
+        SliceCase { "underTheOverlapSize", 200000, 40000 },
+        SliceCase { "oneMiBInReads", (1 << 20) + 13, 150000 },
+        SliceCase { "twoMiBInLargeReads", 2 * (1 << 20), 700000 },
+        SliceCase { "threeMiBInSmallReads", 3 * (1 << 20) + 7, 20000 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A type-3 cipher with helper threads, whatever this machine would choose.
+class TypeThreeWithHelpers : public ::testing::Test
+{
+protected:
+    HelperCountForTest m_helpers { 3 };
+    std::unique_ptr<LinkPayloadCipher> cipher = LinkPayloadCipher::Create(3, kKey);
+};
+
+// A message dropped half way (a flushed receive buffer) leaves nothing behind for the next one.
+TEST_F(TypeThreeWithHelpers, droppedIncomingMessage_doesNotDisturbTheNext)
+{
+    const QByteArray plain = Pattern(3 * (1 << 20) + 100, 4);
+    const QByteArray sealed = OnePass(3, plain);
+    QByteArray first = sealed;
+    cipher->IncomingSettled(reinterpret_cast<uint8_t*>(first.data()), 1600000, first.size());
+    cipher->DropIncoming();
+    QByteArray second = sealed;
+    cipher->IncomingSettled(reinterpret_cast<uint8_t*>(second.data()), 300000, second.size());
+    cipher->FinishIncoming(reinterpret_cast<uint8_t*>(second.data()), second.size());
+    EXPECT_TRUE(second == plain);
+}
+
+// Sending a message on the helpers while an incoming one is on them too: the helpers finish the
+// incoming slices first, both messages come out as one pass would give them.
+TEST_F(TypeThreeWithHelpers, sendDuringAnIncomingMessage_keepsBothIntact)
+{
+    const QByteArray plain = Pattern(3 * (1 << 20) + 3, 6);
+    QByteArray incoming = OnePass(3, plain);
+    uint8_t* data = reinterpret_cast<uint8_t*>(incoming.data());
+    cipher->IncomingSettled(data, 500000, incoming.size());
+    const QByteArray outgoing = Pattern(2 * (1 << 20) + 700, 8);
+    QByteArray out(outgoing.size(), '\0');
+    cipher->BeginSend(reinterpret_cast<uint8_t*>(out.data()),
+        reinterpret_cast<const uint8_t*>(outgoing.constData()), outgoing.size());
+    cipher->IncomingSettled(data, 1900000, incoming.size()); // an echo wait reads on meanwhile
+    cipher->EncipherThrough(outgoing.size());
+    cipher->EndSend();
+    cipher->FinishIncoming(data, incoming.size());
+    EXPECT_TRUE(out == OnePass(3, outgoing));
+    EXPECT_TRUE(incoming == plain);
+}
+
 // ACORN-128 and Ascon-128 keep whole-message calls, however the sender asks for the bytes.
 class WholeMessageCiphers : public ::testing::TestWithParam<int>
 {
@@ -104,6 +195,12 @@ TEST_P(WholeMessageCiphers, steppedSend_matchesOnePassAndDeciphersInPlace)
     EXPECT_TRUE(sealed == OnePass(type, first));
     QByteArray data = sealed;
     cipher->Decipher(reinterpret_cast<uint8_t*>(data.data()), data.size(), 0);
+    EXPECT_TRUE(data == first);
+    // Settled bytes wait for the whole message; FinishIncoming deciphers it in one call.
+    data = sealed;
+    cipher->IncomingSettled(reinterpret_cast<uint8_t*>(data.data()), 500, data.size());
+    EXPECT_TRUE(data == sealed);
+    cipher->FinishIncoming(reinterpret_cast<uint8_t*>(data.data()), data.size());
     EXPECT_TRUE(data == first);
 }
 

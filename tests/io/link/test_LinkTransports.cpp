@@ -47,6 +47,27 @@ std::string ReadAll(Transport& from, Transport& other, int count)
     return got;
 }
 
+// A serving and a connecting transport of one kind on a free loopback port, both open.
+struct TransportPair
+{
+    explicit TransportPair(bool tcp)
+        : server(CreateLinkTransport(tcp, 0))
+        , client(CreateLinkTransport(tcp, 0))
+    {
+        const quint16 port = tcp ? FreeTcpPort() : FreeUdpPort();
+        server->Setup(Serving(port));
+        client->Setup(ClientOf(port));
+        // Both are polled on every round: the server listens only once it is polled.
+        open = PollUntil([&] {
+            const bool clientOpen = client->Open() > 0;
+            return server->Open() > 0 && clientOpen;
+        });
+    }
+    std::unique_ptr<Transport> server;
+    std::unique_ptr<Transport> client;
+    bool open = false;
+};
+
 TEST(LinkTransports, tcpFlag_choosesStreamOrDatagram)
 {
     EXPECT_FALSE(CreateLinkTransport(true, 0)->IsDatagram());
@@ -64,16 +85,10 @@ TEST(LinkTransports, beforeSetup_answersAsNotOpen)
 
 TEST(LinkTransports, tcpPair_carriesBytesBothWays)
 {
-    const quint16 port = FreeTcpPort();
-    auto server = CreateLinkTransport(true, 0);
-    auto client = CreateLinkTransport(true, 0);
-    server->Setup(Serving(port));
-    client->Setup(ClientOf(port));
-    // Both are polled on every round: the server listens only once it is polled.
-    ASSERT_TRUE(PollUntil([&] {
-        const bool clientOpen = client->Open() > 0;
-        return server->Open() > 0 && clientOpen;
-    }));
+    TransportPair pair(true);
+    ASSERT_TRUE(pair.open);
+    Transport* server = pair.server.get();
+    Transport* client = pair.client.get();
     ASSERT_EQ(client->Write(reinterpret_cast<const uint8_t*>("hello"), 5), 5);
     EXPECT_EQ(ReadAll(*server, *client, 5), "hello");
     ASSERT_EQ(server->Write(reinterpret_cast<const uint8_t*>("back"), 4), 4);
@@ -85,15 +100,10 @@ TEST(LinkTransports, tcpPair_carriesBytesBothWays)
 // The serving side answers whoever spoke last.
 TEST(LinkTransports, udpServing_answersLastSender)
 {
-    const quint16 port = FreeUdpPort();
-    auto server = CreateLinkTransport(false, 0);
-    auto client = CreateLinkTransport(false, 0);
-    server->Setup(Serving(port));
-    client->Setup(ClientOf(port));
-    ASSERT_TRUE(PollUntil([&] {
-        const bool clientOpen = client->Open() > 0;
-        return server->Open() > 0 && clientOpen;
-    }));
+    TransportPair pair(false);
+    ASSERT_TRUE(pair.open);
+    Transport* server = pair.server.get();
+    Transport* client = pair.client.get();
     ASSERT_EQ(client->Write(reinterpret_cast<const uint8_t*>("ping"), 4), 4);
     ASSERT_TRUE(PollUntil([&] { return server->HasPending(); }));
     EXPECT_EQ(server->Available(), 4);
@@ -104,15 +114,10 @@ TEST(LinkTransports, udpServing_answersLastSender)
 
 TEST(LinkTransports, udpDatagram_isReadWholeOncePerCall)
 {
-    const quint16 port = FreeUdpPort();
-    auto server = CreateLinkTransport(false, 0);
-    auto client = CreateLinkTransport(false, 0);
-    server->Setup(Serving(port));
-    client->Setup(ClientOf(port));
-    ASSERT_TRUE(PollUntil([&] {
-        const bool clientOpen = client->Open() > 0;
-        return server->Open() > 0 && clientOpen;
-    }));
+    TransportPair pair(false);
+    ASSERT_TRUE(pair.open);
+    Transport* server = pair.server.get();
+    Transport* client = pair.client.get();
     client->Write(reinterpret_cast<const uint8_t*>("first"), 5);
     client->Write(reinterpret_cast<const uint8_t*>("second"), 6);
     uint8_t buffer[64];

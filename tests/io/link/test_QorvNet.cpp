@@ -472,6 +472,86 @@ TEST_P(CipheredLink, largeChunkedMessage_crossesIntactBothWays)
     EXPECT_TRUE(back == message) << "the message came back changed";
 }
 
+// While one end waits for the echo of its first chunk of a large type-3 message (enciphered by
+// the helper threads), the other sends a large message whole: the echo wait takes it in and
+// deciphers it on the link's own thread, and both arrive intact. The whole exchange has to fit
+// in the one-second echo wait, so the messages stay a few MiB.
+TEST(QorvNet, largeTypeThreeMessageDuringAnEchoWait_bothArriveIntact)
+{
+    const int cipher = 3;
+    const quint16 port = FreeTcpPort();
+    const QByteArray fromServer = Pattern(2 * (1 << 20) + 5, 2);
+    const QByteArray fromClient = Pattern(2 * (1 << 20) + 77, 3);
+    std::promise<void> listening;
+    auto served = std::async(std::launch::async, [&] {
+        QorvNet server(cipher, "both ways", true, 0);
+        server.InitServer("127.0.0.1", port, 10);
+        listening.set_value();
+        if (server.WaitForConnection(5000) != 1)
+            return QByteArray("no connection");
+        Put(server, fromServer);
+        if (server.SendData(5, fromServer.size(), 0) != fromServer.size())
+            return QByteArray("send failed");
+        return Receive(server, nullptr, 20000);
+    });
+    listening.get_future().wait();
+    QorvNet client(cipher, "both ways", true, 0);
+    client.InitClient(0, "127.0.0.1", port, 2000);
+    ASSERT_EQ(client.WaitForConnection(5000), 1);
+    Put(client, fromClient);
+    ASSERT_EQ(client.SendData(6, fromClient.size(), 250000), fromClient.size());
+    const QByteArray atClient = Receive(client, nullptr, 20000);
+    EXPECT_TRUE(served.get() == fromClient) << "the server read something else";
+    EXPECT_TRUE(atClient == fromServer) << "the client read something else";
+}
+
+// A large frame dropped half way by a flush (its bytes partly with the helpers) leaves the
+// link ready for the next frame, which deciphers whole.
+TEST(QorvNet, flushDuringALargeCipheredFrame_leavesTheNextFrameIntact)
+{
+    const QByteArray plain = Pattern(3 * (1 << 20) + 9, 12);
+    // The ciphertext as a type-3 peer sends it, taken from a link writing to a plain socket.
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(kLoopback, 0));
+    QorvNet writer(3, "flushed", true, 0);
+    writer.InitClient(0, "127.0.0.1", listener.serverPort(), 1000);
+    ASSERT_TRUE(listener.waitForNewConnection(1000));
+    std::unique_ptr<QTcpSocket> tap(listener.nextPendingConnection());
+    Put(writer, plain);
+    ASSERT_EQ(writer.SendData(7, plain.size(), 0), plain.size());
+    QByteArray wire;
+    PollUntil([&] {
+        tap->waitForReadyRead(1);
+        wire += tap->readAll();
+        return wire.size() >= plain.size() + 20;
+    });
+    ASSERT_EQ(wire.size(), plain.size() + 20);
+
+    QorvNet link(3, "flushed", true, 0);
+    link.RecvBuf(4 << 20);
+    QTcpServer front;
+    ASSERT_TRUE(front.listen(kLoopback, 0));
+    link.InitClient(0, "127.0.0.1", front.serverPort(), 1000);
+    ASSERT_TRUE(front.waitForNewConnection(1000));
+    std::unique_ptr<QTcpSocket> raw(front.nextPendingConnection());
+    PollUntil([&] { return link.IsConnected(); });
+    raw->write(wire.left(2500000));
+    uint8_t type = 0;
+    uint8_t* payload = nullptr;
+    PollUntil([&] {
+        raw->waitForBytesWritten(1);
+        EXPECT_EQ(link.RecvData(type, payload), 0);
+        return raw->bytesToWrite() == 0;
+    });
+    for (int i = 0; i < 20; ++i) // takes in the rest, handing slices to the helpers
+        EXPECT_EQ(link.RecvData(type, payload), 0);
+    link.FlushRecvBuf();
+    raw->write(wire);
+    raw->waitForBytesWritten(1000);
+    EXPECT_TRUE(Receive(link, &type) == plain);
+    EXPECT_EQ(type, 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(Types, CipheredLink, ::testing::Values(1, 2, 3),
     [](const auto& info) { return "cipher" + std::to_string(info.param); });
 

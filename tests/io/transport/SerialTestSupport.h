@@ -17,22 +17,28 @@ namespace SerialTest {
 
 using Bytes = std::vector<uint8_t>;
 
+// Opens a raw pseudo-terminal pair and makes its slave the process's only serial device
+// ("COM0"); the far end is the master side.
+inline bool OpenPortPty(int* far, int* slave)
+{
+    char name[256] = {};
+    if (::openpty(far, slave, name, nullptr, nullptr) != 0)
+        return false;
+    termios raw {};
+    ::tcgetattr(*far, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(*far, TCSANOW, &raw);
+    LinuxSerialDevice::SetDevicePatterns(name);
+    SimSerialComm::SetOpenRetryDelayMs(1);
+    return true;
+}
+
 // A pseudo-terminal pair whose slave is the process's only serial device ("COM0"); the test
 // plays the far end on the master side.
 class PtyFixture : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char name[256] = {};
-        ASSERT_EQ(::openpty(&m_far, &m_slave, name, nullptr, nullptr), 0);
-        termios raw {};
-        ::tcgetattr(m_far, &raw);
-        ::cfmakeraw(&raw);
-        ::tcsetattr(m_far, TCSANOW, &raw);
-        LinuxSerialDevice::SetDevicePatterns(name);
-        SimSerialComm::SetOpenRetryDelayMs(1);
-    }
+    void SetUp() override { ASSERT_TRUE(OpenPortPty(&m_far, &m_slave)); }
 
     void TearDown() override
     {

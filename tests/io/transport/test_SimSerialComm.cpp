@@ -35,6 +35,35 @@ TEST_F(SerialPty, bytesTravelBothWays)
     EXPECT_EQ(Bytes(in, in + 3), (Bytes { 9, 8, 7 }));
 }
 
+// Two port objects on the one device, used from two threads (two board port nodes on one
+// port): each write reaches the far end whole, even when the tty takes it in pieces.
+TEST_F(SerialPty, twoPortsOnOneDeviceFromTwoThreads_keepEveryWriteWhole)
+{
+    SimSerialComm first(4096);
+    SimSerialComm second(4096);
+    first.Initialize("COM0", 115200, 0, 8, 1, 1);
+    second.Initialize("COM0", 115200, 0, 8, 1, 1);
+    ASSERT_EQ(first.IsPortOpen(), 1);
+    ASSERT_EQ(second.IsPortOpen(), 1);
+    constexpr int kBlock = 3000;
+    constexpr int kBlocks = 20;
+    const auto writer = [&](SimSerialComm& port, uint8_t mark) {
+        const Bytes block(kBlock, mark);
+        for (int i = 0; i < kBlocks; ++i)
+            port.Send(block.data(), kBlock);
+    };
+    std::thread a(writer, std::ref(first), uint8_t('A'));
+    std::thread b(writer, std::ref(second), uint8_t('B'));
+    const Bytes got = FarRead(size_t(2 * kBlock * kBlocks), 3000);
+    a.join();
+    b.join();
+    ASSERT_EQ(got.size(), size_t(2 * kBlock * kBlocks));
+    for (size_t at = 0; at < got.size(); at += kBlock)
+        ASSERT_EQ(
+            Bytes(got.begin() + long(at), got.begin() + long(at + kBlock)), Bytes(kBlock, got[at]))
+            << "block at " << at << " was interleaved";
+}
+
 TEST_F(SerialPty, minimumZero_returnsEverythingBufferedOnceOneByteCame)
 {
     SimSerialComm port(4096);

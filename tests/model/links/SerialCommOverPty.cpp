@@ -15,6 +15,7 @@ std::atomic<int> g_portFd { -1 };
 std::atomic<int> g_sendLimit { -1 };
 std::atomic<int> g_inits { 0 };
 std::atomic<int> g_initDelayMs { 0 };
+std::atomic<int> g_clears { 0 };
 } // namespace serialtest
 
 using namespace serialtest;
@@ -106,5 +107,6 @@ int SimSerialComm_Receive(void* handle, uint8_t* destination, int capacity, int,
 void SimSerialComm_Clear(void* handle)
 {
     delete static_cast<Port*>(handle);
+    ++g_clears;
 }
 }

@@ -9,4 +9,5 @@ extern std::atomic<int> g_portFd;
 extern std::atomic<int> g_sendLimit; // most bytes one send takes; -1 for no limit
 extern std::atomic<int> g_inits;
 extern std::atomic<int> g_initDelayMs; // how long opening takes
+extern std::atomic<int> g_clears; // ports closed so far
 } // namespace serialtest

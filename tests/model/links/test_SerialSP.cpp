@@ -100,12 +100,17 @@ TEST_F(SerialPort, slowOpening_doesNotHoldTheCaller)
         EXPECT_TRUE(port.isOpen());
         EXPECT_EQ(MessageLog::Instance().Count("SerialSP: Serial port COM0 opened."), 1);
     }
+    const int closed = g_clears;
     SerialSP abandoned("COM0");
     abandoned.begin(9600, 1);
     const auto start = std::chrono::steady_clock::now();
     abandoned.end();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
-    std::this_thread::sleep_for(400ms); // the helper thread closes the abandoned port
+    // The helper thread closes the abandoned port once its opening is done.
+    const auto bound = std::chrono::steady_clock::now() + 10s;
+    while (g_clears == closed && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(g_clears, closed + 1) << "the abandoned port is closed by its helper";
     g_initDelayMs = 0;
 }
 

@@ -379,6 +379,57 @@ TEST_P(ModelThreadPacing, noStepStartsMoreThanOneMicrosecondAheadOfFactorTimesRu
 
 INSTANTIATE_TEST_SUITE_P(Factors, ModelThreadPacing, ::testing::Values(1.0, 2.0, 0.5));
 
+// Model code asking for a pause or a stop far into a run, where an unpaced run steps in its
+// quickest loop: the request is taken after exactly that step, with every hook of each step
+// called and model time at that step.
+struct ModelRequestCase
+{
+    const char* name;
+    double factor;
+    bool stop; // the stop byte, else the pause request
+    int stepsAhead; // the request is made at the step this far after Sim_Run returned
+};
+
+std::ostream& operator<<(std::ostream& out, const ModelRequestCase& c)
+{
+    return out << c.name;
+}
+
+class ModelThreadModelRequest : public ModelThreadTest,
+                                public ::testing::WithParamInterface<ModelRequestCase>
+{
+};
+
+TEST_P(ModelThreadModelRequest, isTakenAfterExactlyThatStepWithEveryHookCalled)
+{
+    const ModelRequestCase& c = GetParam();
+    StartModel(c.factor);
+    Sim_Run();
+    // Once Sim_Run has returned (a run command still being given would start the next run).
+    const int requestStep = TestModel::g_runCalls.load() + c.stepsAhead;
+    (c.stop ? TestModel::g_stopAfterStep : TestModel::g_pauseAfterStep) = requestStep;
+    if (c.stop) {
+        ASSERT_TRUE(WaitUntil([this] { return m_harness->m_preSimCalls.load() == 2; }));
+        EXPECT_TRUE(Sim_IsStopped());
+        EXPECT_EQ(m_harness->m_postSimCalls.load(), 1);
+    } else {
+        ASSERT_TRUE(WaitUntil([] { return Sim_IsPaused(); }));
+        EXPECT_EQ(g_run_para.model_time.load(), uint64_t(requestStep) * 100);
+        EXPECT_EQ(g_run_para.pause_req.load(), 0);
+    }
+    EXPECT_EQ(TestModel::g_runCalls.load(), requestStep);
+    EXPECT_EQ(Steps(), requestStep);
+    EXPECT_EQ(m_harness->m_stepEndCalls.load(), requestStep);
+    EXPECT_EQ(m_harness->m_plotStepCalls.load(), TestModel::g_plotStepCalls.load());
+    EXPECT_EQ(TestModel::g_plotStepCalls.load(), requestStep - 1); // the first step plots not
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, ModelThreadModelRequest,
+    ::testing::Values(ModelRequestCase { "unpacedPause", 0.0, false, 200000 },
+        ModelRequestCase { "unpacedStop", 0.0, true, 200000 },
+        ModelRequestCase { "pacedPause", 1.0, false, 20 }),
+    [](const ::testing::TestParamInfo<ModelRequestCase>& info) { return info.param.name; });
+
 // Many quick commands while the GUI side also reads the model and writes a control.
 TEST_F(ModelThreadTest, stress_commandsInQuickSuccessionKeepTheRunCycleConsistent)
 {

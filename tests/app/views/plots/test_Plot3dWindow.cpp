@@ -5,6 +5,7 @@
 #include "app/views/plots/Plot2dLabelBar.h"
 #include "app/views/plots/Plot3dData.h"
 #include "app/views/plots/Plot3dEntities.h"
+#include "app/views/plots/Plot3dRuntime.h"
 #include "app/views/plots/Plot3dWgt.h"
 #include "app/views/plots/Plot3dWindow.h"
 
@@ -393,6 +394,8 @@ TEST(Plot3dWindows, twoWindowsEachHoldTheirOwnSceneAndGoCleanly)
 // engine, which needs one task on every pool thread when it starts and ends, still does both.
 TEST(Plot3dWindows, startAndEnd_whileLongTasksHoldPoolThreads)
 {
+    if (!Plot3dRuntime::CanRender())
+        GTEST_SKIP() << "no OpenGL here: the view builds no engine";
     std::atomic<bool> release { false };
     std::atomic<int> started { 0 };
     QThreadPool* pool = QThreadPool::globalInstance();
