@@ -163,6 +163,121 @@ void BM_PlainQTcpSocket(benchmark::State& state)
     state.counters["messages_per_s"]
         = benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
 }
+
+// A plain socket reader on its own thread that only counts the bytes it drains.
+class DrainingReader
+{
+public:
+    explicit DrainingReader(quint16 port)
+    {
+        std::promise<void> listening;
+        auto ready = listening.get_future();
+        m_thread = std::thread([this, port, &listening] {
+            QTcpServer server;
+            server.listen(QHostAddress::LocalHost, port);
+            listening.set_value();
+            if (!server.waitForNewConnection(5000))
+                return;
+            std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+            std::vector<char> buffer(1 << 20);
+            while (!m_stop.load(std::memory_order_relaxed)) {
+                socket->waitForReadyRead(0);
+                const qint64 n = socket->read(buffer.data(), qint64(buffer.size()));
+                if (n > 0)
+                    m_received.fetch_add(n, std::memory_order_release);
+            }
+        });
+        ready.wait();
+    }
+    ~DrainingReader()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    const std::atomic<int64_t>& Received() const { return m_received; }
+
+private:
+    std::atomic<bool> m_stop { false };
+    std::atomic<int64_t> m_received { 0 };
+    std::thread m_thread;
+};
+
+// The sending side alone: the link's SendData (header, cipher, writes) into a plain socket
+// that only drains, so the figure is the sender's own pace.
+void BM_LinkSendOnly(benchmark::State& state)
+{
+    const int cipher = int(state.range(0));
+    const int64_t size = state.range(1);
+    const int batch = BatchFor(size);
+    LinkChaChaStream::SetHelperCount(0);
+    const quint16 port = FreePort();
+    DrainingReader reader(port);
+    QorvNet link(cipher, "bench key", true, 0);
+    uint8_t* payload = link.SendBuf(size);
+    for (int64_t i = 0; i < size; ++i)
+        payload[i] = uint8_t(i * 31);
+    link.InitClient(0, "127.0.0.1", port, 2000);
+    if (link.WaitForConnection(5000) != 1) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    const int64_t frameBytes = size + 20;
+    int64_t sent = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < batch; ++i) {
+            if (link.SendData(1, size, 0) != size)
+                state.SkipWithError("send failed");
+            sent += frameBytes;
+        }
+        WaitFor(reader.Received(), sent);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * batch * size);
+    state.SetItemsProcessed(int64_t(state.iterations()) * batch);
+    state.counters["messages_per_s"]
+        = benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
+    LinkChaChaStream::SetHelperCount(-1);
+}
+
+// The receiving side alone: ready-made frames (header, payload bytes, trailer) written by a
+// plain socket in one write each into a link that reassembles and deciphers them.
+void BM_LinkReceiveOnly(benchmark::State& state)
+{
+    const int cipher = int(state.range(0));
+    const int64_t size = state.range(1);
+    const int batch = BatchFor(size);
+    LinkChaChaStream::SetHelperCount(0);
+    const quint16 port = FreePort();
+    LinkReceiver receiver(cipher, port);
+    std::vector<char> frame(size_t(size + 20), 'q');
+    const uint8_t header[4] = { 0xAA, 0xCA, 0x59, 1 };
+    std::memcpy(frame.data(), header, sizeof header);
+    std::memcpy(frame.data() + 4, &size, 8);
+    std::memcpy(frame.data() + 12 + size, &size, 8);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.waitForConnected(5000);
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    int64_t sent = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < batch; ++i) {
+            socket.write(frame.data(), qint64(frame.size()));
+            while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(100)) { }
+            ++sent;
+        }
+        while (receiver.Messages().load(std::memory_order_acquire) < sent)
+            socket.waitForBytesWritten(0);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * batch * size);
+    state.SetItemsProcessed(int64_t(state.iterations()) * batch);
+    state.counters["messages_per_s"]
+        = benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
+    LinkChaChaStream::SetHelperCount(-1);
+}
+
 const int kSizes[] = { 1 << 10, 64 << 10, 1 << 20, 4 << 20 };
 
 // Cipher and helper count of each link run: -1 the default count, 0 none.
@@ -195,6 +310,18 @@ void RegisterSideBySide()
                 ->ArgNames({ "cipher", "bytes", "helpers" })
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
+        for (int cipher : { 0, 3 }) {
+            benchmark::RegisterBenchmark("BM_LinkSendOnly", BM_LinkSendOnly)
+                ->Args({ cipher, bytes })
+                ->ArgNames({ "cipher", "bytes" })
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark("BM_LinkReceiveOnly", BM_LinkReceiveOnly)
+                ->Args({ cipher, bytes })
+                ->ArgNames({ "cipher", "bytes" })
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
 }
 
