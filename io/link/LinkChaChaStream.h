@@ -23,11 +23,13 @@ public:
     static constexpr int64_t kParallelBytes = 2 * 1024 * 1024;
     // An outgoing message at least this long is enciphered ahead by the helpers while the owner
     // writes the slices that are ready; an incoming one at least this long is deciphered by the
-    // helpers slice by slice as its bytes settle, while the owner reads on. Shorter ones run on
-    // the owner's core: measured over loopback on a busy machine, the helpers made 4 MiB
-    // messages faster but 1 MiB ones slower (each message pays for starting and ending a batch,
-    // and a helper the system sets aside holds up its slice).
-    static constexpr int64_t kOverlapBytes = 2 * 1024 * 1024;
+    // helpers slice by slice as its bytes settle, while the owner reads on. On one thread a side
+    // pays for its cipher and its socket calls one after the other (over loopback a send also
+    // does the kernel's delivery work), which held a 1 MiB message to about a third of a plain
+    // socket; with the helpers from here on a 1 MiB message went 1.5 to 1.8 times as fast on a
+    // busy machine. Shorter ones (a few slices) stay on the owner's core, where starting and
+    // ending a batch would cost more than the cipher.
+    static constexpr int64_t kOverlapBytes = 256 * 1024;
 
     explicit LinkChaChaStream(const uint8_t formedKey[32]);
     // Helper threads of each stream created from now on (0: none, the owner's thread does all).

@@ -209,7 +209,7 @@ void BM_LinkSendOnly(benchmark::State& state)
     const int cipher = int(state.range(0));
     const int64_t size = state.range(1);
     const int batch = BatchFor(size);
-    LinkChaChaStream::SetHelperCount(0);
+    LinkChaChaStream::SetHelperCount(int(state.range(2)));
     const quint16 port = FreePort();
     DrainingReader reader(port);
     QorvNet link(cipher, "bench key", true, 0);
@@ -247,7 +247,7 @@ void BM_LinkReceiveOnly(benchmark::State& state)
     const int cipher = int(state.range(0));
     const int64_t size = state.range(1);
     const int batch = BatchFor(size);
-    LinkChaChaStream::SetHelperCount(0);
+    LinkChaChaStream::SetHelperCount(int(state.range(2)));
     const quint16 port = FreePort();
     LinkReceiver receiver(cipher, port);
     std::vector<char> frame(size_t(size + 20), 'q');
@@ -287,6 +287,8 @@ struct LinkCase
     int helpers;
 };
 const LinkCase kLinkCases[] = { { 0, -1 }, { 1, -1 }, { 2, -1 }, { 3, -1 }, { 3, 0 } };
+// One side alone: no cipher, and type 3 with and without helpers.
+const LinkCase kSideCases[] = { { 0, -1 }, { 3, -1 }, { 3, 0 } };
 
 std::string LinkRunName(const LinkCase& c, int bytes)
 {
@@ -310,15 +312,15 @@ void RegisterSideBySide()
                 ->ArgNames({ "cipher", "bytes", "helpers" })
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
-        for (int cipher : { 0, 3 }) {
+        for (const LinkCase& c : kSideCases) {
             benchmark::RegisterBenchmark("BM_LinkSendOnly", BM_LinkSendOnly)
-                ->Args({ cipher, bytes })
-                ->ArgNames({ "cipher", "bytes" })
+                ->Args({ c.cipher, bytes, c.helpers })
+                ->ArgNames({ "cipher", "bytes", "helpers" })
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark("BM_LinkReceiveOnly", BM_LinkReceiveOnly)
-                ->Args({ cipher, bytes })
-                ->ArgNames({ "cipher", "bytes" })
+                ->Args({ c.cipher, bytes, c.helpers })
+                ->ArgNames({ "cipher", "bytes", "helpers" })
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
         }
