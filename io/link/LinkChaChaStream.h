@@ -26,9 +26,10 @@ public:
     // helpers slice by slice as its bytes settle, while the owner reads on. On one thread a side
     // pays for its cipher and its socket calls one after the other (over loopback a send also
     // does the kernel's delivery work), which held a 1 MiB message to about a third of a plain
-    // socket; with the helpers from here on a 1 MiB message went 1.5 to 1.8 times as fast on a
-    // busy machine. Shorter ones (a few slices) stay on the owner's core, where starting and
-    // ending a batch would cost more than the cipher.
+    // socket; with the helpers from here on a 1 MiB message went 1.4 to 2.0 times as fast where
+    // the machine had cores to spare (slower where every core was busy: QORV_LINK_HELPERS=0).
+    // Shorter ones (a few slices) stay on the owner's core, where starting and ending a batch
+    // would cost more than the cipher.
     static constexpr int64_t kOverlapBytes = 256 * 1024;
 
     explicit LinkChaChaStream(const uint8_t formedKey[32]);

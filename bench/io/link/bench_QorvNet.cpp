@@ -2,7 +2,9 @@
 // cipher, beside a plain QTcpSocket transfer of the same bytes; the table at the end gives the
 // ratio link / plain socket per message size. Cipher type 3 runs twice: with the helper
 // threads that encipher and decipher large messages beside the link's own thread (the default
-// count), and with none (all on the link's thread).
+// count), and with none (all on the link's thread). Each side also runs alone: the link's
+// sender into a plain socket that only drains, and ready-made frames from a plain socket into
+// the link's receiver, so the slower side shows which one sets the pace.
 //
 // Each iteration sends a batch of messages and waits until the receiving thread has them all,
 // so the time covers delivery, not just queueing. The receiving thread spins on its reads.
