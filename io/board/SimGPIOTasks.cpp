@@ -92,11 +92,12 @@ void SimGPIO::CommThread(GPIO_NODE_STRUCT* node, NodeScratch* scratch)
     // thread by the node's own hand-off, not only by the thread pool's queue.
     node->task_state.load(std::memory_order_acquire);
     CreateNodeSocket(node, scratch->deviceless);
-    // Taken before the task reports idle: from then on the requester may add entries.
-    const int cyclicTimeout = node->qos.empty() ? m_timeoutMs : node->qos.front()->timeout_ms;
     // An end requested while the port was being set up stays requested.
     int32_t starting = GPIO_TASK_STARTING;
     node->task_state.compare_exchange_strong(starting, GPIO_TASK_IDLE, std::memory_order_acq_rel);
+    // A round waits the master's time-out for its reply. The quality tags are registered at each
+    // run start, after the task has started and without waiting for it, so the task never finds
+    // one here; reading the list at task start would only race with that registration.
     std::vector<uint8_t> request(kBufferSize + 8);
     std::vector<uint8_t> reply(kBufferSize + 8);
     for (;;) {
@@ -104,7 +105,7 @@ void SimGPIO::CommThread(GPIO_NODE_STRUCT* node, NodeScratch* scratch)
         if (state == GPIO_TASK_END)
             break;
         if (state == GPIO_TASK_CYCLIC) {
-            RunCyclicExchange(node, cyclicTimeout, request.data(), reply.data());
+            RunCyclicExchange(node, m_timeoutMs, request.data(), reply.data());
         } else if (state == GPIO_TASK_SEND) {
             FlushInput(node);
             GPIO_NODE_STRUCT* target = scratch->target ? scratch->target : node;
