@@ -323,14 +323,19 @@ TEST(PlotData, busyFlagHandsRingsOverBetweenThreads)
     PlotData ch(Para(256, 1), 1);
     ch.Initialize(1, "", "", "c", "", 7, 0, 0);
     std::atomic<bool> done { false };
+    std::atomic<bool> readerStarted { false };
     std::thread model([&] {
+        // On a busy machine the reader may not run before all appends are done; start them
+        // only once it reads, so the two really overlap.
+        while (!readerStarted)
+            std::this_thread::yield();
         for (int32_t i = 1; i <= 200000; ++i)
             ch.AddData(uint64_t(i), &i);
         done = true;
     });
     uint64_t reads = 0;
     bool consistent = true;
-    while (!done) {
+    do {
         ch.TakeBusy();
         const uint64_t n = ch.m_times->GetCount();
         consistent &= n == ch.m_values->GetCount();
@@ -342,10 +347,11 @@ TEST(PlotData, busyFlagHandsRingsOverBetweenThreads)
         ch.ReleaseBusy();
         ch.ResetMaxMinValues();
         ++reads;
+        readerStarted = true;
         // The views read once per refresh; a reader that retook the flag at once would starve
         // the spinning model thread, which no display does.
         std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
+    } while (!done);
     model.join();
     EXPECT_TRUE(consistent);
     EXPECT_GT(reads, 0u);
