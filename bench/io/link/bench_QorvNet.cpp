@@ -46,39 +46,55 @@ void WaitFor(const std::atomic<int64_t>& counter, int64_t target)
         std::this_thread::yield();
 }
 
+// A thread that runs a counting loop until it is told to stop; the constructor of each kind
+// returns once its thread is listening.
+class CountingThread
+{
+public:
+    ~CountingThread()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    const std::atomic<int64_t>& Count() const { return m_count; }
+
+protected:
+    template <typename Body> void Start(Body body)
+    {
+        std::promise<void> listening;
+        auto ready = listening.get_future();
+        m_thread = std::thread([body, &listening] { body(listening); });
+        ready.wait();
+    }
+    bool Stopping() const { return m_stop.load(std::memory_order_relaxed); }
+    void Add(int64_t n) { m_count.fetch_add(n, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_stop { false };
+    std::atomic<int64_t> m_count { 0 };
+    std::thread m_thread;
+};
+
 // The receiving end of a link on its own thread, counting whole messages.
-class LinkReceiver
+class LinkReceiver : public CountingThread
 {
 public:
     LinkReceiver(int cipher, quint16 port)
     {
-        std::promise<void> listening;
-        auto ready = listening.get_future();
-        m_thread = std::thread([this, cipher, port, &listening] {
+        Start([this, cipher, port](std::promise<void>& listening) {
             QorvNet link(cipher, "bench key", true, 0);
             link.RecvBuf(8 << 20);
             link.InitServer("127.0.0.1", port, 5);
             listening.set_value();
-            while (!m_stop.load(std::memory_order_relaxed)) {
+            while (!Stopping()) {
                 uint8_t type = 0;
                 uint8_t* payload = nullptr;
                 if (link.RecvData(type, payload) > 0)
-                    m_messages.fetch_add(1, std::memory_order_release);
+                    Add(1);
             }
         });
-        ready.wait();
     }
-    ~LinkReceiver()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    const std::atomic<int64_t>& Messages() const { return m_messages; }
-
-private:
-    std::atomic<bool> m_stop { false };
-    std::atomic<int64_t> m_messages { 0 };
-    std::thread m_thread;
 };
 
 void BM_LinkOverTcp(benchmark::State& state)
@@ -106,7 +122,7 @@ void BM_LinkOverTcp(benchmark::State& state)
                 state.SkipWithError("send failed");
             ++sent;
         }
-        while (receiver.Messages().load(std::memory_order_acquire) < sent)
+        while (receiver.Count().load(std::memory_order_acquire) < sent)
             link.IsConnected(); // lets the socket hand over what is still buffered
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
@@ -167,14 +183,12 @@ void BM_PlainQTcpSocket(benchmark::State& state)
 }
 
 // A plain socket reader on its own thread that only counts the bytes it drains.
-class DrainingReader
+class DrainingReader : public CountingThread
 {
 public:
     explicit DrainingReader(quint16 port)
     {
-        std::promise<void> listening;
-        auto ready = listening.get_future();
-        m_thread = std::thread([this, port, &listening] {
+        Start([this, port](std::promise<void>& listening) {
             QTcpServer server;
             server.listen(QHostAddress::LocalHost, port);
             listening.set_value();
@@ -182,26 +196,14 @@ public:
                 return;
             std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
             std::vector<char> buffer(1 << 20);
-            while (!m_stop.load(std::memory_order_relaxed)) {
+            while (!Stopping()) {
                 socket->waitForReadyRead(0);
                 const qint64 n = socket->read(buffer.data(), qint64(buffer.size()));
                 if (n > 0)
-                    m_received.fetch_add(n, std::memory_order_release);
+                    Add(n);
             }
         });
-        ready.wait();
     }
-    ~DrainingReader()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    const std::atomic<int64_t>& Received() const { return m_received; }
-
-private:
-    std::atomic<bool> m_stop { false };
-    std::atomic<int64_t> m_received { 0 };
-    std::thread m_thread;
 };
 
 // The sending side alone: the link's SendData (header, cipher, writes) into a plain socket
@@ -232,7 +234,7 @@ void BM_LinkSendOnly(benchmark::State& state)
                 state.SkipWithError("send failed");
             sent += frameBytes;
         }
-        WaitFor(reader.Received(), sent);
+        WaitFor(reader.Count(), sent);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * batch * size);
@@ -269,7 +271,7 @@ void BM_LinkReceiveOnly(benchmark::State& state)
             while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(100)) { }
             ++sent;
         }
-        while (receiver.Messages().load(std::memory_order_acquire) < sent)
+        while (receiver.Count().load(std::memory_order_acquire) < sent)
             socket.waitForBytesWritten(0);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
