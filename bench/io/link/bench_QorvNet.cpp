@@ -46,6 +46,15 @@ void WaitFor(const std::atomic<int64_t>& counter, int64_t target)
         std::this_thread::yield();
 }
 
+// Payload bytes, messages and the message rate that the ratio table reads.
+void ReportMessages(benchmark::State& state, int batch, int64_t size)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * batch * size);
+    state.SetItemsProcessed(int64_t(state.iterations()) * batch);
+    state.counters["messages_per_s"]
+        = benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
+}
+
 // A thread that runs a counting loop until it is told to stop; the constructor of each kind
 // returns once its thread is listening.
 class CountingThread
@@ -126,10 +135,7 @@ void BM_LinkOverTcp(benchmark::State& state)
             link.IsConnected(); // lets the socket hand over what is still buffered
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * batch * size);
-    state.SetItemsProcessed(int64_t(state.iterations()) * batch);
-    state.counters["messages_per_s"]
-        = benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
+    ReportMessages(state, batch, size);
     LinkChaChaStream::SetHelperCount(-1);
 }
 
@@ -176,10 +182,7 @@ void BM_PlainQTcpSocket(benchmark::State& state)
     }
     stop = true;
     reader.join();
-    state.SetBytesProcessed(int64_t(state.iterations()) * batch * size);
-    state.SetItemsProcessed(int64_t(state.iterations()) * batch);
-    state.counters["messages_per_s"]
-        = benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
+    ReportMessages(state, batch, size);
 }
 
 // A plain socket reader on its own thread that only counts the bytes it drains.
@@ -237,10 +240,7 @@ void BM_LinkSendOnly(benchmark::State& state)
         WaitFor(reader.Count(), sent);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * batch * size);
-    state.SetItemsProcessed(int64_t(state.iterations()) * batch);
-    state.counters["messages_per_s"]
-        = benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
+    ReportMessages(state, batch, size);
     LinkChaChaStream::SetHelperCount(-1);
 }
 
@@ -275,10 +275,7 @@ void BM_LinkReceiveOnly(benchmark::State& state)
             socket.waitForBytesWritten(0);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * batch * size);
-    state.SetItemsProcessed(int64_t(state.iterations()) * batch);
-    state.counters["messages_per_s"]
-        = benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
+    ReportMessages(state, batch, size);
     LinkChaChaStream::SetHelperCount(-1);
 }
 
