@@ -11,7 +11,7 @@ class BaseSubWindow : public QScrollArea
 {
     Q_OBJECT
 public:
-    // Window-class codes, read by the main window to pick a window's reset.
+    // Window-class codes that tell the kinds of sub-window apart.
     enum WindowClass : int {
         kBaseWindow = -1,
         kControlWindow = 0,

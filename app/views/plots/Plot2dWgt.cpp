@@ -21,7 +21,7 @@ void Ui_Plot2dWgt::setupUi(Plot2dWgt* view)
     QMetaObject::connectSlotsByName(view);
 }
 
-Plot2dWgt::Plot2dWgt(Plot2dWindow* owner, QWidget* parent)
+Plot2dWgt::Plot2dWgt(Plot2dOwner* owner, QWidget* parent)
     : QWidget(parent)
     , m_owner(owner)
 {

@@ -11,9 +11,13 @@
 #include <vector>
 
 class Plot2dDraw;
-class Plot2dWindow;
 class QMenu;
 class Plot2dWgt;
+template <class ViewType, class DataSetType> class PlotWindowOf;
+struct PLOT2D_DATA_STRUCT;
+
+// The window whose data sets a 2-D view shows (Plot2dWindow), as the view knows it.
+using Plot2dOwner = PlotWindowOf<Plot2dWgt, PLOT2D_DATA_STRUCT>;
 
 // The 2-D view's form: the drawing surface "draw_wgt" above the slider rows.
 struct Ui_Plot2dWgt : PlotSliderForm
@@ -47,7 +51,7 @@ class Plot2dWgt : public QWidget
 {
     Q_OBJECT
 public:
-    Plot2dWgt(Plot2dWindow* owner, QWidget* parent);
+    Plot2dWgt(Plot2dOwner* owner, QWidget* parent);
     ~Plot2dWgt() override;
 
     // Sliders back to 0, 999 and 499; both time fields "0".
@@ -90,7 +94,7 @@ private:
     float m_xMin = FLT_MAX;
     float m_yMax = -FLT_MAX;
     float m_yMin = FLT_MAX;
-    Plot2dWindow* m_owner = nullptr;
+    Plot2dOwner* m_owner = nullptr;
     bool m_showCoordinateText = true;
     Ui_Plot2dWgt m_ui;
     PlotRightClick m_click;

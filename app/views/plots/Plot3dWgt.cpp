@@ -57,7 +57,7 @@ void Ui_Plot3dWgt::setupUi(QWidget* view)
     QMetaObject::connectSlotsByName(view);
 }
 
-Plot3dWgt::Plot3dWgt(Plot3dWindow* owner, QWidget* parent)
+Plot3dWgt::Plot3dWgt(Plot3dOwner* owner, QWidget* parent)
     : QWidget(parent)
     , m_owner(owner)
 {

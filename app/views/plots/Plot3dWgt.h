@@ -14,9 +14,10 @@
 #include <map>
 #include <vector>
 
-class Plot3dWindow;
 class QAction;
 class QMenu;
+class Plot3dWgt;
+template <class ViewType, class DataSetType> class PlotWindowOf;
 class QVBoxLayout;
 struct PLOT3D_DATA_STRUCT;
 struct PLOT3D_POINT_STRUCT;
@@ -33,6 +34,9 @@ class QText2DEntity;
 namespace Qt3DRender {
 class QCamera;
 } // namespace Qt3DRender
+
+// The window whose data sets a 3-D view shows (Plot3dWindow), as the view knows it.
+using Plot3dOwner = PlotWindowOf<Plot3dWgt, PLOT3D_DATA_STRUCT>;
 
 // The 3-D view's form: the row "wgt_layout" for the 3-D window's container above the sliders.
 struct Ui_Plot3dWgt : PlotSliderForm
@@ -51,7 +55,7 @@ class Plot3dWgt : public QWidget
 {
     Q_OBJECT
 public:
-    Plot3dWgt(Plot3dWindow* owner, QWidget* parent);
+    Plot3dWgt(Plot3dOwner* owner, QWidget* parent);
     ~Plot3dWgt() override;
 
     // Sliders back to 0, 999 and 499; both time fields "0"; the planes follow the limits.
@@ -124,7 +128,7 @@ private:
     QVector3D m_origin { 0, 0, 0 };
     QVector3D m_max { -FLT_MAX, -FLT_MAX, -FLT_MAX };
     QVector3D m_min { FLT_MAX, FLT_MAX, FLT_MAX };
-    Plot3dWindow* m_owner = nullptr;
+    Plot3dOwner* m_owner = nullptr;
     bool m_showCoordinateText = false;
     int32_t m_cameraTarget = -2;
     QList<QAction*> m_targetEntries;
