@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/views/plots/PlotSliderForm.h"
-#include "app/views/plots/PlotViewMenu.h"
+#include "app/views/plots/PlotViewBase.h"
 
 #include <QColor>
 #include <QPoint>
@@ -11,7 +11,6 @@
 #include <vector>
 
 class Plot2dDraw;
-class QMenu;
 class Plot2dWgt;
 template <class ViewType, class DataSetType> class PlotWindowOf;
 struct PLOT2D_DATA_STRUCT;
@@ -44,10 +43,10 @@ struct Plot2dShownSet
 };
 
 // The body of a 2-D plot window: the drawing, three time sliders (from, to, current) and a
-// context menu. It reads its owner's data sets at every refresh: under the owner's data lock it
-// copies the rings out and marks each point's display state, then paints from that copy.
-// GUI thread only.
-class Plot2dWgt : public QWidget
+// context menu (PlotViewBase). It reads its owner's data sets at every refresh: under the owner's
+// data lock it copies the rings out and marks each point's display state, then paints from that
+// copy. GUI thread only.
+class Plot2dWgt : public PlotViewBase
 {
     Q_OBJECT
 public:
@@ -67,26 +66,18 @@ public:
     float YMaximum() const { return m_yMax; }
     float OriginX() const { return m_originX; }
     float OriginY() const { return m_originY; }
-    bool ShowsCoordinateText() const { return m_showCoordinateText; }
     bool HasDataSets() const;
     const std::vector<Plot2dShownSet>& ShownSets() const { return m_shown; }
     const Ui_Plot2dWgt& Form() const { return m_ui; }
-    QMenu* ContextMenu() const { return m_menu; }
 
-public slots:
-    void SetBackGroundWhite(bool white);
-    void ShowCoordinateText(bool show);
-    void on_slider_time_valueChanged(int value);
-    void on_slider_from_time_valueChanged(int value);
-    void on_slider_to_time_valueChanged(int value);
+    void SetBackGroundWhite(bool white) override;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    PlotSliderForm& Sliders() override { return m_ui; }
+    void RefreshFromSliders() override { UpdatePlot(); }
 
 private:
     void CopyShownPoints();
-    void ShowContextMenu();
 
     float m_originX = 0;
     float m_originY = 0;
@@ -95,9 +86,6 @@ private:
     float m_yMax = -FLT_MAX;
     float m_yMin = FLT_MAX;
     Plot2dOwner* m_owner = nullptr;
-    bool m_showCoordinateText = true;
     Ui_Plot2dWgt m_ui;
-    PlotRightClick m_click;
-    QMenu* m_menu = nullptr;
     std::vector<Plot2dShownSet> m_shown;
 };
