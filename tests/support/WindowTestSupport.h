@@ -6,6 +6,7 @@
 #include "app/core/PlainTextEdit.h"
 #include "app/core/QORVSettings.h"
 #include "app/core/SimDataBase.h"
+#include "app/core/SimUIPnlHelper.h"
 #include "app/startup/LaunchItems.h"
 #include "app/window/Tavrel.h"
 
@@ -62,8 +63,9 @@ protected:
         const LaunchSettings launch = ParseLaunchItems(launchList);
         m_window = std::make_unique<Tavrel>(
             m_folder.path(), m_folder.path(), launch.run, launch.feature, nullptr);
-        QORVSettings::Initialize(
-            m_window.get(), m_folder.path(), QCoreApplication::applicationDirPath());
+        QORVSettings::Initialize(m_window.get(), m_folder.path(),
+            QCoreApplication::applicationDirPath(),
+            !SimUIPnlHelper::IsProjectFolder(m_folder.path()));
         m_window->Initialize();
         m_window->show();
         return *m_window;
