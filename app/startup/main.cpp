@@ -3,6 +3,7 @@
 #include "app/core/SimDataBase.h"
 #include "app/core/SimUIPnlHelper.h"
 #include "app/startup/LaunchItems.h"
+#include "app/startup/MainWindowShow.h"
 #include "app/tavrel_global.h"
 #include "app/window/Tavrel.h"
 #include "platform/Assets.h"
@@ -50,8 +51,11 @@ int RunApplication(int argc, char** argv)
     // folder lacks as well is not reported besides.
     QORVSettings::Initialize(
         &window, baseFolder, QCoreApplication::applicationDirPath(), !isProject);
+    // The second stage shows the window already (the always-on-top switch shows it again): it
+    // fills the screen from then on, and the panel is laid out at that size.
+    PlaceOnTheAvailableScreen(window);
     window.Initialize();
-    window.show();
+    ShowFillingTheScreen(window);
     if (QorvPlatform::FinishRequested())
         return 0; // asked to finish during start-up: the window was closed already
     return app.exec();

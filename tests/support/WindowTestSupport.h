@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
@@ -55,7 +56,9 @@ protected:
 
     QString Path(const QString& name) const { return m_folder.path() + "/" + name; }
 
-    Tavrel& Open()
+    // `geometry`, when given, is the window's before the second start-up stage shows it, as the
+    // launcher gives it the available screen.
+    Tavrel& Open(const QRect& geometry = QRect())
     {
         QString name;
         QStringList launchList;
@@ -63,6 +66,8 @@ protected:
         const LaunchSettings launch = ParseLaunchItems(launchList);
         m_window = std::make_unique<Tavrel>(
             m_folder.path(), m_folder.path(), launch.run, launch.feature, nullptr);
+        if (geometry.isValid())
+            m_window->setGeometry(geometry);
         QORVSettings::Initialize(m_window.get(), m_folder.path(),
             QCoreApplication::applicationDirPath(),
             !SimUIPnlHelper::IsProjectFolder(m_folder.path()));
