@@ -15,8 +15,8 @@ CSVFileIO::~CSVFileIO() = default;
 
 QString CSVFileIO::WriteFailureText(const QString& fileName, const QString& reason)
 {
-    return QObject::tr("Failed to write to specified csv file.")
-        + "\nCannot write file: " + fileName + " " + reason;
+    return QObject::tr("Failed to write to specified csv file.") + " Cannot write file: " + fileName
+        + " " + reason;
 }
 
 bool CSVFileIO::ExportDataFields(const QString& fileName, QList<QStringList*>& rows)
@@ -113,7 +113,7 @@ bool CSVFileIO::ImportDataFields(const QString& fileName, QList<QStringList*>& r
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         ShowCriticalBox(m_parent, "QORV",
             QObject::tr("Failed to read from specified csv file.")
-                + "\nCannot open file: " + fileName + " " + file.errorString());
+                + " Cannot open file: " + fileName + " " + file.errorString());
         return false;
     }
     QTextStream in(&file);

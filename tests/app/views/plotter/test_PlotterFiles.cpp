@@ -156,7 +156,7 @@ TEST_P(PlotterUnwritable, csvFileThatCannotBeWrittenSaysWhereAndWhy)
     EXPECT_FALSE(m_window->ExportCsv(file, 0, 2e6, 1e6));
     ASSERT_EQ(m_boxes.size(), 1);
     EXPECT_TRUE(m_boxes[0].startsWith(
-        "Failed to write to specified csv file.\nCannot write file: " + file + " "))
+        "Failed to write to specified csv file. Cannot write file: " + file + " "))
         << qPrintable(m_boxes[0]);
     EXPECT_EQ(console.m_lines, QStringList { "QORV: " + m_boxes[0] });
     EXPECT_FALSE(QFile::exists(file));
