@@ -14,10 +14,12 @@
 
 namespace {
 
-template <class Family> Family* Add(std::vector<std::unique_ptr<ViewFamily>>& list, Family* family)
+template <class Family>
+Family* Add(std::vector<std::unique_ptr<ViewFamily>>& list, std::unique_ptr<Family> family)
 {
-    list.emplace_back(family);
-    return family;
+    Family* added = family.get();
+    list.push_back(std::move(family));
+    return added;
 }
 
 } // namespace
@@ -25,11 +27,12 @@ template <class Family> Family* Add(std::vector<std::unique_ptr<ViewFamily>>& li
 PanelViews::PanelViews(const QString& projectFolder)
     : m_controls(std::make_unique<ControlRecords>(projectFolder))
 {
-    m_plotter = Add(m_displays, new PlotterFamily(projectFolder));
-    m_tables = Add(m_displays, new TableFamily);
-    m_images = Add(m_displays, new ImageFamily);
-    m_texts = Add(m_displays, new TextFamily);
-    m_plots = Add(m_displays, new PlotFamily(projectFolder));
+    // The display families in refresh order.
+    m_plotter = Add(m_displays, std::make_unique<PlotterFamily>(projectFolder));
+    m_tables = Add(m_displays, std::make_unique<TableFamily>());
+    m_images = Add(m_displays, std::make_unique<ImageFamily>());
+    m_texts = Add(m_displays, std::make_unique<TextFamily>());
+    m_plots = Add(m_displays, std::make_unique<PlotFamily>(projectFolder));
 }
 
 PanelViews::~PanelViews() = default;
