@@ -103,13 +103,16 @@ struct FaultCase
     const char* name;
     Bytes answer; // empty: the device stays silent
     const char* reported;
+    // A frame that came counts as answered for quality of service, though its data is not used.
+    int32_t qos;
 };
 
 class SimpleDeviceFaults : public SimpleDeviceRun, public testing::WithParamInterface<FaultCase>
 {
 };
 
-// The round's data is not used: the model's input keeps its value and the fault is reported.
+// The round's data is not used: the model's input keeps its value and the fault is reported;
+// quality of service tells a device that answered from one that is silent.
 TEST_P(SimpleDeviceFaults, badAnswer_leavesTheInputsAndIsReported)
 {
     const FaultCase& c = GetParam();
@@ -124,22 +127,22 @@ TEST_P(SimpleDeviceFaults, badAnswer_leavesTheInputsAndIsReported)
     ASSERT_TRUE(BoardTest::WaitRounds(*master, 2));
     master->StopDataSendRecv();
     EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), -99.0);
-    EXPECT_NE(v.qos, 1);
+    EXPECT_EQ(v.qos, c.qos);
     EXPECT_TRUE(BoardTest::HasMessage(QLatin1String(c.reported)))
         << BoardTest::Messages().join("\n").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(SimGPIO, SimpleDeviceFaults,
-    testing::Values(FaultCase { "silent", {}, "(no reply)" },
+    testing::Values(FaultCase { "silent", {}, "(no reply)", 0 },
         FaultCase { "shortPayload", PtyBusDevice::Reply({ 1, 2 }),
-            "(device reply does not carry the emulated board's inputs)" },
+            "(device reply does not carry the emulated board's inputs)", 1 },
         FaultCase { "longPayload", PtyBusDevice::Reply({ 1, 2, 3, 4, 5, 6 }),
-            "(device reply does not carry the emulated board's inputs)" },
+            "(device reply does not carry the emulated board's inputs)", 1 },
+        FaultCase { "errorReply", PtyBusDevice::Reply({ 0, 0, 0x80, 0x3F }, 0x76),
+            "(error reply 0x76)", 1 },
+        FaultCase { "badChecksum", { 0x75, 4, 0, 0x55, 0, 0, 0x80, 0x3F }, "(checksum error)", 1 },
         FaultCase {
-            "errorReply", PtyBusDevice::Reply({ 0, 0, 0x80, 0x3F }, 0x76), "(error reply 0x76)" },
-        FaultCase { "badChecksum", { 0x75, 4, 0, 0x55, 0, 0, 0x80, 0x3F }, "(checksum error)" },
-        FaultCase {
-            "junkBytes", { 0x13, 0x37, 0x42, 0x99, 0x01, 0x02, 0x03, 0x04 }, "(no reply)" }),
+            "junkBytes", { 0x13, 0x37, 0x42, 0x99, 0x01, 0x02, 0x03, 0x04 }, "(no reply)", 0 }),
     BoardTest::CaseName<testing::TestParamInfo<FaultCase>>);
 
 } // namespace
