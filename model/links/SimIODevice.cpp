@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -478,9 +479,11 @@ void SimIODevice::SettleFrameInFlight(int desired)
 
 void SimIODevice::ApplyVerdict(uint8_t code)
 {
-    // 't' reports nothing: the peer sent before it had our frame, its verdict follows.
-    if (code == 'u' || code == 'v')
-        SettleFrameInFlight(code == 'v' ? 1 : 0);
+    // 'v' asks for the last frame again, any other code settles it. A frame that waits to go
+    // out (queued by WriteData, or already asked for again) is kept as it is.
+    int state = m_sendState.load(std::memory_order_acquire);
+    if (state != 1)
+        m_sendState.compare_exchange_strong(state, code == 'v' ? 1 : 0, std::memory_order_acq_rel);
 }
 
 void SimIODevice::ReceiveStep()
@@ -503,6 +506,7 @@ void SimIODevice::ReceiveStep()
             Report(
                 r < 0 ? "iodevice: data recv error" : "iodevice: data recv timeout", r < 0 ? 3 : 2);
         m_surplusCount = 0; // the stream is out of step; the reopen starts it afresh
+        m_verdictTaken = false;
         m_outgoingCode = 't';
         m_confirmationPending = 0;
         SettleFrameInFlight(0);
@@ -512,6 +516,8 @@ void SimIODevice::ReceiveStep()
         return;
     }
     const uint8_t* frame = m_receiveBuffer.data();
+    // The confirmation step may have taken this frame's verdict already.
+    const bool verdictDue = !std::exchange(m_verdictTaken, false);
     if (m_confirm && r == m_headerSize && (frame[0] == 'u' || frame[0] == 'v')) {
         // A header-only frame carrying a verdict is the peer's confirmation: it settles the
         // frame in flight and is neither handed on nor answered, so verdicts do not echo.
@@ -526,7 +532,8 @@ void SimIODevice::ReceiveStep()
     } else {
         m_outgoingCode = sumOk ? 'u' : 'v';
         m_confirmationPending = 1;
-        ApplyVerdict(frame[0]);
+        if (verdictDue)
+            ApplyVerdict(frame[0]);
     }
     if (sumOk) {
         m_receivedFrameLength.store(r, std::memory_order_relaxed);
@@ -549,6 +556,15 @@ void SimIODevice::ConfirmationStep()
         return;
     if (!m_confirm) {
         m_sendState.store(0, std::memory_order_release);
+        return;
+    }
+    if (m_verdictTaken) {
+        // A peer's frame whose verdict was taken waits for the receive step, and the verdict on
+        // this frame comes behind it: the wait keeps its time-out.
+        if (NowMs() - m_verdictWaitSinceMs > kExchangeTimeoutMs)
+            VerdictFailed(false);
+        else
+            std::this_thread::sleep_for(kIdlePause);
         return;
     }
     const int r = ReceiveAll(m_confirmationBuffer.data(), m_headerSize, kExchangeTimeoutMs);
@@ -575,27 +591,16 @@ void SimIODevice::VerdictFailed(bool transportFailed)
 void SimIODevice::VerdictFromDataFrame()
 {
     // The peer's data frame carries the verdict in its code byte. The verdict is taken and the
-    // frame is left whole for the receive step, marked as reporting nothing.
-    uint8_t* header = m_confirmationBuffer.data();
-    const uint8_t code = header[0];
-    header[0] = 't';
+    // frame is left whole for the receive step, which then does not apply it a second time.
+    const uint8_t* header = m_confirmationBuffer.data();
     if (m_receiveBufferSize.load(std::memory_order_acquire) >= 1) {
         KeepSurplus(header, m_headerSize);
+        m_verdictTaken = true;
     } else if (!DiscardPayload(header)) {
         VerdictFailed(true); // a link that does not receive drops the peer's frames
         return;
     }
-    if (code == 'u' || code == 'v') {
-        ApplyVerdict(code);
-        return;
-    }
-    // The verdict follows this frame. While the frame cannot be taken (no receive requested)
-    // the wait for the verdict keeps its time-out.
-    if (NowMs() - m_verdictWaitSinceMs > kExchangeTimeoutMs) {
-        VerdictFailed(false);
-        return;
-    }
-    std::this_thread::sleep_for(kIdlePause);
+    m_sendState.store(header[0] == 'v' ? 1 : 0, std::memory_order_release);
 }
 
 bool SimIODevice::DiscardPayload(const uint8_t* header)

@@ -125,7 +125,9 @@ private:
 
     // Set by a blocking ReadData while it waits (-1 otherwise): its wait times out.
     std::atomic<int64_t> m_readerWaitingSinceMs { -1 };
-    int64_t m_verdictWaitSinceMs = 0;
+    // The frame at the front of m_surplus gave its verdict to the confirmation step.
+    bool m_verdictTaken = false;
+    int64_t m_verdictWaitSinceMs = 0; // when the frame in flight went out
     int m_unchangedCycles = 0;
     int64_t m_lastReopenMs = -1;
     std::thread m_thread;

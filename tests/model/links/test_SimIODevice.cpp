@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
 
 using namespace linktest;
@@ -205,6 +206,33 @@ TEST_P(LinkPair, frameQueuedWhileAReceivedFrameWaits_noFrameIsLost)
     // Both sides settled their last frame: the next write goes out without waiting.
     ASSERT_EQ(a->WriteData(a1, 6), 10);
     ASSERT_EQ(ReadWithin(*b, in, sizeof in), 6);
+    EXPECT_TRUE(MessageLog::Instance().Take().empty());
+}
+
+// Each side writes, then reads, in its own thread as model code on two machines would: the
+// frames meet on the way, every frame arrives once, and neither side waits out a verdict.
+TEST_P(LinkPair, framesWrittenByBothSidesAtOnce_crossWithoutTimeouts)
+{
+    Start(true, true);
+    const auto start = std::chrono::steady_clock::now();
+    auto exchange = [](FdDevice* self, uint8_t mine, uint8_t theirs, std::string* fault) {
+        for (int round = 0; round < 20 && fault->empty(); ++round) {
+            const uint8_t out[3] = { mine, 0, uint8_t(round) };
+            uint8_t in[64] = {};
+            if (self->WriteData(out, 3) != 7)
+                *fault = "write " + std::to_string(round);
+            else if (ReadWithin(*self, in, sizeof in) != 3 || in[0] != theirs
+                || in[2] != uint8_t(round))
+                *fault = "read " + std::to_string(round);
+        }
+    };
+    std::string faultA, faultB;
+    std::thread sideB(exchange, b.get(), uint8_t(7), uint8_t(1), &faultB);
+    exchange(a.get(), 1, 7, &faultA);
+    sideB.join();
+    EXPECT_EQ(faultA, "");
+    EXPECT_EQ(faultB, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
     EXPECT_TRUE(MessageLog::Instance().Take().empty());
 }
 
