@@ -299,11 +299,8 @@ int SimIODevice::ReceiveFrame(uint8_t* buffer, int capacity, int idleTimeoutMs, 
                 }
                 if (count >= m_headerSize) {
                     headerDone = true;
-                    uint32_t length = 0;
-                    CopyByteArray(
-                        reinterpret_cast<uint8_t*>(&length), buffer + 1, m_lengthWidth, 0, 0, 0);
                     if (m_lengthWidth > 0)
-                        expected = int64_t(length) + m_headerSize;
+                        expected = int64_t(LengthField(buffer)) + m_headerSize;
                     // The link thread refuses a frame that its buffer cannot hold whole, rather
                     // than handing on a cut one.
                     if (linkStep && expected > capacity)
@@ -541,13 +538,18 @@ void SimIODevice::ReceiveStep()
     }
 }
 
+uint32_t SimIODevice::LengthField(const uint8_t* header) const
+{
+    uint32_t length = 0;
+    CopyByteArray(reinterpret_cast<uint8_t*>(&length), header + 1, m_lengthWidth, 0, 0, 0);
+    return length;
+}
+
 bool SimIODevice::IsDataFrameHeader(const uint8_t* header) const
 {
     if (m_lengthWidth == 0)
         return false; // without a length field every header is taken as a verdict
-    uint32_t length = 0;
-    CopyByteArray(reinterpret_cast<uint8_t*>(&length), header + 1, m_lengthWidth, 0, 0, 0);
-    return length != 0 || header[0] == 't';
+    return LengthField(header) != 0 || header[0] == 't';
 }
 
 void SimIODevice::ConfirmationStep()
@@ -605,10 +607,8 @@ void SimIODevice::VerdictFromDataFrame()
 
 bool SimIODevice::DiscardPayload(const uint8_t* header)
 {
-    uint32_t length = 0;
-    CopyByteArray(reinterpret_cast<uint8_t*>(&length), header + 1, m_lengthWidth, 0, 0, 0);
     uint8_t scratch[64];
-    int64_t left = length;
+    int64_t left = LengthField(header);
     int64_t mark = NowMs();
     IdleBackoff backoff;
     while (left > 0) {

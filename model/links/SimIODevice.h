@@ -88,6 +88,8 @@ private:
     void NotConnectedCycle();
     void SettleFrameInFlight(int desired);
     void ApplyVerdict(uint8_t code);
+    // The payload length a frame header announces (0 with length width 0).
+    uint32_t LengthField(const uint8_t* header) const;
     bool IsDataFrameHeader(const uint8_t* header) const;
     void VerdictFailed(bool transportFailed);
     void VerdictFromDataFrame();
