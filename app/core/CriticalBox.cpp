@@ -2,14 +2,17 @@
 
 #include "platform/Console.h"
 
-#include <QMessageBox>
-
 namespace {
+
 CriticalBoxHandler& Handler()
 {
     static CriticalBoxHandler handler;
     return handler;
 }
+
+// Constant-initialised, so the dialog may install itself during static initialisation.
+CriticalBoxDialog g_dialog = nullptr;
+
 } // namespace
 
 void ShowCriticalBox(QWidget* parent, const QString& title, const QString& text)
@@ -20,10 +23,17 @@ void ShowCriticalBox(QWidget* parent, const QString& title, const QString& text)
     }
     // Without a screen nobody sees the box that start-up waits behind: say it on the console.
     QorvPlatform::WriteConsoleLine(title + ": " + text);
-    QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+    if (g_dialog)
+        g_dialog(parent, title, text);
 }
 
 void SetCriticalBoxHandler(CriticalBoxHandler handler)
 {
     Handler() = std::move(handler);
+}
+
+bool InstallCriticalBoxDialog(CriticalBoxDialog dialog)
+{
+    g_dialog = dialog;
+    return dialog != nullptr;
 }

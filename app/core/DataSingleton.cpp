@@ -1,6 +1,5 @@
 #include "app/core/DataSingleton.h"
 
-#include "app/core/LogWnd.h"
 #include "app/core/MainWindowAccess.h"
 #include "common/RealTimer.h"
 #include "platform/Console.h"

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
+class QObject;
 
 // The process-wide settings read from "QORV.cfg": block, include and library folders, the
 // OpenGL-plot and HTML-help switches and two tool paths, with the deployment's base folder and
@@ -15,7 +15,7 @@ public:
     static constexpr const char* kFileName = "QORV.cfg";
 
     static void Initialize(
-        QWidget* mainWindow, const QString& baseFolder, const QString& appFolder);
+        QObject* mainWindow, const QString& baseFolder, const QString& appFolder);
     static QORVSettings* Inst() { return m_pInstance; }
 
     void Load();
@@ -37,7 +37,7 @@ public:
     // The pacing setting (`model_cpu`): the CPU the model thread spins on alone, -1 for none.
     // Written back only when set, so a file without it keeps its bytes.
     int m_modelCpu = -1;
-    QWidget* m_mainWindow = nullptr; // not owned
+    QObject* m_mainWindow = nullptr; // not owned
 
 private:
     QORVSettings() = default;

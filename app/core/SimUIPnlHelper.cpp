@@ -69,14 +69,14 @@ PARA_ENTITY_GROUP* FindOrAddGroup(PARA_DLG_DATA& data, const QString& name)
 
 } // namespace
 
-UI_PNL_STRUCT* SimUIPnlHelper::LoadData(const QString& dir, ErrorListDlg* errors, QObject* parent)
+UI_PNL_STRUCT* SimUIPnlHelper::LoadData(const QString& dir, ErrorList* errors, QObject* parent)
 {
     ConfigUIPnlFileIO io(ConfigUIPnlFileIO::kFileName, errors, false, parent);
     return io.Load(PanelPath(dir), kTitle);
 }
 
 bool SimUIPnlHelper::SaveData(
-    const QString& dir, const UI_PNL_STRUCT* tree, ErrorListDlg* errors, QObject* parent)
+    const QString& dir, const UI_PNL_STRUCT* tree, ErrorList* errors, QObject* parent)
 {
     if (!tree)
         return false;
