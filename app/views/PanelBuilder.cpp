@@ -45,12 +45,10 @@ bool HasKeyboardControl(const UI_PNL_SUB_WND_STRUCT* subWindow)
 } // namespace
 
 PanelBuilder::PanelBuilder(QMainWindow* window, QTabWidget* tabs, PanelViews& views,
-    DeviceServices& devices, const SIM_PANEL_PARAM& run, const QString& projectFolder,
-    int32_t uiRefreshMs)
+    const SIM_PANEL_PARAM& run, const QString& projectFolder, int32_t uiRefreshMs)
     : m_window(window)
     , m_tabs(tabs)
     , m_views(views)
-    , m_devices(devices)
     , m_projectFolder(projectFolder)
     , m_uiRefreshMs(uiRefreshMs)
 {
@@ -62,7 +60,7 @@ PanelBuilder::~PanelBuilder()
     SimUIPnlHelper::DeleteData(m_uiPanel);
 }
 
-bool PanelBuilder::LoadUiPnlConfiguration(QWidget* messageWindow)
+bool PanelBuilder::LoadUiPnlConfiguration(QWidget* messageWindow, const OtherBlockStep& otherBlock)
 {
     SimUIPnlHelper::DeleteData(m_uiPanel);
     m_uiPanel = SimUIPnlHelper::LoadData(m_projectFolder, nullptr, nullptr);
@@ -75,8 +73,9 @@ bool PanelBuilder::LoadUiPnlConfiguration(QWidget* messageWindow)
         for (const UI_PNL_SUB_WND_STRUCT* subWindow : group->sub_wnds)
             BuildSubWindow(area, subWindow);
     }
-    for (const UI_PNL_OTH_BLK_STRUCT* block : m_uiPanel->oth_blks)
-        BuildOtherBlock(block);
+    if (otherBlock)
+        for (const UI_PNL_OTH_BLK_STRUCT* block : m_uiPanel->oth_blks)
+            otherBlock(block);
 
     m_tabs->addTab(messageWindow, kMsgWndCaption);
     return loaded;
@@ -187,11 +186,6 @@ void PanelBuilder::BuildDataWindows(UIGroup* group, const UI_PNL_SUB_WND_STRUCT*
             window->show();
         }
     }
-}
-
-void PanelBuilder::BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT* block)
-{
-    m_otherBlocks.Build(block);
 }
 
 void PanelBuilder::InstallKbCapture()

@@ -4,6 +4,7 @@
 #include "app/bridge/ModelBridge.h"
 #include "app/core/DataSingleton.h"
 #include "app/core/SimDataBase.h"
+#include "app/devices/DeviceServices.h"
 #include "app/remote/RemoteViewHost.h"
 #include "app/window/RunStatus.h"
 #include "app/window/StatusBar.h"
@@ -53,6 +54,7 @@ void Tavrel::StartModel()
     m_bridgeContext.views = m_panelViews.get();
     m_bridgeContext.devices = m_deviceServices.get();
     m_bridgeContext.hooks = this;
+    m_bridgeContext.dataBase = &m_dataBase;
     BrivakInitialize(m_simPara, this, &m_bridgeContext);
 }
 
@@ -79,6 +81,7 @@ void Tavrel::RunSimulationAct()
             ResetControlsData();
         RestartGPIOData();
         StartGPIOComm();
+        m_deviceServices->RunStart();
     }
     SimRun();
 }
@@ -106,6 +109,7 @@ void Tavrel::StopSimulationAct()
         m_boardGlue->AbortWaits();
         SimStop();
         StopGPIOComm();
+        m_deviceServices->RunStop();
     }
     m_modelReady = false;
 }
@@ -160,6 +164,7 @@ void Tavrel::CleanUp()
     // nothing calls back into this window any more.
     SimReleasePlotTargets();
     BridgeContextSlot::Detach(&m_bridgeContext);
+    m_deviceServices->ReleaseModelObjects();
     CleanGPIOComm();
     m_panelLoaded = false;
 }
