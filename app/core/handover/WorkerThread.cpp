@@ -23,6 +23,11 @@ bool WorkerThread::Start(Body body)
     }
     m_quit.store(false, std::memory_order_release);
     m_thread = std::thread([this, body = std::move(body)] {
+        {
+            // The body may ask Join whether it is its own thread before m_thread is assigned.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bodyThread = std::this_thread::get_id();
+        }
         body(*this);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_ended = true;
@@ -53,12 +58,12 @@ bool WorkerThread::WaitFor(std::chrono::milliseconds duration)
 
 bool WorkerThread::Join(std::chrono::milliseconds bound)
 {
-    if (!m_thread.joinable())
-        return true;
-    if (m_thread.get_id() == std::this_thread::get_id()) {
+    if (IsBodyThread()) {
         Warn("worker " + m_name + " cannot join itself");
         return false;
     }
+    if (!m_thread.joinable())
+        return true;
     bool inTime = true;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -75,6 +80,12 @@ bool WorkerThread::Join(std::chrono::milliseconds bound)
     }
     m_thread.join();
     return inTime;
+}
+
+bool WorkerThread::IsBodyThread() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_ended && m_bodyThread == std::this_thread::get_id();
 }
 
 bool WorkerThread::Stop(std::chrono::milliseconds bound)

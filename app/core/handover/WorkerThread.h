@@ -51,6 +51,7 @@ public:
 
 private:
     void Warn(const std::string& text) const;
+    bool IsBodyThread() const;
 
     const std::string m_name;
     const Warning m_warning;
@@ -59,4 +60,5 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed; // a quit was requested or the body ended
     bool m_ended = true; // guarded by m_mutex
+    std::thread::id m_bodyThread; // guarded by m_mutex; m_thread is the owner's alone
 };
