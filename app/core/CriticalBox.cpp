@@ -13,9 +13,7 @@ CriticalBoxHandler& Handler()
 // Constant-initialised, so the dialog may install itself during static initialisation.
 CriticalBoxDialog g_dialog = nullptr;
 
-} // namespace
-
-void ShowCriticalBox(QWidget* parent, const QString& title, const QString& text)
+void ShowBox(bool warning, QWidget* parent, const QString& title, const QString& text)
 {
     if (Handler()) {
         Handler()(title, text);
@@ -24,7 +22,19 @@ void ShowCriticalBox(QWidget* parent, const QString& title, const QString& text)
     // Without a screen nobody sees the box that start-up waits behind: say it on the console.
     QorvPlatform::WriteConsoleLine(title + ": " + text);
     if (g_dialog)
-        g_dialog(parent, title, text);
+        g_dialog(warning, parent, title, text);
+}
+
+} // namespace
+
+void ShowCriticalBox(QWidget* parent, const QString& title, const QString& text)
+{
+    ShowBox(false, parent, title, text);
+}
+
+void ShowWarningBox(QWidget* parent, const QString& title, const QString& text)
+{
+    ShowBox(true, parent, title, text);
 }
 
 void SetCriticalBoxHandler(CriticalBoxHandler handler)

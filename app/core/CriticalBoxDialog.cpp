@@ -1,5 +1,5 @@
-// The critical box as a modal Qt Widgets message box. Linked with the foundation's widgets, it
-// puts itself in place for ShowCriticalBox before main runs.
+// The critical and warning boxes as modal Qt Widgets message boxes. Linked with the foundation's
+// widgets, it puts itself in place for ShowCriticalBox and ShowWarningBox before main runs.
 
 #include "app/core/CriticalBox.h"
 
@@ -7,9 +7,12 @@
 
 namespace {
 
-void ShowMessageBox(QWidget* parent, const QString& title, const QString& text)
+void ShowMessageBox(bool warning, QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+    if (warning)
+        QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+    else
+        QMessageBox::critical(parent, title, text, QMessageBox::Ok);
 }
 
 [[maybe_unused]] const bool g_installed = InstallCriticalBoxDialog(ShowMessageBox);
