@@ -4,7 +4,6 @@
 #include "app/bridge/BridgeContext.h"
 #include "app/core/PlotTarget.h"
 #include "app/core/QORVSettings.h"
-#include "app/core/SimDataBase.h"
 #include "app/views/PanelViews.h"
 #include "app/views/shared/ModelMemory.h"
 #include "io/QueltMessages.h"

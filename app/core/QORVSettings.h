@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
+class QObject;
 
 // The process-wide settings read from "QORV.cfg": block, include and library folders, the
 // OpenGL-plot and HTML-help switches and two tool paths, with the deployment's base folder and
@@ -16,7 +16,7 @@ public:
 
     // `quiet` reads the file without a box when it is missing or damaged (start-up in a folder
     // that is no project says that once, not what it lacks besides).
-    static void Initialize(QWidget* mainWindow, const QString& baseFolder, const QString& appFolder,
+    static void Initialize(QObject* mainWindow, const QString& baseFolder, const QString& appFolder,
         bool quiet = false);
     static QORVSettings* Inst() { return m_pInstance; }
 
@@ -39,7 +39,7 @@ public:
     // The pacing setting (`model_cpu`): the CPU the model thread spins on alone, -1 for none.
     // Written back only when set, so a file without it keeps its bytes.
     int m_modelCpu = -1;
-    QWidget* m_mainWindow = nullptr; // not owned
+    QObject* m_mainWindow = nullptr; // not owned
 
 private:
     QORVSettings() = default;

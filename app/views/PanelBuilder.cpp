@@ -25,12 +25,10 @@ constexpr const char* kLibraryFolder = "lib";
 } // namespace
 
 PanelBuilder::PanelBuilder(QMainWindow* window, QTabWidget* tabs, PanelViews& views,
-    DeviceServices& devices, const SIM_PANEL_PARAM& run, const QString& projectFolder,
-    int32_t uiRefreshMs)
+    const SIM_PANEL_PARAM& run, const QString& projectFolder, int32_t uiRefreshMs)
     : m_window(window)
     , m_tabs(tabs)
     , m_views(views)
-    , m_devices(devices)
     , m_projectFolder(projectFolder)
     , m_uiRefreshMs(uiRefreshMs)
 {
@@ -44,7 +42,7 @@ PanelBuilder::~PanelBuilder()
     SimUIPnlHelper::DeleteData(m_uiPanel);
 }
 
-bool PanelBuilder::LoadUiPnlConfiguration(QWidget* messageWindow)
+bool PanelBuilder::LoadUiPnlConfiguration(QWidget* messageWindow, const OtherBlockStep& otherBlock)
 {
     SimUIPnlHelper::DeleteData(m_uiPanel);
     m_uiPanel = nullptr;
@@ -63,8 +61,9 @@ bool PanelBuilder::LoadUiPnlConfiguration(QWidget* messageWindow)
         for (const UI_PNL_SUB_WND_STRUCT* subWindow : group->sub_wnds)
             BuildSubWindow(area, subWindow);
     }
-    for (const UI_PNL_OTH_BLK_STRUCT* block : m_uiPanel->oth_blks)
-        BuildOtherBlock(block);
+    if (otherBlock)
+        for (const UI_PNL_OTH_BLK_STRUCT* block : m_uiPanel->oth_blks)
+            otherBlock(block);
 
     m_tabs->addTab(messageWindow, kMsgWndCaption);
     return loaded;
@@ -88,11 +87,6 @@ void PanelBuilder::BuildSubWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* s
 {
     if (subWindow)
         m_subWindows.Build({ group, *subWindow, m_simPara, m_uiRefreshMs });
-}
-
-void PanelBuilder::BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT* block)
-{
-    m_otherBlocks.Build(block);
 }
 
 void PanelBuilder::InstallKbCapture()
