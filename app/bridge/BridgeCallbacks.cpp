@@ -9,6 +9,7 @@
 #include "app/core/ModelImageFormat.h"
 #include "app/core/PlotTarget.h"
 #include "app/core/QORVSettings.h"
+#include "app/views/PanelViews.h"
 #include "common/NetworkHelpers.h"
 #include "platform/Assets.h"
 
@@ -43,10 +44,14 @@ void SimPreSimFunc()
         hooks->SimPreSimFunc();
 }
 
+// The run has ended: the scenes stop reading the model's arrays, which the model may now let go.
 void SimPostSimFunc()
 {
     if (RunHooks* hooks = Hooks())
         hooks->SimPostSimFunc();
+    const BridgeContext* context = BridgeContextSlot::Current();
+    if (context && context->views)
+        context->views->EndScene2DRuns();
 }
 
 void SimTimeStepStartFunc()

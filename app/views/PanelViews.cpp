@@ -8,6 +8,7 @@
 #include "app/views/images/ImageFamily.h"
 #include "app/views/plots/PlotFamily.h"
 #include "app/views/plotter/PlotterFamily.h"
+#include "app/views/scenes/SceneFamily.h"
 #include "app/views/shared/ModelMemory.h"
 #include "app/views/tables/TableFamily.h"
 #include "app/views/text/TextFamily.h"
@@ -33,6 +34,7 @@ PanelViews::PanelViews(const QString& projectFolder)
     m_images = Add(m_displays, std::make_unique<ImageFamily>());
     m_texts = Add(m_displays, std::make_unique<TextFamily>());
     m_plots = Add(m_displays, std::make_unique<PlotFamily>(projectFolder));
+    m_scenes = Add(m_displays, std::make_unique<SceneFamily>(projectFolder));
 }
 
 PanelViews::~PanelViews() = default;
@@ -104,7 +106,12 @@ void PanelViews::ResetControlsData()
     m_controls->ResetData();
 }
 
-void PanelViews::ServeScene2DData(uint32_t, const Scene2DArrays&)
+void PanelViews::ServeScene2DData(uint32_t sceneId, const Scene2DArrays& arrays)
 {
-    // No 2-D scene window with that block id.
+    m_scenes->Serve(sceneId, arrays);
+}
+
+void PanelViews::EndScene2DRuns()
+{
+    m_scenes->RunEnded();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/PlotTarget.h"
+#include "app/views/scenes/logic/Scene2DArrays.h"
 
 #include <QString>
 #include <QVector>
@@ -13,6 +14,7 @@ class ImageFamily;
 class ModelMemory;
 class PlotFamily;
 class PlotterFamily;
+class SceneFamily;
 class TableFamily;
 class TextFamily;
 class ViewFamily;
@@ -22,38 +24,11 @@ class ViewFamily;
 // reach in refresh order, so the main window never holds a view list of its own. A new family
 // is one more object in the list (see the constructor).
 //
-// The 20 arrays of one 2-D scene update, in the order the model passes them: five groups (points,
-// lines, circles, squares, wedges) of a float array, an int array and an int array of four
-// counts; the texts as a float array, a byte array and an int array of four counts; then the
-// tile records and the tile-colour output.
-struct Scene2DArrays
-{
-    float* pointData;
-    int* pointInfo;
-    int* pointCounts;
-    float* lineData;
-    int* lineInfo;
-    int* lineCounts;
-    float* circleData;
-    int* circleInfo;
-    int* circleCounts;
-    float* squareData;
-    int* squareInfo;
-    int* squareCounts;
-    float* wedgeData;
-    int* wedgeInfo;
-    int* wedgeCounts;
-    float* textData;
-    uint8_t* textChars;
-    int* textCounts;
-    uint8_t* tiles;
-    uint8_t* tileColours;
-};
-
-// Threads: GUI thread, but for ServeScene2DData. The model thread reaches the plot channels and
-// windows only through the plot targets that binding registered (each with its own lock or busy
-// flag), never through these lists, which change only while the panel is built. Owns the
-// families and so every record in them; the sub-windows themselves belong to the widget tree.
+// Threads: GUI thread, but for ServeScene2DData and EndScene2DRuns. The model thread reaches the
+// plot channels and windows only through the plot targets that binding registered (each with its
+// own lock or busy flag), never through these lists, which change only while the panel is built.
+// Owns the families and so every record in them; the sub-windows themselves belong to the widget
+// tree.
 class PanelViews
 {
 public:
@@ -75,9 +50,11 @@ public:
     TextFamily& Texts() { return *m_texts; }
     PlotFamily& Plots() { return *m_plots; }
     const PlotFamily& Plots() const { return *m_plots; }
+    SceneFamily& Scenes() { return *m_scenes; }
 
     // Binding, in this order: the controls, every plot target (time-plot channels, 2-D data
-    // sets, 3-D data sets), then the tables, images, text terminals and text displays.
+    // sets, 3-D data sets), then the tables, images, text terminals, text displays and 2-D
+    // scenes.
     void Bind(ModelMemory& memory);
     // The plot targets of every family, in binding order.
     QVector<PlotTargetBinding> PlotTargets() const;
@@ -89,7 +66,7 @@ public:
     void UpdateViewWindows();
     // Refresh cycle: every control and meter record.
     void UpdateControlWindows();
-    // Run start: the plot windows' displays (time plots, 2-D, 3-D plots).
+    // Run start: the plot windows' displays (time plots, 2-D, 3-D plots) and the 2-D scenes.
     void ResetPlotWnds();
     // Run start: every time-plot channel, then the 2-D and 3-D plot data sets.
     void ResetPlotsData();
@@ -101,6 +78,9 @@ public:
     // Model thread: the 2-D scene callback; the first scene window with that block id takes the
     // arrays.
     void ServeScene2DData(uint32_t sceneId, const Scene2DArrays& arrays);
+    // Model thread, when a run has ended (the post-sim hook): the scenes stop reading the
+    // model's arrays until the next run start binds them again.
+    void EndScene2DRuns();
 
 private:
     // The control records bind first and refresh after the speech blocks, apart from the
@@ -113,4 +93,5 @@ private:
     ImageFamily* m_images = nullptr;
     TextFamily* m_texts = nullptr;
     PlotFamily* m_plots = nullptr;
+    SceneFamily* m_scenes = nullptr;
 };
