@@ -119,8 +119,9 @@ void Scene2dDraw::DrawDynCircles(QPainter& painter)
         if (!Drawable(c) || !DrawableSize(rx) || !DrawableSize(ry))
             return;
         painter.drawEllipse(QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry));
-        if (style.marker)
-            Dot(painter, Polar(c, 0.6f * rx, v[4]), 0.2f * std::min(rx, ry));
+        const QPointF marker = Polar(c, 0.6f * rx, v[4]);
+        if (style.marker && Drawable(marker))
+            Dot(painter, marker, 0.2f * std::min(rx, ry));
     });
 }
 

@@ -182,10 +182,11 @@ void Scene2dDraw::DrawStaticObjs(QPainter& painter)
         const QVector<double>& v = ellipse->viewParameters;
         if (!Drawable(v, 5) || !std::isfinite(v[4]))
             continue;
-        // The angle is counter-clockwise on screen, QPainter turns clockwise: turn by -angle.
+        // The import stores the axis point mirrored in y, so the angle read on screen turns the
+        // ellipse the right way when QPainter applies it clockwise.
         painter.save();
         painter.translate(v[0], v[1]);
-        painter.rotate(-v[4]);
+        painter.rotate(v[4]);
         painter.translate(-v[0], -v[1]);
         painter.setPen(ellipse->pen);
         painter.setBrush(ellipse->brush);

@@ -79,9 +79,11 @@ int Scene2dWindow::Scaled(float zoom, int length)
 void Scene2dWindow::resizeEvent(QResizeEvent* event)
 {
     BaseSubWindow::resizeEvent(event);
-    const QSize size = event->size();
-    m_zoom = std::min(m_zoom, MaxZoom(size));
-    m_drawing->setFixedSize(Scaled(m_zoom, size.width()), Scaled(m_zoom, size.height()));
+    // The window's own size: the viewport's resize, which comes here too, is smaller by the
+    // scroll bars.
+    const QSize window = size();
+    m_zoom = std::min(m_zoom, MaxZoom(window));
+    m_drawing->setFixedSize(Scaled(m_zoom, window.width()), Scaled(m_zoom, window.height()));
 }
 
 void Scene2dWindow::wheelEvent(QWheelEvent* event)

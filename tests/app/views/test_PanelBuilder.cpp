@@ -100,17 +100,18 @@ TEST_F(PanelBuilderFixture, keyboardControlFindsTheCaptureInstalledBeforeIt)
     }
 }
 
-TEST_F(PanelBuilderFixture, typeNineAddsNothingAndUnbuiltKindsAreNamedOnce)
+// Every sub-window type 1 to 8 has its family now: a 2-D scene sub-window without items builds
+// no window and names nothing.
+TEST_F(PanelBuilderFixture, typeNineAddsNothingAndNoKindIsNamedAsMissing)
 {
     UIGroup* group = m_builder.CreateNewGroup("Views");
     m_builder.BuildSubWindow(group, &Sub(9, "Nothing"));
     m_builder.BuildSubWindow(group, &Sub(8, "Scene A"));
-    m_builder.BuildSubWindow(group, &Sub(8, "Scene B"));
     m_builder.BuildSubWindow(group, &Sub(42, "Unknown"));
 
     EXPECT_TRUE(group->subWindowList().isEmpty());
     EXPECT_EQ(m_tabs->count(), 1) << "the group's tab stays";
-    EXPECT_EQ(m_builder.SubWindowNotice().Reported(), QStringList({ "2-D scene sub-window" }));
+    EXPECT_TRUE(m_builder.SubWindowNotice().Reported().isEmpty());
 }
 
 TEST_F(PanelBuilderFixture, plotterSubWindowGetsOneChannelPerElement_withTheLargestDecimation)
