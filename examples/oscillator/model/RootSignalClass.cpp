@@ -8,6 +8,7 @@
 #include "model/root/RootSignalClass.h"
 
 #include "examples/oscillator/model/OscillatorModel.h"
+#include "examples/oscillator/model/SceneDemo.h"
 #include "model/runtime/SimCallbacks.h"
 
 #include <algorithm>
@@ -246,6 +247,7 @@ void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
     g_views.historyNext = (g_views.historyNext + 1) % (kHistoryColumns * kHistoryRows);
     DrawImage(st.position);
     ServeTerminal(st.time, st.position);
+    SceneDemo::Step(st.position, st.velocity, st.phase);
 
     const double naturalFrequency = std::sqrt(st.stiffness / st.mass);
     float channels[kPlotChannels] = { st.driveForce, st.position, st.velocity };
@@ -271,6 +273,8 @@ void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
         return instance == 0 ? static_cast<void*>(g_views.image) : g_views.input;
     if (id == kTerminalId && (instance == 0 || instance == 1))
         return instance == 0 ? g_views.toPanel : g_views.fromPanel;
+    if (void* scene = SceneDemo::Pointer(id); scene && instance == 0)
+        return scene;
     if (instance != 0)
         return nullptr;
     if (id == kHistoryId)

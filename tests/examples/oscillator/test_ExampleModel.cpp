@@ -123,12 +123,13 @@ TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
 {
     CopyExample();
     Tavrel& window = Open();
-    ASSERT_EQ(window.TabWidget()->count(), 5);
+    ASSERT_EQ(window.TabWidget()->count(), 6);
     EXPECT_EQ(window.TabWidget()->tabText(0), "Oscillator");
     EXPECT_EQ(window.TabWidget()->tabText(1), "Inputs");
     EXPECT_EQ(window.TabWidget()->tabText(2), "Data");
     EXPECT_EQ(window.TabWidget()->tabText(3), "Plots");
-    EXPECT_EQ(window.TabWidget()->tabText(4), "Msg Wnd");
+    EXPECT_EQ(window.TabWidget()->tabText(4), "Scene");
+    EXPECT_EQ(window.TabWidget()->tabText(5), "Msg Wnd");
     auto* group = qobject_cast<QMdiArea*>(window.TabWidget()->widget(0));
     ASSERT_NE(group, nullptr);
     QStringList titles;
@@ -204,7 +205,7 @@ TEST_P(ExampleLayout, subWindowsFitTheTabAndCoverNoOther)
 
 INSTANTIATE_TEST_SUITE_P(Tabs, ExampleLayout,
     testing::Values(TabCase { "Oscillator", 0, 3 }, TabCase { "Inputs", 1, 2 },
-        TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }),
+        TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }, TabCase { "Scene", 4, 2 }),
     [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
 // The example's plotter window shows the model's drive, position and velocity live.
@@ -294,7 +295,7 @@ TEST_F(ExampleModel, dataWindowsShowTheRunningModel_andTheTerminalAnswers)
     CopyExample();
     Tavrel& window = Open();
     PanelViews& views = window.Views();
-    ASSERT_EQ(views.Tables().Windows().size(), 1);
+    ASSERT_EQ(views.Tables().Windows().size(), 2); // History, then the scene's tile colours
     ASSERT_EQ(views.Images().Windows().size(), 1);
     ASSERT_EQ(views.Texts().Terminals().size(), 1);
     window.TabWidget()->setCurrentIndex(2); // the grid is laid out once it shows

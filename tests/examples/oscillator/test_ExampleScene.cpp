@@ -1,0 +1,123 @@
+// The example's "Scene" tab with the example's own model: the mass moves over the drawing, the
+// tiles under the hatched zone take its colour, and the model copies the tile colours into the
+// table of block 101.
+
+#include "WindowTestSupport.h"
+#include "app/bridge/ModelBridge.h"
+#include "app/views/PanelViews.h"
+#include "app/views/scenes/Scene2dDraw.h"
+#include "app/views/scenes/Scene2dWindow.h"
+#include "app/views/scenes/SceneFamily.h"
+#include "app/views/tables/TableFamily.h"
+#include "app/views/tables/TableWindow.h"
+#include "dxf/DxfFileRead.h"
+#include "examples/oscillator/model/SceneDemo.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTabWidget>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint32_t kZone = 0x9600A000u; // the zone's solid hatch: (0, 160, 0), alpha 150
+
+class ExampleScene : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        CopyExample();
+        // The drawing is named "assets:/scene.dxf", as on the device.
+        qputenv("QORV_ASSETS", Path("").toUtf8());
+    }
+    void TearDown() override
+    {
+        qunsetenv("QORV_ASSETS");
+        WindowFixture::TearDown();
+    }
+};
+
+QImage Shot(Scene2dDraw& scene)
+{
+    QImage image(scene.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    scene.PaintScene(painter, scene.rect());
+    return image;
+}
+
+// The mean column of the mass's red square along the row `y` (world units), or -1.
+double MassColumn(Scene2dDraw& scene, const QImage& image, float y)
+{
+    const int row = int(scene.Mapping().MapY(y));
+    double sum = 0;
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, row);
+        if (c.red() > 180 && c.green() < 90 && c.blue() < 90) {
+            sum += x;
+            ++count;
+        }
+    }
+    return count > 0 ? sum / count : -1;
+}
+
+int32_t TileColour(int tile)
+{
+    const auto* table = static_cast<const int32_t*>(
+        SimGetControlDataPointer(SceneDemo::kTileTableId, 0, false, 7));
+    return table ? __atomic_load_n(&table[tile], __ATOMIC_RELAXED) : 0;
+}
+
+TEST_F(ExampleScene, massMovesOverTheDrawing_andTheZonesTilesTakeItsColour)
+{
+    Tavrel& window = Open();
+    ASSERT_EQ(window.Views().Scenes().Windows().size(), 1);
+    Scene2dWindow& track = *window.Views().Scenes().Windows()[0];
+    EXPECT_EQ(track.windowTitle(), "Track - Mass (dm)");
+    Scene2dDraw& scene = *track.Drawing();
+    ASSERT_TRUE(scene.Drawing().imported) << "scene.dxf from the assets folder";
+    window.TabWidget()->setCurrentWidget(track.parentWidget()->parentWidget()->parentWidget());
+    window.RunSimulationAct();
+
+    // Tile (5, 1) lies under the zone, tile (0, 0) under nothing.
+    const int zoneTile = 1 * SceneDemo::kTileColumns + 5;
+    ASSERT_TRUE(WaitFor([&] { return uint32_t(TileColour(zoneTile)) == kZone; }));
+    EXPECT_EQ(TileColour(0), 0);
+    window.UpdateUIAct();
+    const QImage first = Shot(scene);
+    QThread::msleep(150);
+    window.UpdateUIAct();
+    const QImage second = Shot(scene);
+    window.StopSimulationAct();
+
+    const double before = MassColumn(scene, first, 0.75f);
+    const double after = MassColumn(scene, second, 0.75f);
+    ASSERT_GE(before, 0);
+    ASSERT_GE(after, 0);
+    EXPECT_GT(std::fabs(after - before), 2) << before << " then " << after;
+
+    // A tile of the zone is painted in the zone's colour over the zone itself, which the drawing
+    // fills twice (the hatch's own polygon and the outline it turned into a fill).
+    const QPointF inZone = scene.Mapping().Map(14.5f, 3.8f);
+    const QColor zone = QColor::fromRgba(kZone);
+    auto over = [](const QColor& c, const QColor& under) {
+        const double a = c.alphaF();
+        return QColor(int(c.red() * a + under.red() * (1 - a) + 0.5),
+            int(c.green() * a + under.green() * (1 - a) + 0.5),
+            int(c.blue() * a + under.blue() * (1 - a) + 0.5));
+    };
+    const QColor expected = over(zone, over(zone, over(zone, QColor(175, 175, 175))));
+    const QColor seen = second.pixelColor(inZone.toPoint());
+    EXPECT_NEAR(seen.red(), expected.red(), 3);
+    EXPECT_NEAR(seen.green(), expected.green(), 3);
+    EXPECT_NEAR(seen.blue(), expected.blue(), 3);
+
+    // The table window shows the model's copy.
+    ASSERT_EQ(window.Views().Tables().Windows().size(), 2);
+    EXPECT_EQ(window.Views().Tables().Windows()[1]->BlockId(), SceneDemo::kTileTableId);
+}
+
+} // namespace
