@@ -148,6 +148,11 @@ void Scene2dDraw::ReportModelNotes()
             m_name
                 + QString(": groups of more than %1 elements from the model are cut to %1")
                       .arg(SceneLimits::kMaxGroupElements));
+    if (fresh & SceneModelData::kTextCut)
+        ReportSceneMessage(2,
+            m_name
+                + QString(": texts beyond %1 characters in one picture are not drawn")
+                      .arg(SceneLimits::kMaxFrameTextBytes));
     if (fresh & SceneModelData::kMisaligned)
         ReportSceneMessage(
             2, m_name + ": an array from the model is not 4-byte aligned and is not drawn");

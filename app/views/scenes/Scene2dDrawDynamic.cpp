@@ -33,10 +33,9 @@ void Dot(QPainter& painter, const QPointF& centre, float radius)
     painter.drawEllipse(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
 }
 
-QString Latin1Text(const uint8_t* text, int32_t length)
+QString Latin1Text(const SceneFrame& frame, const SceneFrame::Text& text)
 {
-    const uint8_t* end = std::find(text, text + length, uint8_t(0));
-    return QString::fromLatin1(reinterpret_cast<const char*>(text), int(end - text));
+    return QString::fromLatin1(frame.chars.data() + text.start, int(text.length));
 }
 
 int32_t TextPixels(float scale, int32_t size)
@@ -162,7 +161,6 @@ void Scene2dDraw::DrawDynWedges(QPainter& painter)
 // world unit), then the text; its position at 2k, 2k + 1.
 void Scene2dDraw::DrawDynText(QPainter& painter)
 {
-    const int32_t stride = m_frame.textStride;
     QFont font = painter.font();
     int32_t pixels = -1;
     size_t k = 0;
@@ -172,21 +170,21 @@ void Scene2dDraw::DrawDynText(QPainter& painter)
             continue;
         painter.setPen(m_groupPens[g][1]);
         for (int32_t j = 0; j < count; ++j, ++k) {
-            const uint8_t* record = &m_frame.textRecords[k * size_t(stride)];
-            if (!(record[0] & 1))
+            const SceneFrame::Text& text = m_frame.texts[k];
+            if (!(text.flags & 1))
                 continue;
             const QPointF at
                 = m_mapping.Map(m_frame.textPositions[2 * k], m_frame.textPositions[2 * k + 1]);
             if (!Drawable(at))
                 continue;
-            const int32_t size = TextPixels(m_mapping.TextScale(), record[0] >> 2);
+            const int32_t size = TextPixels(m_mapping.TextScale(), text.flags >> 2);
             if (size != pixels) {
                 font.setPixelSize(size);
                 painter.setFont(font);
                 pixels = size;
             }
-            painter.drawText(QPoint(TruncatedPixel(at.x()), TruncatedPixel(at.y())),
-                Latin1Text(record + 1, stride - 1));
+            painter.drawText(
+                QPoint(TruncatedPixel(at.x()), TruncatedPixel(at.y())), Latin1Text(m_frame, text));
         }
     }
 }
@@ -200,12 +198,14 @@ void Scene2dDraw::DrawTiles(QPainter& painter)
     QFont font = painter.font();
     font.setPixelSize(TextPixels(m_mapping.TextScale(), m_params.tileTextSize));
     painter.setFont(font);
-    const int32_t labelLength = m_frame.tileLabelLength;
     const int32_t w = m_tileGrid.PixelWidth(), h = m_tileGrid.PixelHeight();
+    if (!DrawableSize(float(w)) || !DrawableSize(float(h)))
+        return;
     QRgb current = 0;
     for (size_t i = 0; i < tiles.size() && i < m_frame.tileColours.size(); ++i) {
         const QRgb colour = m_frame.tileColours[i];
-        if (qAlpha(colour) == 0)
+        if (qAlpha(colour) == 0 || !DrawablePixel(float(tiles[i].pixelX))
+            || !DrawablePixel(float(tiles[i].pixelY)))
             continue;
         if (colour != current) {
             painter.setPen(QColor::fromRgba(colour));
@@ -214,12 +214,9 @@ void Scene2dDraw::DrawTiles(QPainter& painter)
         const QRect tile(tiles[i].pixelX, tiles[i].pixelY, w, h);
         painter.drawRect(tile);
         current = colour;
-        if (labelLength < 1)
+        if (m_frame.tileLabels[i].length == 0)
             continue;
-        const QString label
-            = Latin1Text(m_frame.tileLabels.data() + i * size_t(labelLength), labelLength);
-        if (label.isEmpty())
-            continue;
+        const QString label = Latin1Text(m_frame, m_frame.tileLabels[i]);
         painter.setPen(Qt::black);
         painter.drawText(tile, Qt::AlignCenter, label);
         current = 0; // the pen is black now

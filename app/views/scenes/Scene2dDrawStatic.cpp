@@ -19,6 +19,14 @@ int32_t Trunc(double value)
     return TruncatedPixel(value);
 }
 
+// Grid, axes and labels of a world mapped far off the widget stay within the drawable range, so
+// that no label offset overflows.
+int32_t Place(double value)
+{
+    const int32_t limit = int32_t(SceneLimits::kMaxPixelValue);
+    return std::clamp(TruncatedPixel(value), -limit, limit);
+}
+
 bool Drawable(double value)
 {
     return DrawablePixel(float(value));
@@ -214,26 +222,32 @@ void Scene2dDraw::DrawStaticObjs(QPainter& painter)
     }
 }
 
+// A step that is not positive draws nothing; the count bounds a step too small to move the
+// running value. A line on the same pixel as the one before it, or off the widget, is not drawn
+// again.
 void Scene2dDraw::DrawGrid(QPainter& painter)
 {
     const SceneMapping& m = m_mapping;
     const SceneWorld& w = m_world;
     painter.setPen(kGridColour);
-    const int32_t top = Trunc(m.Top()), bottom = Trunc(m.Bottom());
-    const int32_t left = Trunc(m.Left()), right = Trunc(m.Right());
-    // A step that is not positive draws nothing; the count bounds a step too small to move x.
+    const int32_t top = Place(m.Top()), bottom = Place(m.Bottom());
+    const int32_t left = Place(m.Left()), right = Place(m.Right());
     if (w.gridStepX > 0 && std::isfinite(w.gridStepX)) {
-        int32_t lines = 0;
+        int32_t lines = 0, last = INT32_MIN;
         for (float x = w.xMin; x <= w.xMax && lines <= w.divisionsX; x += w.gridStepX, ++lines) {
-            const int32_t column = Trunc(m.MapX(x));
-            painter.drawLine(column, top, column, bottom);
+            const int32_t column = Place(m.MapX(x));
+            if (column != last && column >= left && column <= right)
+                painter.drawLine(column, top, column, bottom);
+            last = column;
         }
     }
     if (w.gridStepY > 0 && std::isfinite(w.gridStepY)) {
-        int32_t lines = 0;
+        int32_t lines = 0, last = INT32_MIN;
         for (float y = w.yMin; y <= w.yMax && lines <= w.divisionsY; y += w.gridStepY, ++lines) {
-            const int32_t row = Trunc(m.Top() + (m.Bottom() - m.Top()) * (y - w.yMin) / w.SpanY());
-            painter.drawLine(left, row, right, row);
+            const int32_t row = Place(m.Top() + (m.Bottom() - m.Top()) * (y - w.yMin) / w.SpanY());
+            if (row != last && row >= top && row <= bottom)
+                painter.drawLine(left, row, right, row);
+            last = row;
         }
     }
 }
@@ -243,20 +257,20 @@ void Scene2dDraw::DrawAxesAndLabels(QPainter& painter)
     const SceneMapping& m = m_mapping;
     const SceneWorld& w = m_world;
     painter.setPen(kAxisColour);
-    const int32_t ox = Trunc(m.MapX(w.originX)), oy = Trunc(m.MapY(w.originY));
-    painter.drawLine(Trunc(m.Left()), oy, Trunc(m.Right()), oy);
-    painter.drawLine(ox, Trunc(m.Top()), ox, Trunc(m.Bottom()));
+    const int32_t ox = Place(m.MapX(w.originX)), oy = Place(m.MapY(w.originY));
+    painter.drawLine(Place(m.Left()), oy, Place(m.Right()), oy);
+    painter.drawLine(ox, Place(m.Top()), ox, Place(m.Bottom()));
     painter.drawText(
         QPoint(ox + 3, oy + 15), QString("%1,%2").arg(double(w.originX)).arg(double(w.originY)));
     if (w.labelXMin)
-        painter.drawText(QPoint(Trunc(m.Left() + 3), oy + 15), Number(w.xMin));
+        painter.drawText(QPoint(Place(m.Left() + 3), oy + 15), Number(w.xMin));
     if (w.labelXMax)
-        painter.drawText(QRect(Trunc(m.Right() - 103), oy + 3, 100, 15),
+        painter.drawText(QRect(Place(m.Right() - 103), oy + 3, 100, 15),
             Qt::AlignRight | Qt::AlignTop, Number(w.xMax));
     if (w.labelYMin)
-        painter.drawText(QPoint(ox + 3, Trunc(m.Bottom() - 3)), Number(w.yMin));
+        painter.drawText(QPoint(ox + 3, Place(m.Bottom() - 3)), Number(w.yMin));
     if (w.labelYMax)
-        painter.drawText(QPoint(ox + 3, Trunc(m.Top() + 15)), Number(w.yMax));
+        painter.drawText(QPoint(ox + 3, Place(m.Top() + 15)), Number(w.yMax));
 }
 
 void Scene2dDraw::PaintStatic(QPainter& painter)

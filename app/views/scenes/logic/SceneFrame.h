@@ -30,16 +30,26 @@ struct SceneFrame
     };
 
     Shapes shapes[kKinds];
-    // Texts: group counts, two floats of position per text, one record of textStride bytes
-    // (flags, then the Latin-1 text) per text, both running on across the groups.
+    // A text of `length` Latin-1 bytes at `start` of `chars` (up to the record's first zero
+    // byte); with its flags for a dynamic text.
+    struct Text
+    {
+        uint8_t flags = 0;
+        uint32_t start = 0;
+        uint32_t length = 0;
+    };
+
+    // Texts: group counts, two floats of position per text and one text per record, both
+    // running on across the groups. A hidden text keeps no characters.
     int32_t textCounts[kGroups] = {};
     std::vector<float> textPositions;
-    std::vector<uint8_t> textRecords;
-    int32_t textStride = 1;
+    std::vector<Text> texts;
     // Tiles: whether the model handed tile records, and per tile its ARGB colour word and its
-    // label of tileLabelLength bytes.
+    // label (none for a hidden tile).
     bool tileRecords = false;
     std::vector<uint32_t> tileColours;
-    std::vector<uint8_t> tileLabels;
-    int32_t tileLabelLength = 0;
+    std::vector<Text> tileLabels;
+    // The characters of the texts and labels: at most SceneLimits::kMaxFrameTextBytes; texts
+    // beyond them are empty.
+    std::vector<char> chars;
 };

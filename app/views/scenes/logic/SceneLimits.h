@@ -12,10 +12,12 @@ constexpr int64_t kMaxTiles = 65536;
 constexpr int32_t kMaxGroupElements = 65536;
 // Text record length L and tile text length T, in bytes.
 constexpr int32_t kMaxRecordLength = 4096;
+// Characters of the texts and tile labels one repaint copies from the model.
+constexpr int64_t kMaxFrameTextBytes = 1 << 20;
 // Grid divisions along x or y.
 constexpr int32_t kMaxGridDivisions = 10000;
 // Pixel size of any text the scene draws.
-constexpr int32_t kMaxTextPixels = 1024;
+constexpr int32_t kMaxTextPixels = 256;
 // Width and height of the drawing widget at the highest zoom: a valid widget size that keeps
 // every coordinate within what the raster engine handles exactly.
 constexpr int32_t kMaxDrawingSide = (1 << 23) - 1;

@@ -44,13 +44,6 @@ template <typename T> void CopyWords(const T* from, size_t count, std::vector<T>
     }
 }
 
-void CopyBytes(const uint8_t* from, size_t count, std::vector<uint8_t>& to)
-{
-    to.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        to[i] = LoadByte(from + i);
-}
-
 int64_t Total(const int32_t* counts)
 {
     int64_t total = 0;
@@ -127,6 +120,7 @@ bool SceneModelData::CopyInto(SceneFrame& frame) const
 {
     if (!m_reading)
         return false;
+    frame.chars.clear();
     for (int k = 0; k < SceneFrame::kKinds; ++k)
         CopyShapes(k, frame.shapes[k]);
     CopyTexts(frame);
@@ -146,29 +140,56 @@ void SceneModelData::CopyShapes(int kind, SceneFrame::Shapes& out) const
     CopyWords(in.attributes, size_t(largest), out.attributes);
 }
 
+SceneFrame::Text SceneModelData::CopyText(
+    const uint8_t* text, int32_t length, std::vector<char>& chars) const
+{
+    SceneFrame::Text copy;
+    copy.start = uint32_t(chars.size());
+    for (int32_t i = 0; i < length; ++i) {
+        const uint8_t c = LoadByte(text + i);
+        if (c == 0)
+            break;
+        if (int64_t(chars.size()) >= SceneLimits::kMaxFrameTextBytes) {
+            Note(kTextCut);
+            chars.resize(copy.start);
+            return SceneFrame::Text { 0, copy.start, 0 };
+        }
+        chars.push_back(char(c));
+    }
+    copy.length = uint32_t(chars.size()) - copy.start;
+    return copy;
+}
+
 void SceneModelData::CopyTexts(SceneFrame& frame) const
 {
     const bool arrays = m_textPositions && m_textRecords;
     for (int g = 0; g < SceneFrame::kGroups; ++g)
         frame.textCounts[g] = arrays ? m_textCounts[g] : 0;
     const int64_t total = Total(frame.textCounts);
-    frame.textStride = m_textStride;
     CopyWords(m_textPositions, size_t(total * 2), frame.textPositions);
-    CopyBytes(m_textRecords, size_t(total * m_textStride), frame.textRecords);
+    frame.texts.resize(size_t(total));
+    for (int64_t k = 0; k < total; ++k) {
+        const uint8_t* record = m_textRecords + k * m_textStride;
+        const uint8_t flags = LoadByte(record);
+        frame.texts[size_t(k)] = (flags & 1) ? CopyText(record + 1, m_textStride - 1, frame.chars)
+                                             : SceneFrame::Text { 0, 0, 0 };
+        frame.texts[size_t(k)].flags = flags;
+    }
 }
 
 void SceneModelData::CopyTiles(SceneFrame& frame) const
 {
     frame.tileRecords = m_tileRecords != nullptr;
-    frame.tileLabelLength = m_tileTextLength;
     const size_t tiles = m_tileRecords ? size_t(m_tileCount) : 0;
     const size_t stride = size_t(m_tileTextLength) + 4;
     frame.tileColours.resize(tiles);
-    frame.tileLabels.resize(tiles * size_t(m_tileTextLength));
+    frame.tileLabels.resize(tiles);
     for (size_t i = 0; i < tiles; ++i) {
         const uint8_t* record = m_tileRecords + i * stride;
-        frame.tileColours[i] = LoadAnyWord(record);
-        for (int32_t b = 0; b < m_tileTextLength; ++b)
-            frame.tileLabels[i * size_t(m_tileTextLength) + size_t(b)] = LoadByte(record + 4 + b);
+        const uint32_t colour = LoadAnyWord(record);
+        frame.tileColours[i] = colour;
+        frame.tileLabels[i] = (colour >> 24) != 0
+            ? CopyText(record + 4, m_tileTextLength, frame.chars)
+            : SceneFrame::Text {};
     }
 }

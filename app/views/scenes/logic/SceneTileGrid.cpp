@@ -63,7 +63,8 @@ std::vector<SC2DTILE_BKCOLOR> SceneTileGrid::ColourSamples(int32_t* colours) con
     std::vector<SC2DTILE_BKCOLOR> samples;
     samples.reserve(size_t(m_count));
     float y = m_y0;
-    for (int32_t r = 0; r < m_rows; ++r) {
+    // Rows stop with the capped count, also when there are no columns at all.
+    for (int32_t r = 0; r < m_rows && int64_t(r) * m_columns < m_count; ++r) {
         float x = m_x0;
         for (int32_t c = 0; c < m_columns; ++c) {
             const int64_t index = int64_t(r) * m_columns + c;

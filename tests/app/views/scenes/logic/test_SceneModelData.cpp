@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -13,6 +14,11 @@ namespace {
 Scene2DArrays NoArrays()
 {
     return Scene2DArrays {};
+}
+
+std::string Chars(const SceneFrame& frame, const SceneFrame::Text& text)
+{
+    return std::string(frame.chars.data() + text.start, text.length);
 }
 
 // One page of "model memory" that can be made unreadable: a copy that reads it afterwards stops
@@ -112,8 +118,9 @@ TEST(SceneModelData, missingOrMisalignedArraysDrawNothingOfTheirKind)
     EXPECT_EQ(frame.shapes[SceneFrame::kSquares].counts[0], 0);
     EXPECT_TRUE(frame.shapes[SceneFrame::kSquares].values.empty());
     EXPECT_EQ(frame.textCounts[0], 1);
-    EXPECT_EQ(frame.textStride, 5);
-    EXPECT_EQ(frame.textRecords, (std::vector<uint8_t> { 1, 'h', 'i', 0, 0 }));
+    ASSERT_EQ(frame.texts.size(), 1u);
+    EXPECT_EQ(frame.texts[0].flags, 1);
+    EXPECT_EQ(Chars(frame, frame.texts[0]), "hi");
     EXPECT_EQ(data.Notes(), uint32_t(SceneModelData::kMisaligned));
 }
 
@@ -134,9 +141,36 @@ TEST(SceneModelData, textRecordsRunOnAcrossGroups)
     data.Set(arrays);
     SceneFrame frame;
     ASSERT_TRUE(data.CopyInto(frame));
-    ASSERT_EQ(frame.textRecords.size(), 18u);
-    EXPECT_EQ(frame.textRecords[10], 'B');
+    ASSERT_EQ(frame.texts.size(), 2u);
+    EXPECT_EQ(frame.texts[0].flags, 0);
+    EXPECT_EQ(frame.texts[0].length, 0u) << "a hidden text keeps no characters";
+    EXPECT_EQ(frame.texts[1].flags, 1);
+    EXPECT_EQ(Chars(frame, frame.texts[1]), "B");
     EXPECT_FLOAT_EQ(frame.textPositions[2], 3);
+}
+
+// Texts of full records beyond the characters one copy takes stay empty, and that is noted.
+TEST(SceneModelData, charactersOfOneCopyAreBounded)
+{
+    const int32_t length = SceneLimits::kMaxRecordLength;
+    const int texts = int(SceneLimits::kMaxFrameTextBytes / length) + 8;
+    std::vector<uint8_t> records(size_t(texts) * size_t(length + 1), 'x');
+    for (int k = 0; k < texts; ++k)
+        records[size_t(k) * size_t(length + 1)] = 1;
+    std::vector<float> positions(size_t(2 * texts));
+    int counts[4] = { texts, 0, 0, 0 };
+    Scene2DArrays arrays = NoArrays();
+    arrays.textData = positions.data();
+    arrays.textChars = records.data();
+    arrays.textCounts = counts;
+    SceneModelData data(length, 0, 0);
+    data.Set(arrays);
+    SceneFrame frame;
+    ASSERT_TRUE(data.CopyInto(frame));
+    EXPECT_LE(int64_t(frame.chars.size()), SceneLimits::kMaxFrameTextBytes);
+    EXPECT_EQ(frame.texts[0].length, uint32_t(length));
+    EXPECT_EQ(frame.texts.back().length, 0u);
+    EXPECT_EQ(data.Notes(), uint32_t(SceneModelData::kTextCut));
 }
 
 // Tile records of stride T + 4 = 5: every other colour word is off a 4-byte boundary and is read
@@ -156,7 +190,10 @@ TEST(SceneModelData, tileRecordsAtAnyAlignment)
     ASSERT_TRUE(data.CopyInto(frame));
     EXPECT_TRUE(frame.tileRecords);
     EXPECT_EQ(frame.tileColours, std::vector<uint32_t>(colours, colours + 3));
-    EXPECT_EQ(frame.tileLabels, (std::vector<uint8_t> { 'a', 0, 0 }));
+    ASSERT_EQ(frame.tileLabels.size(), 3u);
+    EXPECT_EQ(Chars(frame, frame.tileLabels[0]), "a");
+    EXPECT_EQ(frame.tileLabels[1].length, 0u);
+    EXPECT_EQ(frame.tileLabels[2].length, 0u);
 
     data.Set(NoArrays());
     ASSERT_TRUE(data.CopyInto(frame));

@@ -239,6 +239,13 @@ TEST(SceneTileGrid, cappedGridStopsAtTheCap)
     EXPECT_EQ(int64_t(grid.Tiles().size()), SceneLimits::kMaxTiles);
     std::vector<int32_t> colours(size_t(grid.SampleCount()));
     EXPECT_EQ(int64_t(grid.ColourSamples(colours.data()).size()), SceneLimits::kMaxTiles);
+
+    // No columns and two thousand million rows: no tile and no long walk down the rows.
+    const UI_PNL_ITEM_STRUCT empty = Item({ 5, 5, 0, 10, 0, 10 }, { 0, 0, 0, 1, 0, 2147483647 });
+    const SceneItemParams none = SceneItemParams::Read(empty);
+    const SceneTileGrid nothing(SceneWorld::Corrected(none), none);
+    EXPECT_TRUE(nothing.Tiles().empty());
+    EXPECT_TRUE(nothing.ColourSamples(nullptr).empty());
 }
 
 } // namespace
