@@ -38,6 +38,7 @@ void BleLinkWorker::Retire(std::shared_ptr<void> object)
     {
         std::lock_guard<std::mutex> lock(m_retiredMutex);
         m_retired.push_back(std::move(object));
+        m_retiredPending.fetch_add(1, std::memory_order_acq_rel);
     }
     m_mailbox.Wake();
 }
@@ -144,4 +145,7 @@ void BleLinkWorker::ReleaseRetired()
         released.swap(m_retired);
         m_retired.reserve(8);
     }
+    const int count = int(released.size());
+    released.clear(); // each ends its program and joins its worker
+    m_retiredPending.fetch_sub(count, std::memory_order_acq_rel);
 }

@@ -4,6 +4,7 @@
 #include "app/devices/ble/logic/BleLinkMailbox.h"
 
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -43,6 +44,8 @@ public:
     BleLinkMailbox& Mailbox() { return m_mailbox; }
     // Hands over an object to be released on the worker (as a shared owner).
     void Retire(std::shared_ptr<void> object);
+    // Whether retired objects are still to be released (or being released).
+    bool RetiredPending() const { return m_retiredPending.load(std::memory_order_acquire) > 0; }
 
     // Links made so far (for tests: a restarted helper gets a new one).
     int LinksMade() const;
@@ -63,6 +66,7 @@ private:
     int64_t m_lastLength = 0;
     mutable std::mutex m_retiredMutex;
     std::vector<std::shared_ptr<void>> m_retired;
+    std::atomic<int> m_retiredPending { 0 };
     int m_linksMade = 0; // guarded by m_retiredMutex
     bool m_refusalReported = false; // worker thread only
     WorkerThread m_thread;

@@ -104,6 +104,11 @@ void SimBleClient::DeleteHelper()
     m_helper.reset();
 }
 
+bool SimBleClient::HelperEnding()
+{
+    return m_link->RetiredPending();
+}
+
 void SimBleClient::CreateLink()
 {
     m_linkMade = true;

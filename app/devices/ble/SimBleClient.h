@@ -64,6 +64,7 @@ private:
     void StartHelper(bool reportMissing) override;
     int HelperState() override;
     void DeleteHelper() override;
+    bool HelperEnding() override;
     bool LinkExists() override { return m_linkMade; }
     void CreateLink() override;
     void DropLink() override;

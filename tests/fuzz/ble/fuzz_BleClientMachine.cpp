@@ -29,6 +29,7 @@ public:
     void StartHelper(bool) override { m_helper = true; }
     int HelperState() override { return m_helperState; }
     void DeleteHelper() override { m_helper = false; }
+    bool HelperEnding() override { return (m_now & 64) != 0; }
     bool LinkExists() override { return m_link; }
     void CreateLink() override { m_link = true; }
     void DropLink() override { m_link = false; }

@@ -23,7 +23,10 @@ public:
     virtual void StartHelper(bool reportMissing) = 0;
     // The child process state code: -2 unusable, -1 detached, 0 starting, 1 running, 2 finished.
     virtual int HelperState() = 0;
+    // Ends the helper; it may take a moment to be gone (HelperEnding meanwhile).
     virtual void DeleteHelper() = 0;
+    // A deleted helper that has not ended yet: a new one would find its port still taken.
+    virtual bool HelperEnding() = 0;
 
     // The link to the helper. Creating it and sending happen later, off the caller's thread.
     virtual bool LinkExists() = 0;

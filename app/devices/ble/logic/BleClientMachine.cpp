@@ -55,11 +55,13 @@ void BleClientMachine::Reset()
         m_host.FlushLink();
 }
 
-// A local server: starts the helper when there is none (after the back-off of earlier
-// failures) and watches it. True when the step may go on.
+// A local server: starts the helper when there is none (once the one before has ended, and after
+// the back-off of earlier failures) and watches it. True when the step may go on.
 bool BleClientMachine::ServeHelper()
 {
     if (!m_host.HelperExists()) {
+        if (m_host.HelperEnding())
+            return false;
         if (m_helperFailures > 0 && m_host.NowMs() - m_helperFailedAt < BackoffMs())
             return false;
         m_host.StartHelper(m_helperFailures == 0);

@@ -31,6 +31,7 @@ public:
         m_helper = false;
         Note("delete helper");
     }
+    bool HelperEnding() override { return m_ending; }
     bool LinkExists() override { return m_link; }
     void CreateLink() override
     {
@@ -75,6 +76,7 @@ public:
     int64_t m_now = 1000;
     int m_helperState = 1;
     bool m_helper = false;
+    bool m_ending = false;
     bool m_link = false;
     std::vector<std::pair<uint8_t, QByteArray>> m_sent;
 

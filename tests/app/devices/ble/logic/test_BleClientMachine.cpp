@@ -285,6 +285,20 @@ TEST_F(BleMachine, aHelperThatAnswersIsStartedAtOnceAfterItsNextFailure)
     EXPECT_EQ(m_host.TakeReports().size(), 1u) << "the new streak is reported again";
 }
 
+TEST_F(BleMachine, aNewHelperWaitsUntilTheOldOneHasEnded)
+{
+    BringUp();
+    Step(-1);
+    m_host.m_ending = true;
+    Step();
+    Step();
+    EXPECT_EQ(m_host.TakeLog(), (Log { "delete helper", "flush" }))
+        << "its port may still be taken";
+    m_host.m_ending = false;
+    Step();
+    EXPECT_EQ(m_host.TakeLog(), (Log { "start helper", "drop link" }));
+}
+
 TEST_F(BleMachine, aResetRequestFromAnyCommandFlushesAndKeepsTheLink)
 {
     BringUp();
