@@ -22,8 +22,11 @@ QByteArray StandInPeripheral::Exchange(const QByteArray& input)
     std::memcpy(status, &m_exchanges, 4); // little-endian on every target we build for
     std::memcpy(status + 4, &temperature, 4);
     reply.append(status, kStatusBytes);
-    AddText(1,
-        QString("qorv_ble stand-in: exchange %1, %2 bytes in").arg(m_exchanges).arg(input.size()));
+    if (m_exchanges == 1 || m_exchanges % kTextEvery == 0)
+        AddText(1,
+            QString("qorv_ble stand-in: exchange %1, %2 bytes in")
+                .arg(m_exchanges)
+                .arg(input.size()));
     return reply;
 }
 

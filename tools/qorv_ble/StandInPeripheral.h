@@ -7,11 +7,13 @@
 // The simulated Bluetooth LE peripheral of the stand-in helper: a counter echo with a
 // thermometer. Each data message is answered with two blocks: the bytes that came in, then
 // 8 bytes of status (the exchange number as uint32 and a temperature in degrees Celsius as a
-// float, both little-endian). It also gathers the texts the helper hands the client on request.
+// float, both little-endian). It also gathers the texts the helper hands the client on request:
+// one when configured, one for the first exchange and for every kTextEvery-th.
 class StandInPeripheral
 {
 public:
     static constexpr int kStatusBytes = 8;
+    static constexpr uint32_t kTextEvery = 100;
 
     // The configuration text (message 4): kept and acknowledged with a text.
     void Configure(const QByteArray& configuration);

@@ -247,7 +247,7 @@ TEST_P(BleExchange, runsWithTheStandInHelperBothWays)
     EXPECT_TRUE(messages.contains("0 qorv_ble stand-in: simulated peripheral \"QORV counter\" "
                                   "ready (9 configuration fields)"))
         << qPrintable(messages.join('\n'));
-    EXPECT_TRUE(messages.contains("1 qorv_ble stand-in: exchange 2, 4 bytes in"));
+    EXPECT_TRUE(messages.contains("1 qorv_ble stand-in: exchange 1, 4 bytes in"));
     for (const QString& message : messages)
         EXPECT_FALSE(message.contains(kKey)) << "the key was shown: " << qPrintable(message);
     EXPECT_FALSE(client.HelperArguments().contains(kKey));
