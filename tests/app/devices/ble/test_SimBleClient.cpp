@@ -406,6 +406,88 @@ TEST_F(BleClient, aResetCommandRestartsTheLocalHelper)
     EXPECT_EQ(Record().filter("args ").size(), 2);
 }
 
+// A helper of our own on a remote address of the loopback (so the client starts none), speaking
+// raw link datagrams without a cipher.
+class RawUdpPeer
+{
+public:
+    RawUdpPeer(const char* address, uint16_t port)
+    {
+        m_socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local {};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(port);
+        ::inet_pton(AF_INET, address, &local.sin_addr);
+        m_bound = ::bind(m_socket, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
+        timeval wait { 0, 2000 };
+        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    }
+    ~RawUdpPeer() { ::close(m_socket); }
+    bool Bound() const { return m_bound; }
+
+    // One datagram, or empty when none is waiting.
+    QByteArray Receive()
+    {
+        char bytes[2048];
+        socklen_t length = sizeof m_client;
+        const ssize_t n = ::recvfrom(
+            m_socket, bytes, sizeof bytes, 0, reinterpret_cast<sockaddr*>(&m_client), &length);
+        return n > 0 ? QByteArray(bytes, int(n)) : QByteArray();
+    }
+    void Send(const QByteArray& datagram)
+    {
+        ::sendto(m_socket, datagram.constData(), size_t(datagram.size()), 0,
+            reinterpret_cast<const sockaddr*>(&m_client), sizeof m_client);
+    }
+    // A frame's header, `payload` and the trailer of a frame that announces `announced` bytes.
+    static QByteArray Chunk(uint8_t type, int64_t announced, const QByteArray& payload)
+    {
+        QByteArray bytes("\xAA\xCA\x59", 3);
+        bytes.append(char(type));
+        bytes.append(reinterpret_cast<const char*>(&announced), 8);
+        bytes.append(payload);
+        bytes.append(reinterpret_cast<const char*>(&announced), 8);
+        return bytes;
+    }
+
+private:
+    int m_socket = -1;
+    bool m_bound = false;
+    sockaddr_in m_client {};
+};
+
+// The helper's answer is cut off after its first chunk (the rest lost on the way): the resend
+// after the time-out starts from a flushed receive side, so the next whole answer is taken as
+// it is.
+TEST_F(BleClient, aCutOffAnswerIsFlushedBeforeTheResend)
+{
+    RawUdpPeer peer("127.0.0.2", uint16_t(m_port));
+    if (!peer.Bound())
+        GTEST_SKIP() << "127.0.0.2 cannot be bound here";
+    Make(false, 0, "127.0.0.2");
+    Step(0); // the link
+    Step(-1); // a remote server waits for the first reset
+    auto wait = [&](const QByteArray& start) {
+        QByteArray datagram;
+        PollUntil([&] {
+            datagram = peer.Receive();
+            return datagram.startsWith(start);
+        });
+        return datagram;
+    };
+    const QByteArray start("\xAA\xCA\x59\x03", 4);
+    ASSERT_EQ(wait(start).size(), 12 + 16 + 8);
+    peer.Send(RawUdpPeer::Chunk(4, 100, QByteArray(40, 'x'))); // 60 of its 100 bytes never come
+    ASSERT_EQ(wait(QByteArray("\x64\0\0\0\0\0\0\0", 8)).size(), 8) << "the chunk is echoed";
+    SkipTime(BleClientMachine::kReplyTimeoutMs + 1);
+    ASSERT_EQ(wait(start).size(), 36) << "the start again";
+    peer.Send(RawUdpPeer::Chunk(4, 1, QByteArray(1, '?'))); // a whole answer: configure
+    const QByteArray configuration = wait(QByteArray("\xAA\xCA\x59\x04", 4));
+    EXPECT_EQ(
+        configuration.mid(12, configuration.size() - 20), m_client->ConfigurationText().toLatin1());
+    EXPECT_EQ(m_client->Machine().State(), 2);
+}
+
 TEST_F(BleClient, localhostByNameIsNoLocalServer)
 {
     Make(true, 0, "localhost");
