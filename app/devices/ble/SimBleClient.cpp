@@ -84,8 +84,8 @@ void SimBleClient::StartHelper(bool reportMissing)
     options.reportMissing = reportMissing;
     options.environment.append({ BleLinkMessages::kKeyEnvironment, m_keyText });
     const QByteArray arguments = m_helperArguments.toLatin1();
-    m_helper = std::make_shared<SimChildProcess>(
-        kHelperProgram, nullptr, ';', arguments.constData(), nullptr, false, options, nullptr);
+    m_helper.reset(new SimChildProcess( // not make_shared: see ProcessService
+        kHelperProgram, nullptr, ';', arguments.constData(), nullptr, false, options, nullptr));
     m_helper->Restart(kHelperStartTimeoutMs, false, true);
 }
 

@@ -7,8 +7,9 @@ ProcessService::ProcessService()
 {
     m_deleted.reserve(kMaxChildren);
     SetCreator([](const ChildProcessRequest& request) {
-        return std::make_shared<SimChildProcess>(request.program, request.workDir,
-            request.separator, request.arguments, request.extraPaths, request.useAsGiven);
+        // Not make_shared: its type tag is a unique symbol that the library would export.
+        return std::shared_ptr<ProcessPort>(new SimChildProcess(request.program, request.workDir,
+            request.separator, request.arguments, request.extraPaths, request.useAsGiven));
     });
 }
 

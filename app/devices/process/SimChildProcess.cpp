@@ -51,7 +51,7 @@ SimChildProcess::SimChildProcess(const char* program, const char* workDir, char 
     const char* arguments, const char* extraPaths, bool useAsGiven, const Options& options,
     QObject* parent)
     : QObject(parent)
-    , m_shared(std::make_shared<ChildProcessShared>())
+    , m_shared(new ChildProcessShared) // not make_shared: see ProcessService
 {
     Prepare(program, workDir, separator, arguments, extraPaths, useAsGiven, options);
     if (m_usable)
