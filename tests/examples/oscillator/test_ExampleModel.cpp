@@ -165,8 +165,16 @@ TEST_F(ExampleModel, plotterWindowChannels_fillWhileTheModelRuns)
     auto* plotter = static_cast<PlotterWindow*>(channels[0]->m_windowRef);
     ASSERT_NE(plotter, nullptr);
     QTest::qWait(2 * plotter->RefreshTimer()->interval() + 20);
-    for (QGraphicsItem* item : plotter->Views().first()->Scene()->items())
-        EXPECT_GT(static_cast<PlotterItem*>(item)->path().elementCount(), 10);
+    // The curve runs from the first sample to the latest bucket (a bucket is about a pixel of
+    // the run's whole time axis, so the first samples of a run share a few points).
+    for (QGraphicsItem* item : plotter->Views().first()->Scene()->items()) {
+        auto* curve = static_cast<PlotterItem*>(item);
+        double first = -1, last = -1;
+        curve->GetVisibleRange_X(first, last);
+        EXPECT_GE(first, 0.0);
+        EXPECT_GT(last, first);
+        EXPECT_GE(curve->path().elementCount(), 2);
+    }
 }
 
 uint64_t PointCount(Plot2dWindow& window)

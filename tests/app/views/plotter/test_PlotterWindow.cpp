@@ -1,4 +1,5 @@
 #include "PlotterFixture.h"
+#include "app/views/plotter/PlotterItem.h"
 #include "app/views/plotter/PlotterLabelBar.h"
 #include "app/views/plotter/PlotterScene.h"
 #include "app/views/plotter/PlotterView.h"
@@ -6,7 +7,6 @@
 
 #include <QCloseEvent>
 #include <QFile>
-#include <QGraphicsPathItem>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
@@ -197,7 +197,7 @@ TEST_F(WindowFixture, timerDrawsCurvesFromTheRings)
     Make(1);
     QTest::qWait(60);
     for (QGraphicsItem* item : window->Views()[0]->Scene()->items())
-        EXPECT_GT(static_cast<QGraphicsPathItem*>(item)->path().elementCount(), 50);
+        EXPECT_GT(static_cast<PlotterItem*>(item)->path().elementCount(), 50);
 }
 
 TEST(PlotterSnapshot, nameTakesTheFirstFreeNumber)

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QtGlobal>
+#include <cstdint>
+#include <vector>
+
+class PlotData;
+
+// The minimum/maximum reduction of one channel's rings for its curve: a start sample, then one
+// bucket per `width` samples (the extremes of its values, drawn at the time of its last sample).
+//
+// ReduceWindowLocked aligns buckets to the samples' numbers in the run, so a bucket holds the
+// same samples from one refresh to the next; the buckets wholly inside the shown samples are
+// kept and only new ones are scanned (while running: the newest, plus the two cut by the
+// window's ends). WalkLocked is the plain walk from the first shown sample, without reuse.
+// Both run under the channel's busy flag. GUI thread only.
+class PlotterBuckets
+{
+public:
+    struct Bucket
+    {
+        double time; // ns of its last sample
+        float lo;
+        float hi;
+    };
+
+    // Buckets of ring indices s..e (s <= e < count) reusing the last call's complete buckets.
+    void ReduceWindowLocked(const PlotData& channel, quint64 s, quint64 e, quint64 width);
+    // The plain walk: buckets end at s + width, s + 2 width, ... up to e; false when the ring
+    // is empty. `startOnly` when s lies beyond the stored samples.
+    bool WalkLocked(const PlotData& channel, quint64 s, quint64 e, quint64 width, bool& startOnly);
+
+    const Bucket& Start() const { return m_start; }
+    const std::vector<Bucket>& Buckets() const { return m_buckets; }
+    // Forgets the kept buckets (the next reduction scans everything it shows).
+    void Forget();
+
+private:
+    // The bucket over ring indices from..to, inclusive.
+    static Bucket Scan(const PlotData& channel, quint64 from, quint64 to);
+    void KeepInterior(const PlotData& channel, uint64_t first, uint64_t last, uint64_t oldest);
+
+    Bucket m_start {};
+    std::vector<Bucket> m_buckets; // reused between refreshes
+    // Complete buckets by number (bucket b holds the samples numbered b w .. b w + w - 1).
+    std::vector<Bucket> m_kept;
+    uint64_t m_keptFirst = 0;
+    uint64_t m_keptWidth = 0;
+    uint64_t m_keptGeneration = 0;
+};
