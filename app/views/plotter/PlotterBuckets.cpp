@@ -55,7 +55,17 @@ void ScanMinMax(const CirArrayF& values, quint64 from, quint64 to, float& lo, fl
 void PlotterBuckets::Forget()
 {
     m_kept.clear();
+    m_keptBegin = 0;
     m_keptWidth = 0;
+}
+
+const PlotterBuckets::Bucket& PlotterBuckets::Last() const
+{
+    if (!m_tail.empty())
+        return m_tail.back();
+    if (KeptCount() > 0)
+        return m_kept.back();
+    return m_buckets.empty() ? m_start : m_buckets.back();
 }
 
 PlotterBuckets::Bucket PlotterBuckets::Scan(const PlotData& channel, quint64 from, quint64 to)
@@ -78,6 +88,8 @@ bool PlotterBuckets::WalkLocked(
     const float v = values->GetAt(start);
     m_start = { double(times->GetAt(start)), v, v };
     m_buckets.clear();
+    m_tail.clear();
+    Forget();
     startOnly = s >= n || s > e;
     if (startOnly)
         return true;
@@ -107,8 +119,9 @@ void PlotterBuckets::ReduceWindowLocked(
     const float v = channel.m_values->GetAt(s);
     m_start = { double(channel.m_times->GetAt(s)), v, v };
     m_buckets.clear();
+    m_tail.clear();
     if (channel.m_ringGeneration != m_keptGeneration || width != m_keptWidth) {
-        m_kept.clear();
+        Forget();
         m_keptGeneration = channel.m_ringGeneration;
         m_keptWidth = width;
     }
@@ -119,15 +132,12 @@ void PlotterBuckets::ReduceWindowLocked(
     const quint64 firstEnd = std::min<quint64>(index((first + 1) * width - 1), e);
     if (firstEnd > s)
         m_buckets.push_back(Scan(channel, s + 1, firstEnd));
-    if (last == first)
-        return;
-    if (last >= first + 2) {
+    if (last >= first + 2)
         KeepInterior(channel, first + 1, last - 1, oldest);
-        m_buckets.insert(m_buckets.end(), m_kept.begin(), m_kept.end());
-    } else {
-        m_kept.clear();
-    }
-    m_buckets.push_back(Scan(channel, index(last * width), e));
+    else
+        m_keptBegin = m_kept.size();
+    if (last > first)
+        m_tail.push_back(Scan(channel, index(last * width), e));
 }
 
 void PlotterBuckets::KeepInterior(
@@ -135,19 +145,28 @@ void PlotterBuckets::KeepInterior(
 {
     const uint64_t width = m_keptWidth;
     // Kept buckets outside first..last go; a gap before the kept ones (a pan back) starts over.
-    if (!m_kept.empty()) {
-        const uint64_t keptLast = m_keptFirst + m_kept.size() - 1;
+    if (KeptCount() > 0) {
+        const uint64_t keptLast = m_keptFirst + KeptCount() - 1;
         if (first < m_keptFirst || first > keptLast) {
             m_kept.clear();
+            m_keptBegin = 0;
         } else {
-            m_kept.erase(m_kept.begin(), m_kept.begin() + long(first - m_keptFirst));
+            m_keptBegin += size_t(first - m_keptFirst);
+            m_keptFirst = first;
             if (keptLast > last)
-                m_kept.resize(size_t(last - first + 1));
+                m_kept.resize(m_keptBegin + size_t(last - first + 1));
         }
     }
-    if (m_kept.empty())
+    if (KeptCount() == 0) {
+        m_kept.clear();
+        m_keptBegin = 0;
         m_keptFirst = first;
-    for (uint64_t b = m_keptFirst + m_kept.size(); b <= last; ++b) {
+    } else if (m_keptBegin > m_kept.size() / 2) {
+        // Those that left go now and then, so the storage stays about a window long.
+        m_kept.erase(m_kept.begin(), m_kept.begin() + long(m_keptBegin));
+        m_keptBegin = 0;
+    }
+    for (uint64_t b = m_keptFirst + KeptCount(); b <= last; ++b) {
         const quint64 from = quint64(b * width - oldest);
         m_kept.push_back(Scan(channel, from, from + width - 1));
     }

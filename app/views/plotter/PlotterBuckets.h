@@ -31,7 +31,18 @@ public:
     bool WalkLocked(const PlotData& channel, quint64 s, quint64 e, quint64 width, bool& startOnly);
 
     const Bucket& Start() const { return m_start; }
-    const std::vector<Bucket>& Buckets() const { return m_buckets; }
+    // Calls f(bucket) for every bucket after the start sample, in time order.
+    template <typename F> void ForEach(F f) const
+    {
+        for (const Bucket& b : m_buckets)
+            f(b);
+        for (size_t i = m_keptBegin; i < m_kept.size(); ++i)
+            f(m_kept[i]);
+        for (const Bucket& b : m_tail)
+            f(b);
+    }
+    bool Empty() const { return m_buckets.empty() && KeptCount() == 0 && m_tail.empty(); }
+    const Bucket& Last() const;
     // Forgets the kept buckets (the next reduction scans everything it shows).
     void Forget();
 
@@ -40,10 +51,17 @@ private:
     static Bucket Scan(const PlotData& channel, quint64 from, quint64 to);
     void KeepInterior(const PlotData& channel, uint64_t first, uint64_t last, uint64_t oldest);
 
+    size_t KeptCount() const { return m_kept.size() - m_keptBegin; }
+
     Bucket m_start {};
-    std::vector<Bucket> m_buckets; // reused between refreshes
-    // Complete buckets by number (bucket b holds the samples numbered b w .. b w + w - 1).
+    // In time order: m_buckets (the walk, or the bucket cut by the window's start), the kept
+    // ones, m_tail (the bucket cut by the window's end). Storage reused between refreshes.
+    std::vector<Bucket> m_buckets;
+    std::vector<Bucket> m_tail;
+    // Complete buckets by number (bucket b holds the samples numbered b w .. b w + w - 1), from
+    // m_kept[m_keptBegin] on; the ones before it have left the window.
     std::vector<Bucket> m_kept;
+    size_t m_keptBegin = 0;
     uint64_t m_keptFirst = 0;
     uint64_t m_keptWidth = 0;
     uint64_t m_keptGeneration = 0;

@@ -71,14 +71,14 @@ QPainterPath PlotterItem::shape() const
 
 void PlotterItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (!m_channel->m_visible.load(std::memory_order_relaxed) || m_points.isEmpty())
+    if (!m_channel->m_visible.load(std::memory_order_relaxed) || m_points.empty())
         return;
     // The pixels a one-pixel pen without antialiasing covers, filled as rectangles: the curve
     // holds about one vertical min/max stroke per pixel column, which needs no smoothing, and
     // filling runs costs far less than stroking them pixel by pixel.
     const QRect clip = scene() ? scene()->sceneRect().toAlignedRect() : m_bounds.toAlignedRect();
     if (m_rasterStale || clip != m_rasterClip) {
-        m_raster.Rasterize(m_points.constData(), m_points.size(), clip);
+        m_raster.Rasterize(m_points.data(), int(m_points.size()), clip);
         m_rasterClip = clip;
         m_rasterStale = false;
     }
@@ -86,7 +86,7 @@ void PlotterItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_pen.brush());
-    painter->drawRects(m_raster.Rects().constData(), m_raster.Rects().size());
+    painter->drawRects(m_raster.Rects().data(), int(m_raster.Rects().size()));
     painter->restore();
 }
 
@@ -152,7 +152,9 @@ void PlotterItem::UpdateTimeWindow(
         double perPixel = 1.0;
         if (pixels > 0.0)
             perPixel = step > 0.0 && span > 0.0 ? span / step / pixels : double(e - s + 1) / pixels;
-        const quint64 width = BucketWidth(perPixel);
+        // About one bucket per pixel column (narrower buckets only add points to the same
+        // columns); under two samples a pixel every sample is drawn as it is.
+        const quint64 width = perPixel >= 2.0 ? BucketWidth(perPixel + 1.0) : 1;
         if (width <= 1) {
             bool startOnly = false;
             m_buckets.WalkLocked(*m_channel, s, e, 1, startOnly);
@@ -165,24 +167,22 @@ void PlotterItem::UpdateTimeWindow(
 
 void PlotterItem::Append(double x, double y)
 {
-    if (!m_points.isEmpty() && m_points.last().x() == x && m_points.last().y() == y)
+    if (!m_points.empty() && m_points.back().x() == x && m_points.back().y() == y)
         return;
-    m_points.append(QPointF(x, y));
+    m_points.emplace_back(x, y);
 }
 
 void PlotterItem::BuildPoints(const PlotterMapping& mapping, bool startOnly)
 {
     const PlotterBuckets::Bucket& start = m_buckets.Start();
-    const std::vector<PlotterBuckets::Bucket>& buckets = m_buckets.Buckets();
     m_firstVisibleTime = start.time;
-    if (!startOnly && !buckets.empty())
-        m_lastVisibleTime = buckets.back().time;
+    if (!startOnly && !m_buckets.Empty())
+        m_lastVisibleTime = m_buckets.Last().time;
     m_points.clear();
-    m_points.reserve(int(std::min<size_t>(buckets.size() * 2 + 1, 1u << 24)));
     double yLast = mapping.Y(start.lo);
     Append(mapping.X(start.time), yLast);
     if (!startOnly) {
-        for (const PlotterBuckets::Bucket& bucket : buckets) {
+        m_buckets.ForEach([&](const PlotterBuckets::Bucket& bucket) {
             const double x = mapping.X(bucket.time);
             const double yLo = mapping.Y(bucket.lo);
             const double yHi = mapping.Y(bucket.hi);
@@ -199,7 +199,7 @@ void PlotterItem::BuildPoints(const PlotterMapping& mapping, bool startOnly)
                 Append(x, yHi);
                 yLast = yHi;
             }
-        }
+        });
     }
     // The bounds of the points that are numbers (a path leaves the others out as well).
     double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;

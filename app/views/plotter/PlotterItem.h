@@ -7,8 +7,8 @@
 #include <QPen>
 #include <QPointF>
 #include <QRect>
-#include <QVector>
 #include <cstdint>
+#include <vector>
 
 class PlotData;
 class PlotterScene;
@@ -52,7 +52,7 @@ public:
         PlotData* channel, quint64 from, quint64 to, double* min, double* max);
 
     // The curve's points in scene pixels, as the last update left them.
-    const QVector<QPointF>& Points() const { return m_points; }
+    const std::vector<QPointF>& Points() const { return m_points; }
     // The points as a path (the base's own path is never set).
     QPainterPath path() const;
     const QPen& Pen() const { return m_pen; }
@@ -71,7 +71,7 @@ private:
     double m_firstVisibleTime = -1.0;
     double m_lastVisibleTime = -1.0;
     PlotterBuckets m_buckets;
-    QVector<QPointF> m_points; // reused between updates
+    std::vector<QPointF> m_points; // reused between updates
     QRectF m_bounds;
     PlotterRaster m_raster; // the pixel runs of m_points, made when painted
     QRect m_rasterClip;
