@@ -275,7 +275,12 @@ void BM_Plot3dFrame(benchmark::State& state)
 }
 
 BENCHMARK(BM_Plot2dUpdate)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Plot2dPaint)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plot2dPaint)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plot3dBuild)
     ->Arg(100)
     ->Arg(1000)

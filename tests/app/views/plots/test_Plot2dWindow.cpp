@@ -15,9 +15,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <thread>
 
 using namespace PlotTest;
@@ -318,6 +320,89 @@ TEST_F(Plot2dFixture, connectedSetsDrawLinesBetweenConsecutivePoints)
     // Halfway between (100, 200) and (300, 200), above the x axis drawn underneath.
     EXPECT_TRUE(Near(image.pixelColor(200 - 40, 202), Window().DataSets()[0]->color));
 }
+
+struct LookCase
+{
+    const char* name;
+    int pointSize;
+    int connect;
+    float walk; // 0: points anywhere; else a random walk of steps up to this (20 px a unit)
+};
+
+class Plot2dLook : public Plot2dFixture, public testing::WithParamInterface<LookCase>
+{
+};
+
+// Dots come from pre-drawn stamps and lines from filled runs. Beside the painter drawing each
+// ellipse and line as described (pens of the point size and twice it, square caps), only
+// pixels at the edges of the shapes may differ: the dots keep their centre, radius and colour.
+TEST_P(Plot2dLook, stampsAndRunsDrawWhatThePaintersShapesDraw)
+{
+    const LookCase& c = GetParam();
+    auto item = Item2d(77, kSquare, c.connect, c.pointSize);
+    Window().AddNew2dData(item.get(), 1000, 0, 400);
+    Grab();
+    View().ShowCoordinateText(false);
+    View().UpdatePlot();
+    const QImage still = Grab(); // no point yet: background, grid and axes only
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-9.5f, 9.5f);
+    std::uniform_real_distribution<float> step(-c.walk, c.walk);
+    float x = 0, y = 0;
+    for (uint64_t t = 1; t <= 300; ++t) {
+        x = c.walk > 0 ? std::clamp(x + step(random), -9.5f, 9.5f) : coordinate(random);
+        y = c.walk > 0 ? std::clamp(y + step(random), -9.5f, 9.5f) : coordinate(random);
+        Append(0, t, x, y);
+    }
+    View().UpdatePlot();
+    const QImage drawn = Grab();
+
+    QImage reference = still.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&reference);
+    const Plot2dShownSet& set = View().ShownSets().front();
+    const auto map = [](const Plot2dShownSet::Point& p) {
+        return QPointF(
+            400.0f * (p.x + 10.0f) / 20.0f, 400.0f + (0.0f - 400.0f) * (p.y + 10.0f) / 20.0f);
+    };
+    const qreal s = c.pointSize;
+    auto pen = [&](qreal width) {
+        return QPen(QBrush(set.color), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    };
+    painter.setBrush(set.color);
+    for (size_t i = 1; c.connect && i < set.points.size(); ++i)
+        if (set.points[i].state != 0) {
+            painter.setPen(pen(2 * s));
+            painter.drawLine(map(set.points[i - 1]), map(set.points[i]));
+        }
+    for (const Plot2dShownSet::Point& p : set.points) {
+        if (p.state == 0)
+            continue;
+        painter.setPen(pen(p.state == 1 ? s : 2 * s));
+        painter.drawEllipse(map(p), p.state == 1 ? s : 2 * s, p.state == 1 ? s : 2 * s);
+    }
+    painter.end();
+
+    const QRgb colour = set.color.rgb();
+    int inked = 0, differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const bool ours = (drawn.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+            const bool theirs = (reference.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+            inked += theirs;
+            differing += ours != theirs;
+        }
+    ASSERT_GT(inked, 300);
+    std::printf("point size %d, lines %d: %d of %d inked pixels differ\n", c.pointSize, c.connect,
+        differing, inked);
+    EXPECT_LT(double(differing), 0.12 * inked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plot2d, Plot2dLook,
+    testing::Values(LookCase { "smallDots", 1, 0, 0 }, LookCase { "exampleDotsAndLines", 2, 1, 0 },
+        LookCase { "largeDots", 5, 0, 0 }, LookCase { "largeDotsAndLines", 4, 1, 0 },
+        LookCase { "denseDotsAndLines", 2, 1, 0.2f },
+        LookCase { "denseSmallDotsAndLines", 1, 1, 0.1f }),
+    [](const testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Plot2dFixture, tinyPlotAreaPaintsWithoutAZeroGridStep)
 {
