@@ -12,8 +12,11 @@
 #include <cfloat>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
+class Plot3dInstances;
+class Plot3dLineSet;
 class Plot3dWindow;
 class QAction;
 class QMenu;
@@ -44,9 +47,13 @@ struct Ui_Plot3dWgt : PlotSliderForm
 
 // The body of a 3-D plot window: a scene of spheres (and lines) for the owner's data sets inside
 // three translucent planes through the origin, an orbiting camera, three time sliders and a
-// context menu. Every view holds its own scene, so several 3-D windows coexist. At every
-// refresh it copies the rings out under the owner's data lock and places the entities from that
-// copy afterwards. GUI thread only.
+// context menu. Every view holds its own scene, so several 3-D windows coexist. Each data set's
+// spheres are one instanced draw and its lines one draw (Plot3dInstances, Plot3dLineSet), with
+// a slot per ring record. At every refresh it copies the rings out under the owner's data lock
+// and places the points from that copy afterwards, sending only what changed. Qt 3D draws on
+// demand (a change of the scene, the camera or the size); a view that is not on screen (its tab
+// not shown, its window minimised) leaves the scene alone and catches up when it shows again.
+// GUI thread only.
 class Plot3dWgt : public QWidget
 {
     Q_OBJECT
@@ -63,6 +70,20 @@ public:
         const PLOT3D_DATA_STRUCT* set, bool visible, bool line);
     // Kind 0 point, 1 line, 2 text (the text entity), 3 sphere (its transform); else none.
     QObject* AddEntity(const QColor& color, int kind, float radius);
+    // The instanced spheres (radius `sphereRadius`) and, for a line set, the lines of the next
+    // data set, one slot per record of its ring.
+    void AddSetLook(const QColor& color, float sphereRadius, uint32_t slotCount, bool lineSet);
+    // Hides every sphere, line, marker and text (the rings were emptied).
+    void HideAll();
+    // What the instanced draws hold for record slot `slot` of data set `set`.
+    bool SphereShown(int set, uint32_t slot) const;
+    QVector3D SpherePosition(int set, uint32_t slot) const;
+    bool LineShown(int set, uint32_t slot) const;
+    Qt3DCore::QEntity* SphereEntity(int set) const;
+    // The view is on screen: shown, in a window that is not minimised.
+    bool IsOnScreen() const;
+    // Refreshes that found the view off screen and were put off until it shows.
+    bool HasPendingUpdate() const { return m_pendingUpdate; }
 
     void SetLimits(const QVector3D& minimum, const QVector3D& maximum);
     void SetOrigin(const QVector3D& origin);
@@ -96,6 +117,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -120,6 +142,20 @@ private:
     // Moves the view centre, keeping the camera off it.
     void SetViewCentre(const QVector3D& centre);
     void ShowContextMenu();
+    void PlaceLine(size_t index, const PLOT3D_POINT_STRUCT* other, const PLOT3D_POINT_STRUCT& point,
+        bool visible, bool line);
+    void CatchUp();
+
+    // Per data set, in list order: its instanced spheres and (line sets) its lines.
+    struct SetLook
+    {
+        std::unique_ptr<Plot3dInstances> spheres;
+        std::unique_ptr<Plot3dLineSet> lines;
+    };
+    std::vector<SetLook> m_looks;
+    bool m_pendingUpdate = false;
+    bool m_pendingFollow = false;
+    QObject* m_watchedWindow = nullptr; // the top-level window whose state changes we watch
 
     QVector3D m_origin { 0, 0, 0 };
     QVector3D m_max { -FLT_MAX, -FLT_MAX, -FLT_MAX };

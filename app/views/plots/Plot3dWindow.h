@@ -41,13 +41,7 @@ public:
     const QList<PLOT3D_DATA_STRUCT*>& DataSets() const { return m_dataSets; }
     Plot3dWgt* View() const { return m_view; }
 
-    // Entities per point make large 3-D rings costly: a data set keeps at most this many points.
-    static constexpr uint64_t kMaxPoints = 2000;
-
 private:
-    // Hides the entities of `records` and every data set's marker and text.
-    void HideEntities(const std::vector<const PLOT3D_POINT_STRUCT*>& records);
-
     Plot3dWgt* m_view = nullptr;
     QList<PLOT3D_DATA_STRUCT*> m_dataSets;
 };

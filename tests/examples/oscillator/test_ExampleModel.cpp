@@ -227,7 +227,7 @@ TEST_F(ExampleModel, phaseAndOrbitPlots_getTheModelsSamples)
     EXPECT_NEAR(first->y, -100.0 * std::sin(std::sqrt(40.0) * 0.01), 0.5);
     EXPECT_EQ(second->time - first->time, 10000000u); // every tenth step
     // The view placed the sample: its sphere shows.
-    EXPECT_TRUE(Plot3D_EntityOf(first->sphere)->isEnabled());
+    EXPECT_TRUE(orbit.View()->SphereShown(0, first->slot));
     if (!Plot3dRuntime::CanRender())
         EXPECT_EQ(orbit.View()->Window3d(), nullptr) << "a notice stands in for the scene";
 }

@@ -78,9 +78,10 @@ protected:
     std::unique_ptr<Plot3dWindow> m_window;
 };
 
-bool Shown(Qt3DCore::QTransform* transform)
+// The record's sphere in its set's instanced draw.
+bool SphereShown(Plot3dWindow& window, int set, const PLOT3D_POINT_STRUCT* point)
 {
-    return Plot3D_EntityOf(transform)->isEnabled();
+    return window.View()->SphereShown(set, point->slot);
 }
 
 TEST_F(Plot3dFixture, anItemWithThreeSetsAndLinesGivesOneLegendEntry)
@@ -125,12 +126,13 @@ TEST_P(Plot3dCapacity, ringSizeFollowsRunAndDecimation)
 
 INSTANTIATE_TEST_SUITE_P(Runs, Plot3dCapacity,
     testing::Values(CapacityCase { "pointsOverDecimation", 1000, 0, 1000, 4, 250 },
-        CapacityCase { "noPointsGiveTheCappedDefault", 1000, 0, 0, 4, 2000 },
-        CapacityCase { "fewerPointsThanDecimationGiveTheCappedDefault", 1000, 0, 3, 4, 2000 },
+        CapacityCase { "noPointsGiveTheDefault", 1000, 0, 0, 4, 10000 },
+        CapacityCase { "fewerPointsThanDecimationGiveTheDefault", 1000, 0, 3, 4, 10000 },
         CapacityCase { "endTimeBound", 1000, 10000, 0, 1, 11 },
         CapacityCase { "decimationZeroNeverDivides", 1000, 0, 50, 0, 50 },
         CapacityCase { "plotStepZeroNeverDivides", 0, 10000, 0, 1, 1 },
-        CapacityCase { "hugeRequestIsCapped", 1000, 0, 1000000000, 1, 2000 }),
+        CapacityCase { "hundredThousandAreKept", 1000, 0, 100000, 1, 100000 },
+        CapacityCase { "hugeRequestIsCapped", 1000, 0, 1000000000, 1, 1000000 }),
     [](const testing::TestParamInfo<CapacityCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Plot3dFixture, decimationStoresEveryFourthSample)
@@ -172,17 +174,23 @@ TEST_F(Plot3dFixture, int64SamplesAndUnsignedBytesConvert)
     EXPECT_FLOAT_EQ(Point(1, 0)->z, 128.0f);
 }
 
-TEST_F(Plot3dFixture, overflowReusesTheOldestRecordWithItsEntities)
+TEST_F(Plot3dFixture, overflowReusesTheOldestRecordWithItsSlot)
 {
     Add(kCube, 1, 1, 0, 2);
     Append(0, 1, { 1, 1, 1 });
-    Qt3DCore::QTransform* firstSphere = Point(0, 0)->sphere;
+    const PLOT3D_POINT_STRUCT* first = Point(0, 0);
     Append(0, 2, { 2, 2, 2 });
     Append(0, 3, { 3, 3, 3 });
     ASSERT_EQ(Window().DataSets()[0]->points.GetCount(), 2u);
     EXPECT_EQ(Point(0, 0)->time, 2u);
     EXPECT_EQ(Point(0, 1)->time, 3u);
-    EXPECT_EQ(Point(0, 1)->sphere, firstSphere);
+    EXPECT_EQ(Point(0, 1), first); // the record, and with it its slot of the instanced draw
+    EXPECT_EQ(Point(0, 1)->slot, 0u);
+    Window().UpdateWindow();
+    // Only the older of the two lies inside the window; it now sits in slot 1.
+    EXPECT_TRUE(View().SphereShown(0, 1));
+    EXPECT_EQ(View().SpherePosition(0, 1), QVector3D(2, 2, 2));
+    EXPECT_FALSE(View().SphereShown(0, 0));
 }
 
 TEST_F(Plot3dFixture, recordsWithoutASampleShowNothing)
@@ -190,11 +198,11 @@ TEST_F(Plot3dFixture, recordsWithoutASampleShowNothing)
     Add(kCube, 1, 1, 0, 5);
     Append(0, 1, { 1, 2, 3 });
     Window().UpdateWindow();
-    EXPECT_TRUE(Shown(Point(0, 0)->sphere));
-    for (uint64_t i = 1; i < 5; ++i)
-        EXPECT_FALSE(Shown(Point(0, i)->sphere)) << i;
+    EXPECT_TRUE(SphereShown(Window(), 0, Point(0, 0)));
+    for (uint32_t slot = 1; slot < 5; ++slot)
+        EXPECT_FALSE(View().SphereShown(0, slot)) << slot;
     Window().ResetData();
-    EXPECT_FALSE(Shown(Point(0, 0)->sphere)); // a reset hides what the old run showed
+    EXPECT_FALSE(View().SphereShown(0, 0)); // a reset hides what the old run showed
 }
 
 TEST_F(Plot3dFixture, pointSetsShowSpheresAndLineSetsJoinTheSetBefore)
@@ -204,11 +212,11 @@ TEST_F(Plot3dFixture, pointSetsShowSpheresAndLineSetsJoinTheSetBefore)
     Append(0, 2, { 2, 2, 2, 5, 5, 5 });
     Window().UpdateWindow();
     // Window over two points: both are inside (indices 0 to 0 ... newest excluded).
-    EXPECT_TRUE(Shown(Point(0, 0)->sphere));
-    EXPECT_EQ(Point(0, 0)->sphere->translation(), QVector3D(1, 1, 1));
-    EXPECT_FALSE(Point(0, 0)->entity->isEnabled()); // a point set is shown by its spheres
-    EXPECT_TRUE(Point(1, 0)->entity->isEnabled()); // the line to set 0's point 0
-    EXPECT_FALSE(Shown(Point(0, 1)->sphere)); // after the window's end
+    EXPECT_TRUE(SphereShown(Window(), 0, Point(0, 0)));
+    EXPECT_EQ(View().SpherePosition(0, Point(0, 0)->slot), QVector3D(1, 1, 1));
+    EXPECT_FALSE(View().LineShown(0, Point(0, 0)->slot)); // a point set is shown by its spheres
+    EXPECT_TRUE(View().LineShown(1, Point(1, 0)->slot)); // the line to set 0's point 0
+    EXPECT_FALSE(SphereShown(Window(), 0, Point(0, 1))); // after the window's end
     EXPECT_EQ(Window().DataSets()[1]->marker->translation(), QVector3D(4, 4, 4));
 }
 
@@ -382,8 +390,7 @@ TEST(Plot3dWindows, twoWindowsEachHoldTheirOwnSceneAndGoCleanly)
     first->AppendData(0, 1, 1, const_cast<float*>(values));
     first->UpdateWindow();
     second->UpdateWindow();
-    EXPECT_TRUE(
-        Shown(static_cast<PLOT3D_POINT_STRUCT*>(first->DataSets()[0]->points.GetAt(0))->sphere));
+    EXPECT_TRUE(first->View()->SphereShown(0, 0));
     first.reset();
     second->UpdateWindow();
     QCoreApplication::processEvents();
