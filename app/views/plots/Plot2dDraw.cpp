@@ -83,6 +83,8 @@ QPointF Plot2dDraw::Map(float x, float y) const
 
 void Plot2dDraw::paintEvent(QPaintEvent* event)
 {
+    // A refresh that came while the view was off screen is done now, as it shows again.
+    m_view->TakePendingUpdate();
     if (m_view->HasDataSets() && m_view->XMaximum() > m_view->XMinimum()
         && m_view->YMaximum() > m_view->YMinimum()) {
         if (devicePixelRatioF() != 1.0) {

@@ -2,6 +2,7 @@
 
 #include "app/views/plots/Plot3dWgt.h"
 
+#include "app/views/OnScreen.h"
 #include "app/views/plots/Plot3dData.h"
 #include "app/views/plots/Plot3dEntities.h"
 #include "app/views/plots/Plot3dInstances.h"
@@ -305,7 +306,7 @@ bool Plot3dWgt::CopyShownPoints(uint64_t& tFrom, uint64_t& tTo, uint64_t& tCur)
 
 bool Plot3dWgt::IsOnScreen() const
 {
-    return isVisible() && !(window()->windowState() & Qt::WindowMinimized);
+    return ::IsOnScreen(this);
 }
 
 void Plot3dWgt::CatchUp()

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -225,6 +226,7 @@ void PlotterScene::ResetLimits()
 
 void PlotterScene::ResetScene()
 {
+    m_drawnState.clear();
     m_measurementShown = false;
     DeleteSceneItems();
     m_yMin = kFloatMax;
@@ -241,8 +243,29 @@ void PlotterScene::ResetScene()
     }
 }
 
+std::vector<std::array<uint64_t, 4>> PlotterScene::DataState() const
+{
+    std::vector<std::array<uint64_t, 4>> state;
+    state.reserve(size_t(m_channels.size()));
+    for (PlotData* channel : m_channels) {
+        PlotBusyLock lock(channel);
+        const float limits[2] = { channel->m_min.load(std::memory_order_relaxed),
+            channel->m_max.load(std::memory_order_relaxed) };
+        uint64_t limitBits = 0;
+        std::memcpy(&limitBits, limits, sizeof(limitBits));
+        const uint64_t flags = uint64_t(channel->m_visible.load(std::memory_order_relaxed))
+            | uint64_t(channel->m_dataReceived.load(std::memory_order_relaxed)) << 8;
+        state.push_back({ channel->m_ringGeneration, channel->m_ringAppends, limitBits, flags });
+    }
+    return state;
+}
+
 void PlotterScene::PlotDataUpdated()
 {
+    std::vector<std::array<uint64_t, 4>> state = DataState();
+    if (!m_curves.isEmpty() && state == m_drawnState)
+        return;
+    m_drawnState = std::move(state);
     UpdateLimits();
     UpdateMultiplicationFactors();
     UpdateScene();

@@ -3,6 +3,9 @@
 #include <QGraphicsScene>
 #include <QList>
 #include <QPoint>
+#include <array>
+#include <cstdint>
+#include <vector>
 
 class PlotData;
 class PlotterItem;
@@ -41,6 +44,8 @@ public:
     void UpdateMultiplicationFactors();
     void ResetTransforms();
     void ResetLimits();
+    // Redraws from the rings, unless no channel changed since the last time (nothing new, the
+    // same limits and visibility): then nothing is rebuilt and nothing is painted anew.
     void PlotDataUpdated();
     void UpdateScene();
 
@@ -93,6 +98,8 @@ private:
     void DrawTimeLabels(QPainter* painter);
     void DrawValueLabels(QPainter* painter);
     void DrawMeasurement(QPainter* painter);
+    // What PlotDataUpdated compares: per channel its resets, samples taken, limits, visibility.
+    std::vector<std::array<uint64_t, 4>> DataState() const;
 
     bool m_timeAxis;
     bool m_measurementShown = false;
@@ -111,4 +118,5 @@ private:
     double m_yMax = -kFloatMax;
     double m_xMin = 0.0;
     double m_xMax = 0.0;
+    std::vector<std::array<uint64_t, 4>> m_drawnState; // DataState() at the last redraw
 };

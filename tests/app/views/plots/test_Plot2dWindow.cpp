@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTabWidget>
 #include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -33,8 +34,11 @@ class Plot2dFixture : public testing::Test
 protected:
     Plot2dWindow& Window()
     {
-        if (!m_window)
+        if (!m_window) {
             m_window = std::make_unique<Plot2dWindow>("/tmp", "XY", m_run, nullptr);
+            // Shown, as panel building shows it: a view off screen puts its refreshes off.
+            m_window->show();
+        }
         return *m_window;
     }
     void Add(const QStringList& ranges, uint64_t plotStep = 1000, uint64_t endTime = 0,
@@ -440,6 +444,54 @@ TEST_F(Plot2dFixture, rightClickAtTheSamePlaceShowsTheMenuElsewhereNot)
     entries[0]->trigger();
     EXPECT_EQ(View().Form().draw_wgt->BackgroundColor(), QColor(Qt::black));
     View().ContextMenu()->hide();
+}
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// On a tab that is not shown the view's refreshes paint nothing and copy nothing; when the tab
+// shows, the surface paints with the points as they are then.
+TEST(Plot2dHidden, viewOnAHiddenTabPaintsNothing_showingItCatchesUp)
+{
+    QTabWidget tabs;
+    tabs.addTab(new QWidget, "front");
+    auto* window = new Plot2dWindow("/tmp", "back", SIM_PANEL_PARAM(), nullptr);
+    auto item = Item2d(5, kSquare);
+    window->AddNew2dData(item.get(), 1000, 0, 100);
+    window->ResetPlots();
+    tabs.addTab(window, "back");
+    tabs.resize(500, 600);
+    tabs.show();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    window->View()->Form().draw_wgt->installEventFilter(&counter);
+    for (uint64_t t = 1; t <= 10; ++t) {
+        const float xy[2] = { float(t) - 5, 1 };
+        window->AppendData(0, t, const_cast<float*>(xy));
+        window->UpdateWindow();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_TRUE(window->View()->HasPendingUpdate());
+    EXPECT_TRUE(window->View()->ShownSets().empty());
+
+    tabs.setCurrentIndex(1);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_FALSE(window->View()->HasPendingUpdate());
+    ASSERT_EQ(window->View()->ShownSets().size(), 1u);
+    EXPECT_EQ(window->View()->ShownSets()[0].points.size(), 10u);
 }
 
 TEST_F(Plot2dFixture, appendsFromTheModelThreadWhileTheViewRefreshes)

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QThreadPool>
 #include <Qt3DCore/QEntity>
 #include <Qt3DCore/QTransform>
@@ -23,6 +24,7 @@
 #include <Qt3DExtras/Qt3DWindow>
 #include <Qt3DRender/QCamera>
 #include <Qt3DRender/QRenderCapture>
+#include <Qt3DRender/QRenderSettings>
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -432,6 +434,52 @@ TEST(Plot3dWindows, startAndEnd_whileLongTasksHoldPoolThreads)
     release = true;
     pool->waitForDone(5000);
     EXPECT_TRUE(finished);
+}
+
+// Off screen (a tab not shown, a minimised window) the view leaves its scene alone, so Qt 3D,
+// which draws only when the scene changes, draws nothing; shown again, it places the points.
+TEST(Plot3dHidden, offScreenViewLeavesTheSceneAlone_showingItCatchesUp)
+{
+    QTabWidget tabs;
+    tabs.addTab(new QWidget, "front");
+    auto* window = new Plot3dWindow("/tmp", "back", SIM_PANEL_PARAM(), nullptr);
+    auto item = Item3d(3, kCube);
+    window->AddNew3dData(item.get(), 1000, 0, 10, 1);
+    window->ResetPlots();
+    tabs.addTab(window, "back");
+    tabs.resize(500, 600);
+    tabs.show();
+    QCoreApplication::processEvents();
+    const float xyz[3] = { 1, 2, 3 };
+    window->AppendData(0, 3, 1, const_cast<float*>(xyz));
+    window->UpdateWindow();
+    EXPECT_TRUE(window->View()->HasPendingUpdate());
+    EXPECT_FALSE(window->View()->SphereShown(0, 0));
+
+    tabs.setCurrentIndex(1);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(window->View()->HasPendingUpdate());
+    EXPECT_TRUE(window->View()->SphereShown(0, 0));
+    EXPECT_EQ(window->View()->SpherePosition(0, 0), QVector3D(1, 2, 3));
+    if (Qt3DExtras::Qt3DWindow* window3d = window->View()->Window3d())
+        EXPECT_EQ(window3d->renderSettings()->renderPolicy(),
+            Qt3DRender::QRenderSettings::OnDemand);
+
+    // Minimised, the same: the refresh waits for the window to come back.
+    const float moved[3] = { 4, 5, 6 };
+    window->AppendData(0, 3, 2, const_cast<float*>(moved));
+    tabs.setWindowState(Qt::WindowMinimized);
+    window->UpdateWindow();
+    EXPECT_TRUE(window->View()->HasPendingUpdate());
+    tabs.setWindowState(Qt::WindowNoState);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(window->View()->HasPendingUpdate());
+    QCoreApplication::processEvents();
+    tabs.clear();
+    delete window;
+    QCoreApplication::processEvents();
 }
 
 TEST_F(Plot3dFixture, appendsFromTheModelThreadWhileTheViewRefreshes)
