@@ -6,5 +6,6 @@
 // window that is not minimised. Views off screen draw nothing and catch up when they show.
 inline bool IsOnScreen(const QWidget* widget)
 {
-    return widget && widget->isVisible() && !(widget->window()->windowState() & Qt::WindowMinimized);
+    return widget && widget->isVisible()
+        && !(widget->window()->windowState() & Qt::WindowMinimized);
 }

@@ -7,6 +7,7 @@
 #include "app/views/plots/Plot3dEntities.h"
 #include "app/views/plots/Plot3dInstances.h"
 #include "app/views/plots/Plot3dRuntime.h"
+#include "app/views/plots/Plot3dSurface.h"
 #include "app/views/plots/Plot3dWindow.h"
 #include "app/views/plots/PlotValues.h"
 #include "app/views/plots/PlotViewMenu.h"
@@ -23,7 +24,6 @@
 #include <Qt3DExtras/QForwardRenderer>
 #include <Qt3DExtras/QOrbitCameraController>
 #include <Qt3DExtras/QText2DEntity>
-#include <Qt3DExtras/Qt3DWindow>
 #include <Qt3DRender/QCamera>
 #include <Qt3DRender/QRenderSettings>
 #include <cmath>
@@ -114,7 +114,7 @@ void Plot3dWgt::SetUpScene()
 
 void Plot3dWgt::CreateWindow3d()
 {
-    m_window = new Qt3DExtras::Qt3DWindow;
+    m_window = new Plot3dSurface;
     Plot3dRuntime::MakeThreadRoom();
     Plot3dRuntime::GuardShow(m_window);
     m_window->defaultFrameGraph()->setClearColor(m_clearColor);
@@ -127,6 +127,11 @@ void Plot3dWgt::CreateWindow3d()
     m_container->layout()->addWidget(surface);
     // The window brings its own input aspect, which the orbit controller uses.
     m_window->setRootEntity(m_root);
+    // A camera that moves (orbit, follow, reset, a new shape) needs frames.
+    for (auto signal : { &Qt3DRender::QCamera::positionChanged,
+             &Qt3DRender::QCamera::viewCenterChanged, &Qt3DRender::QCamera::upVectorChanged })
+        connect(m_camera, signal, m_window, &Plot3dSurface::Kick);
+    connect(m_camera, &Qt3DRender::QCamera::aspectRatioChanged, m_window, &Plot3dSurface::Kick);
     UpdateAspectRatio();
     surface->show();
 }
@@ -151,10 +156,18 @@ bool Plot3dWgt::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void Plot3dWgt::Redraw()
+{
+    if (m_window)
+        m_window->Kick();
+}
+
 void Plot3dWgt::ClearData()
 {
     m_ui.Reset();
     UpdatePlanes();
+    m_placedKey.clear();
+    Redraw();
 }
 
 void Plot3dWgt::UpdatePlanes()
@@ -259,6 +272,7 @@ void Plot3dWgt::SetBackGroundWhite(bool white)
     m_clearColor = white ? Qt::white : Qt::black;
     if (m_window)
         m_window->defaultFrameGraph()->setClearColor(m_clearColor);
+    Redraw();
 }
 
 void Plot3dWgt::ShowCoordinateText(bool show)
@@ -346,10 +360,46 @@ void Plot3dWgt::UpdatePlot(bool followCamera)
     const bool hasWindow = CopyShownPoints(tFrom, tTo, tCur);
     if (hasWindow)
         m_ui.ShowTimes(tFrom, tTo);
+    // Nothing new since the last placement (a paused run, for one): the scene stays as it is,
+    // and Qt 3D has nothing to draw.
+    QByteArray key = PlacementKey(followCamera, tFrom, tTo, tCur);
+    if (key == m_placedKey)
+        return;
+    m_placedKey = std::move(key);
     for (size_t m = 0; m < m_shown.size(); ++m)
         PlaceSet(m, followCamera, tFrom, tTo, tCur, hasWindow);
     if (m_cameraTarget == -1)
         SetViewCentre(QVector3D(0, 0, 0));
+    Redraw();
+}
+
+QByteArray Plot3dWgt::PlacementKey(
+    bool followCamera, uint64_t tFrom, uint64_t tTo, uint64_t tCur) const
+{
+    QByteArray key;
+    auto add = [&key](const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), int(sizeof(value)));
+    };
+    add(tFrom);
+    add(tTo);
+    add(tCur);
+    add(followCamera);
+    add(m_cameraTarget);
+    add(m_showCoordinateText);
+    // The texts face the camera and scale with its distance.
+    const QVector3D position = m_camera->position(), centre = m_camera->viewCenter();
+    add(position);
+    add(centre);
+    for (const ShownSet& shown : m_shown) {
+        add(shown.points.size());
+        const PLOT3D_POINT_STRUCT none;
+        const PLOT3D_POINT_STRUCT& newest = shown.points.empty() ? none : shown.points.back();
+        add(newest.time);
+        add(newest.x);
+        add(newest.y);
+        add(newest.z);
+    }
+    return key;
 }
 
 void Plot3dWgt::PlaceSet(
@@ -453,6 +503,8 @@ void Plot3dWgt::AddSetLook(
 
 void Plot3dWgt::HideAll()
 {
+    m_placedKey.clear();
+    Redraw();
     for (SetLook& look : m_looks) {
         look.spheres->SetCount(0);
         look.spheres->Commit();

@@ -17,6 +17,7 @@
 
 class Plot3dInstances;
 class Plot3dLineSet;
+class Plot3dSurface;
 class Plot3dWindow;
 class QAction;
 class QMenu;
@@ -29,7 +30,6 @@ class QEntity;
 class QTransform;
 } // namespace Qt3DCore
 namespace Qt3DExtras {
-class Qt3DWindow;
 class QOrbitCameraController;
 class QText2DEntity;
 } // namespace Qt3DExtras
@@ -95,7 +95,7 @@ public:
 
     // None until the view first shows, and where no OpenGL context can be made (see
     // Plot3dRuntime::CanRender).
-    Qt3DExtras::Qt3DWindow* Window3d() const { return m_window; }
+    Plot3dSurface* Window3d() const { return m_window; }
     Qt3DRender::QCamera* Camera() const { return m_camera; }
     Qt3DCore::QEntity* Root() const { return m_root; }
     Qt3DCore::QEntity* Plane(int index) const { return m_planes[index]; }
@@ -145,6 +145,11 @@ private:
     void PlaceLine(size_t index, const PLOT3D_POINT_STRUCT* other, const PLOT3D_POINT_STRUCT& point,
         bool visible, bool line);
     void CatchUp();
+    // Lets the 3-D window run frames: the scene or the camera changed.
+    void Redraw();
+    // What the last placement was made from; a refresh with the same leaves the scene alone.
+    QByteArray PlacementKey(bool followCamera, uint64_t tFrom, uint64_t tTo, uint64_t tCur) const;
+    QByteArray m_placedKey;
 
     // Per data set, in list order: its instanced spheres and (line sets) its lines.
     struct SetLook
@@ -170,7 +175,7 @@ private:
 
     // No 3-D window before the first show, nor where OpenGL is missing: the container is then an
     // empty host, or a notice.
-    Qt3DExtras::Qt3DWindow* m_window = nullptr;
+    Plot3dSurface* m_window = nullptr;
     QWidget* m_container = nullptr;
     QColor m_clearColor = Qt::white;
     Qt3DCore::QEntity* m_root = nullptr;

@@ -12,6 +12,7 @@
 #include "app/views/plots/Plot3dData.h"
 #include "app/views/plots/Plot3dEntities.h"
 #include "app/views/plots/Plot3dRuntime.h"
+#include "app/views/plots/Plot3dSurface.h"
 #include "app/views/plots/Plot3dWgt.h"
 #include "app/views/plots/Plot3dWindow.h"
 #include "app/views/plotter/PlotterItem.h"

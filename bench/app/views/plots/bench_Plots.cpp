@@ -23,6 +23,7 @@
 #include "app/views/plots/Plot2dWgt.h"
 #include "app/views/plots/Plot2dWindow.h"
 #include "app/views/plots/Plot3dRuntime.h"
+#include "app/views/plots/Plot3dSurface.h"
 #include "app/views/plots/Plot3dWgt.h"
 #include "app/views/plots/Plot3dWindow.h"
 #include "bench/support/TakeTurns.h"
@@ -32,7 +33,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
-#include <Qt3DExtras/Qt3DWindow>
 #include <Qt3DRender/QFrameGraphNode>
 #include <Qt3DRender/QRenderCapture>
 #include <QtDataVisualization/Q3DScatter>
@@ -237,7 +237,7 @@ int RunOurs3d(int64_t points)
     window.UpdateWindow();
     Settle();
     const double build = Ms(std::chrono::steady_clock::now() - start);
-    Qt3DExtras::Qt3DWindow* window3d = window.View()->Window3d();
+    Plot3dSurface* window3d = window.View()->Window3d();
     if (!window3d) {
         std::printf("RESULT %.3f -1 %.3f\n", build, ResidentMiB() - base);
         return 0;
@@ -250,6 +250,7 @@ int RunOurs3d(int64_t points)
     for (int i = 0; i < 7; ++i) {
         const auto t = std::chrono::steady_clock::now();
         Qt3DRender::QRenderCaptureReply* reply = capture->requestCapture();
+        window3d->Kick();
         QElapsedTimer wait;
         wait.start();
         while (!reply->isComplete() && wait.elapsed() < 120000)

@@ -6,6 +6,7 @@
 #include "app/views/plots/Plot3dData.h"
 #include "app/views/plots/Plot3dEntities.h"
 #include "app/views/plots/Plot3dRuntime.h"
+#include "app/views/plots/Plot3dSurface.h"
 #include "app/views/plots/Plot3dWgt.h"
 #include "app/views/plots/Plot3dWindow.h"
 
@@ -21,7 +22,6 @@
 #include <Qt3DCore/QEntity>
 #include <Qt3DCore/QTransform>
 #include <Qt3DExtras/QText2DEntity>
-#include <Qt3DExtras/Qt3DWindow>
 #include <Qt3DRender/QCamera>
 #include <Qt3DRender/QRenderCapture>
 #include <Qt3DRender/QRenderSettings>
@@ -316,7 +316,7 @@ TEST_F(Plot3dFixture, backgroundColourFollowsTheMenuFlag)
 // Renders one frame of the window's scene and returns it.
 QImage Capture(Plot3dWgt& view)
 {
-    Qt3DExtras::Qt3DWindow* window = view.Window3d();
+    Plot3dSurface* window = view.Window3d();
     auto* capture = new Qt3DRender::QRenderCapture;
     Qt3DRender::QFrameGraphNode* graph = window->activeFrameGraph();
     graph->setParent(capture);
@@ -326,6 +326,7 @@ QImage Capture(Plot3dWgt& view)
     clock.start();
     while (image.isNull() && clock.elapsed() < 20000) {
         Qt3DRender::QRenderCaptureReply* reply = capture->requestCapture();
+        window->Kick(); // frames run only when asked for
         QElapsedTimer wait;
         wait.start();
         while (!reply->isComplete() && wait.elapsed() < 2000)
@@ -462,9 +463,9 @@ TEST(Plot3dHidden, offScreenViewLeavesTheSceneAlone_showingItCatchesUp)
     EXPECT_FALSE(window->View()->HasPendingUpdate());
     EXPECT_TRUE(window->View()->SphereShown(0, 0));
     EXPECT_EQ(window->View()->SpherePosition(0, 0), QVector3D(1, 2, 3));
-    if (Qt3DExtras::Qt3DWindow* window3d = window->View()->Window3d())
-        EXPECT_EQ(window3d->renderSettings()->renderPolicy(),
-            Qt3DRender::QRenderSettings::OnDemand);
+    if (Plot3dSurface* window3d = window->View()->Window3d())
+        EXPECT_EQ(
+            window3d->renderSettings()->renderPolicy(), Qt3DRender::QRenderSettings::OnDemand);
 
     // Minimised, the same: the refresh waits for the window to come back.
     const float moved[3] = { 4, 5, 6 };
