@@ -2,7 +2,6 @@
 
 #include <Qt3DCore/QEntity>
 #include <Qt3DExtras/QPhongMaterial>
-#include <Qt3DExtras/QSphereGeometry>
 #include <Qt3DRender/QAttribute>
 #include <Qt3DRender/QBuffer>
 #include <Qt3DRender/QEffect>
@@ -23,22 +22,33 @@ using namespace Qt3DRender;
 
 namespace {
 
-// A slot whose shown flag is 0 is put outside the clip volume: the whole shape is clipped
-// before any pixel of it is drawn.
+// Each sphere is one instance of a square that faces the eye and just covers the sphere's
+// outline; the fragment shader casts the eye's ray onto the sphere, so every pixel shows the
+// true sphere (its point, normal and depth), not a tessellated one, at four vertices a sphere.
+// A slot whose shown flag is 0 is put outside the clip volume: it is clipped before any pixel.
 const char* const kSphereVertex = R"(#version 150 core
 in vec3 vertexPosition;
-in vec3 vertexNormal;
 in vec4 instancePosition;
-out vec3 worldPosition;
-out vec3 worldNormal;
+out vec3 viewCentre;
+out vec3 viewPoint;
 uniform mat4 modelMatrix;
-uniform mat4 viewProjectionMatrix;
+uniform mat4 viewMatrix;
+uniform mat4 projectionMatrix;
+uniform float radius;
 void main()
 {
-    worldNormal = vertexNormal;
-    worldPosition = (modelMatrix * vec4(vertexPosition + instancePosition.xyz, 1.0)).xyz;
+    vec4 centre = viewMatrix * modelMatrix * vec4(instancePosition.xyz, 1.0);
+    viewCentre = centre.xyz;
+    float d = length(centre.xyz);
+    // The outline seen from the eye, on the plane through the centre across the ray to it.
+    float grow = d > 1.05 * radius ? d / sqrt(d * d - radius * radius) : 3.3;
+    vec3 forward = d > 0.0 ? centre.xyz / d : vec3(0.0, 0.0, -1.0);
+    vec3 up = abs(forward.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0);
+    vec3 right = normalize(cross(forward, up));
+    up = cross(right, forward);
+    viewPoint = centre.xyz + (right * vertexPosition.x + up * vertexPosition.y) * radius * grow;
     gl_Position = instancePosition.w < 0.5 ? vec4(2.0, 2.0, 2.0, 1.0)
-                                           : viewProjectionMatrix * vec4(worldPosition, 1.0);
+                                           : projectionMatrix * vec4(viewPoint, 1.0);
 }
 )";
 
@@ -67,11 +77,28 @@ uniform vec4 ka;
 uniform vec4 kd;
 uniform vec4 ks;
 uniform float shininess;
-in vec3 worldPosition;
-in vec3 worldNormal;
+uniform float radius;
+uniform mat4 projectionMatrix;
+uniform mat4 inverseViewMatrix;
+in vec3 viewCentre;
+in vec3 viewPoint;
 out vec4 fragColor;
 void main()
 {
+    // Where the eye's ray through this pixel meets the sphere (the eye at the view origin).
+    vec3 ray = normalize(viewPoint);
+    float b = dot(ray, viewCentre);
+    float inside = b * b - (dot(viewCentre, viewCentre) - radius * radius);
+    if (inside < 0.0)
+        discard;
+    float t = b - sqrt(inside);
+    if (t <= 0.0)
+        t = b + sqrt(inside);
+    vec3 hit = ray * t;
+    vec4 clip = projectionMatrix * vec4(hit, 1.0);
+    gl_FragDepth = clamp(0.5 * clip.z / clip.w + 0.5, 0.0, 1.0);
+    vec3 worldPosition = (inverseViewMatrix * vec4(hit, 1.0)).xyz;
+    vec3 worldNormal = mat3(inverseViewMatrix) * ((hit - viewCentre) / radius);
     vec3 n = normalize(worldNormal);
     vec3 view = normalize(eyePosition - worldPosition);
     vec3 diffuseLight = vec3(0.0);
@@ -206,10 +233,29 @@ Plot3dInstances::Plot3dInstances(
     , m_data(int(std::max<uint32_t>(slotCount, 1) * 4 * sizeof(float)), '\0')
 {
     m_entity = new QEntity(root);
-    auto* geometry = new Qt3DExtras::QSphereGeometry(m_entity);
-    geometry->setRings(20);
-    geometry->setSlices(20);
-    geometry->setRadius(radius);
+    auto* geometry = new QGeometry(m_entity);
+    // The square, corners (-1, -1) to (1, 1), as two triangles.
+    const float corners[] = { -1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0 };
+    auto* cornerBuffer = new QBuffer(geometry);
+    cornerBuffer->setData(QByteArray(reinterpret_cast<const char*>(corners), sizeof(corners)));
+    auto* position = new QAttribute(geometry);
+    position->setName(QAttribute::defaultPositionAttributeName());
+    position->setAttributeType(QAttribute::VertexAttribute);
+    position->setVertexBaseType(QAttribute::Float);
+    position->setVertexSize(3);
+    position->setByteStride(3 * sizeof(float));
+    position->setBuffer(cornerBuffer);
+    position->setCount(4);
+    geometry->addAttribute(position);
+    const quint16 triangles[] = { 0, 1, 2, 0, 2, 3 };
+    auto* indexBuffer = new QBuffer(geometry);
+    indexBuffer->setData(QByteArray(reinterpret_cast<const char*>(triangles), sizeof(triangles)));
+    auto* index = new QAttribute(geometry);
+    index->setAttributeType(QAttribute::IndexAttribute);
+    index->setVertexBaseType(QAttribute::UnsignedShort);
+    index->setBuffer(indexBuffer);
+    index->setCount(6);
+    geometry->addAttribute(index);
     m_buffer = new QBuffer(geometry);
     m_attribute = NewVec4Attribute("instancePosition", m_buffer, 1, geometry);
     m_attribute->setCount(slotCount);
@@ -219,7 +265,9 @@ Plot3dInstances::Plot3dInstances(
     m_renderer->setPrimitiveType(QGeometryRenderer::Triangles);
     m_renderer->setInstanceCount(0);
     m_entity->addComponent(m_renderer);
-    m_entity->addComponent(NewMaterial(colour, kSphereVertex, kPhongFragment, m_entity));
+    QMaterial* material = NewMaterial(colour, kSphereVertex, kPhongFragment, m_entity);
+    material->addParameter(new QParameter("radius", radius));
+    m_entity->addComponent(material);
     m_entity->setEnabled(false);
 }
 

@@ -14,12 +14,14 @@ class QBuffer;
 class QGeometryRenderer;
 } // namespace Qt3DRender
 
-// The spheres of one 3-D data set in one instanced draw: one sphere mesh (20 rings, 20 slices,
-// the set's radius), one Phong-lit material of the set's colour, and a buffer of instance
-// positions with one slot per record of the set's ring, each with a shown flag (a hidden slot
-// is moved out of view in the vertex shader). Set() changes the copy here; Commit() sends only
-// the stretch of slotCount that changed, so a refresh in which nothing moved sends nothing and Qt
-// 3D has nothing to draw anew. GUI thread; the entity belongs to the scene's root.
+// The spheres of one 3-D data set in one instanced draw: one mesh (a square that the vertex
+// shader turns to the eye over each sphere, the fragment shader casting the eye's ray onto the
+// sphere of the set's radius, lit as Qt 3D's Phong material lights), one material of the set's
+// colour, and a buffer of instance positions with one slot per record of the set's ring, each
+// with a shown flag (a hidden slot is moved out of view in the vertex shader). Set() changes the
+// copy here; Commit() sends only the stretch of slotCount that changed, so a refresh in which
+// nothing moved sends nothing and Qt 3D has nothing to draw anew. GUI thread; the entity belongs to
+// the scene's root.
 class Plot3dInstances
 {
 public:

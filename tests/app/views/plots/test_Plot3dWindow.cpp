@@ -376,6 +376,44 @@ TEST_F(Plot3dFixture, aRenderedFrameShowsSpheresAndPlanes)
     })) << "no red sphere";
 }
 
+// The spheres are one instanced draw of squares that cast the eye's ray onto each sphere:
+// each shows its colour at its centre's place on screen, out to its radius and no further.
+TEST_F(Plot3dFixture, spheresShowWhereTheirCentresAreToTheirRadius)
+{
+    auto item = Item3d(60, kCube, 1, 1, 10); // radius 0.2 x 10 = 2
+    Window().AddNew3dData(item.get(), 1000, 0, 10, 1);
+    Window().ResetPlots();
+    Window().resize(500, 600);
+    const std::vector<QVector3D> centres { { 0, 0, 0 }, { 6, 0, 0 }, { -5, 5, 0 } };
+    uint64_t t = 0;
+    for (const QVector3D& c : centres)
+        Append(0, ++t, { c.x(), c.y(), c.z() });
+    Append(0, ++t, { 9, -9, -9 }); // the newest lies after the window's end
+    Window().UpdateWindow();
+    const QImage frame = Capture(View());
+    ASSERT_FALSE(frame.isNull()) << "no frame rendered";
+    const QMatrix4x4 toClip = View().Camera()->projectionMatrix() * View().Camera()->viewMatrix();
+    auto pixel = [&](const QVector3D& at) {
+        const QVector3D ndc = toClip.map(at);
+        return QPointF(
+            (ndc.x() * 0.5 + 0.5) * frame.width(), (0.5 - ndc.y() * 0.5) * frame.height());
+    };
+    auto red = [](const QColor& c) { return c.red() > 100 && c.green() < 80 && c.blue() < 80; };
+    for (size_t i = 0; i < centres.size(); ++i) {
+        const QVector3D& c = centres[i];
+        const QPointF centre = pixel(c);
+        // The first is the current point, which the marker (radius 0.5 x 10) covers.
+        const float world = i == 0 ? 5.0f : 2.0f;
+        const double radius = (pixel(c + QVector3D(world, 0, 0)) - centre).x();
+        ASSERT_GT(radius, 5.0);
+        EXPECT_TRUE(red(frame.pixelColor(centre.toPoint()))) << c.x() << "," << c.y();
+        EXPECT_TRUE(red(frame.pixelColor((centre + QPointF(0.7 * radius, 0)).toPoint())));
+        EXPECT_FALSE(red(frame.pixelColor((centre + QPointF(0, 1.4 * radius)).toPoint())));
+        EXPECT_FALSE(red(frame.pixelColor((centre - QPointF(0, 1.4 * radius)).toPoint())));
+    }
+    EXPECT_FALSE(red(frame.pixelColor(pixel({ 9, -9, -9 }).toPoint()))); // not shown
+}
+
 TEST(Plot3dWindows, twoWindowsEachHoldTheirOwnSceneAndGoCleanly)
 {
     auto first = std::make_unique<Plot3dWindow>("/tmp", "A", SIM_PANEL_PARAM(), nullptr);
