@@ -16,6 +16,7 @@ namespace {
 // Ticks the driver goes on for after the last kick: about half a second at 60 Hz, enough for a
 // change to pass Qt 3D's pipeline and for the orbit controller to follow a drag.
 constexpr int kIdleTicks = 30;
+constexpr int kFrameMs = 16;
 
 } // namespace
 
@@ -47,7 +48,7 @@ Plot3dSurface::Plot3dSurface()
     m_forwardRenderer->setSurface(this);
     m_renderSettings->setActiveFrameGraph(m_forwardRenderer);
     m_inputSettings->setEventSource(this);
-    m_driver.setInterval(16);
+    m_driver.setInterval(kFrameMs);
     connect(&m_driver, &QTimer::timeout, this, &Plot3dSurface::Tick);
 }
 
@@ -80,12 +81,16 @@ void Plot3dSurface::setActiveFrameGraph(Qt3DRender::QFrameGraphNode* graph)
 void Plot3dSurface::Kick()
 {
     m_idleTicks = 0;
+    // The first frame at the next turn of the event loop (never from inside a frame: the orbit
+    // controller moves the camera while one runs), then one per 16 ms.
     if (m_started && !m_driver.isActive())
-        m_driver.start();
+        m_driver.start(0);
 }
 
 void Plot3dSurface::Tick()
 {
+    if (m_driver.interval() != kFrameMs)
+        m_driver.setInterval(kFrameMs);
     m_engine->processFrame();
     if (++m_idleTicks >= kIdleTicks)
         m_driver.stop();
