@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVector>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -40,7 +42,9 @@ Plot2dDraw::Plot2dDraw(Plot2dWgt* view)
     : QWidget(view)
     , m_view(view)
 {
-    setAutoFillBackground(true);
+    // The background colour is the palette's as well; the paint fills it itself (the frame image
+    // covers the whole surface, so a fill before it would only be paid twice).
+    setAttribute(Qt::WA_OpaquePaintEvent);
     SetBackgroundColor(QColor(255, 255, 255));
     setMinimumWidth(10);
     setMinimumHeight(10);
@@ -85,29 +89,31 @@ void Plot2dDraw::paintEvent(QPaintEvent* event)
 {
     // A refresh that came while the view was off screen is done now, as it shows again.
     m_view->TakePendingUpdate();
-    if (m_view->HasDataSets() && m_view->XMaximum() > m_view->XMinimum()
-        && m_view->YMaximum() > m_view->YMinimum()) {
-        if (devicePixelRatioF() != 1.0) {
-            // A scaled screen: the painter's own way, which follows the scale.
-            QPainter painter(this);
-            const QPointF origin = Map(m_view->OriginX(), m_view->OriginY());
-            DrawGrid(painter, int(origin.x()), int(origin.y()));
-            DrawAxes(painter, int(origin.x()), int(origin.y()));
-            DrawDataSets(painter);
-        } else {
-            UpdateStillLayer();
-            if (m_frame.size() != m_still.size())
-                m_frame = QImage(m_still.size(), QImage::Format_ARGB32_Premultiplied);
-            std::memcpy(m_frame.bits(), m_still.constBits(), size_t(m_still.sizeInBytes()));
-            {
-                QPainter text(&m_frame);
-                text.setFont(font());
-                for (const Plot2dShownSet& set : m_view->ShownSets())
-                    DrawSetIntoFrame(set, text);
-            }
-            QPainter painter(this);
-            painter.drawImage(0, 0, m_frame);
+    if (!m_view->HasDataSets() || !(m_view->XMaximum() > m_view->XMinimum())
+        || !(m_view->YMaximum() > m_view->YMinimum())) {
+        QPainter(this).fillRect(rect(), m_background);
+    } else if (devicePixelRatioF() != 1.0) {
+        // A scaled screen: the painter's own way, which follows the scale.
+        QPainter painter(this);
+        painter.fillRect(rect(), m_background);
+        const QPointF origin = Map(m_view->OriginX(), m_view->OriginY());
+        DrawGrid(painter, int(origin.x()), int(origin.y()));
+        DrawAxes(painter, int(origin.x()), int(origin.y()));
+        DrawDataSets(painter);
+    } else {
+        UpdateStillLayer();
+        if (m_frame.size() != m_still.size())
+            m_frame = QImage(m_still.size(), QImage::Format_ARGB32_Premultiplied);
+        std::memcpy(m_frame.bits(), m_still.constBits(), size_t(m_still.sizeInBytes()));
+        {
+            QPainter text(&m_frame);
+            text.setFont(font());
+            for (const Plot2dShownSet& set : m_view->ShownSets())
+                DrawSetIntoFrame(set, text);
         }
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, m_frame);
     }
     QWidget::paintEvent(event);
 }
@@ -162,6 +168,13 @@ void Plot2dDraw::DrawSetIntoFrame(const Plot2dShownSet& set, QPainter& text)
     const QRgb colour = set.color.rgba();
     Plot2dRaster raster(&m_frame);
     const std::vector<Plot2dShownSet::Point>& points = set.points;
+    // Every point mapped once, with the divisions of the mapping done once.
+    const float sx = (m_right - m_left) / (m_view->XMaximum() - m_view->XMinimum());
+    const float sy = (m_top - m_bottom) / (m_view->YMaximum() - m_view->YMinimum());
+    m_mapped.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        m_mapped[i] = QPointF(double(m_left + (points[i].x - m_view->XMinimum()) * sx),
+            double(m_bottom + (points[i].y - m_view->YMinimum()) * sy));
     // A line between two dots at most 2 s apart lies inside the two dots (outer radius 1.5 s,
     // the line's half width and cap s): it adds no pixel, so it is left out. Dense sets have
     // mostly such lines.
@@ -170,17 +183,26 @@ void Plot2dDraw::DrawSetIntoFrame(const Plot2dShownSet& set, QPainter& text)
         for (size_t i = 1; i < points.size(); ++i) {
             if (points[i].state == 0)
                 continue;
-            const QPointF a = Map(points[i - 1].x, points[i - 1].y);
-            const QPointF b = Map(points[i].x, points[i].y);
+            const QPointF& a = m_mapped[i - 1];
+            const QPointF& b = m_mapped[i];
             const double dx = b.x() - a.x(), dy = b.y() - a.y();
             if (points[i - 1].state != 0 && dx * dx + dy * dy <= covered)
                 continue;
             raster.Line(a, b, 2 * s, colour);
         }
+    // A dot at the same place as the one before gives the same pixels: dense sets have many.
     const Plot2dRaster::Stamp& dot = DotStamp(s, s);
-    for (const Plot2dShownSet::Point& point : points)
-        if (point.state == 1)
-            raster.Dot(dot, Map(point.x, point.y), colour);
+    QPoint last(INT_MIN, INT_MIN);
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (points[i].state != 1 || !std::isfinite(m_mapped[i].x())
+            || !std::isfinite(m_mapped[i].y()))
+            continue;
+        const QPoint place = Plot2dRaster::Place(m_mapped[i]);
+        if (place == last)
+            continue;
+        last = place;
+        raster.DotAt(dot, place, colour);
+    }
     const Plot2dRaster::Stamp& current = DotStamp(2 * s, 2 * s);
     text.setPen(set.color);
     for (const Plot2dShownSet::Point& point : points) {

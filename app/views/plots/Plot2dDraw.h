@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <map>
 #include <utility>
+#include <vector>
 
 class Plot2dWgt;
 struct Plot2dShownSet;
@@ -55,4 +56,5 @@ private:
     QImage m_frame; // the still layer with the data sets on it
     QString m_stillKey; // what m_still was drawn for
     std::map<std::pair<qreal, qreal>, Plot2dRaster::Stamp> m_stamps; // by radius and pen width
+    std::vector<QPointF> m_mapped; // a data set's points in pixels, storage reused
 };

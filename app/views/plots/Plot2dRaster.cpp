@@ -64,7 +64,8 @@ Plot2dRaster::Stamp Plot2dRaster::MakeDot(qreal radius, qreal penWidth)
                     stamp.half + double(px) / kPhases, stamp.half + double(py) / kPhases);
                 painter.drawEllipse(centre, radius, radius);
             }
-            auto& rows = stamp.rows[py][px];
+            Rows& rows = stamp.rows[py][px];
+            bool started = false;
             for (int y = 0; y < side; ++y) {
                 const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
                 int first = side, last = -1;
@@ -73,8 +74,19 @@ Plot2dRaster::Stamp Plot2dRaster::MakeDot(qreal radius, qreal penWidth)
                         first = std::min(first, x);
                         last = x;
                     }
-                rows.emplace_back(first - stamp.half, last - stamp.half);
+                if (last < 0 && !started)
+                    continue;
+                if (!started)
+                    rows.top = y - stamp.half;
+                started = true;
+                rows.spans.emplace_back(first - stamp.half, last - stamp.half);
+                if (last >= 0)
+                    stamp.reach = std::max({ stamp.reach, std::abs(y - stamp.half) + 1,
+                        std::abs(first - stamp.half) + 1, std::abs(last - stamp.half) + 1 });
             }
+            // Rows past the last with pixels go.
+            while (!rows.spans.empty() && rows.spans.back().first > rows.spans.back().second)
+                rows.spans.pop_back();
         }
     return stamp;
 }
@@ -87,22 +99,44 @@ Plot2dRaster::Plot2dRaster(QImage* target)
 {
 }
 
+QPoint Plot2dRaster::Place(const QPointF& centre)
+{
+    const double limit = 1e6;
+    const double x = std::clamp(centre.x(), -limit, limit) * kPhases;
+    const double y = std::clamp(centre.y(), -limit, limit) * kPhases;
+    return QPoint(FloorInt(x + 0.5), FloorInt(y + 0.5));
+}
+
 void Plot2dRaster::Dot(const Stamp& stamp, const QPointF& centre, QRgb colour)
 {
     if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()))
         return;
-    const double limit = 1e6;
-    const double x = std::clamp(centre.x(), -limit, limit) * kPhases;
-    const double y = std::clamp(centre.y(), -limit, limit) * kPhases;
+    DotAt(stamp, Place(centre), colour);
+}
+
+void Plot2dRaster::DotAt(const Stamp& stamp, const QPoint& place, QRgb colour)
+{
     // Whole pixel and place within it, in steps of 1 / kPhases.
-    const int qx = FloorInt(x + 0.5), qy = FloorInt(y + 0.5);
+    const int qx = place.x(), qy = place.y();
     const int cx = FloorInt(double(qx) / kPhases);
     const int cy = FloorInt(double(qy) / kPhases);
-    const auto& rows = stamp.rows[qy - cy * kPhases][qx - cx * kPhases];
-    const int top = cy - stamp.half;
-    for (size_t r = 0; r < rows.size(); ++r)
-        if (rows[r].first <= rows[r].second)
-            Span(top + int(r), cx + rows[r].first, cx + rows[r].second, colour);
+    const Rows& rows = stamp.rows[qy - cy * kPhases][qx - cx * kPhases];
+    const int top = cy + rows.top;
+    const bool inside = cx - stamp.reach >= 0 && cx + stamp.reach < m_width && cy - stamp.reach >= 0
+        && cy + stamp.reach < m_height;
+    for (size_t r = 0; r < rows.spans.size(); ++r) {
+        const int first = rows.spans[r].first, last = rows.spans[r].second;
+        if (first > last)
+            continue;
+        if (inside) {
+            // Wholly inside the image: no row or column to check.
+            QRgb* line = reinterpret_cast<QRgb*>(m_bits + qsizetype(top + int(r)) * m_stride) + cx;
+            for (int x = first; x <= last; ++x)
+                line[x] = colour;
+        } else {
+            Span(top + int(r), cx + first, cx + last, colour);
+        }
+    }
 }
 
 void Plot2dRaster::Line(const QPointF& a, const QPointF& b, qreal width, QRgb colour)

@@ -18,10 +18,16 @@ public:
     // and filled, covers, for centres at kPhases x kPhases places within a pixel: per phase and
     // row from -half, the first and last column.
     static constexpr int kPhases = 8;
+    struct Rows
+    {
+        int top = 0; // offset of the first row that has pixels
+        std::vector<std::pair<int, int>> spans; // per row from `top`: first and last column
+    };
     struct Stamp
     {
         int half = 0;
-        std::vector<std::pair<int, int>> rows[kPhases][kPhases]; // first > last: row empty
+        int reach = 0; // no pixel lies further than this from the centre's pixel
+        Rows rows[kPhases][kPhases];
     };
     static Stamp MakeDot(qreal radius, qreal penWidth);
 
@@ -29,6 +35,11 @@ public:
 
     // The stamp whose centre's place in its pixel is nearest to `centre`'s.
     void Dot(const Stamp& stamp, const QPointF& centre, QRgb colour);
+    // Where Dot puts a stamp for `centre`, in steps of 1 / kPhases of a pixel: two centres at
+    // the same place give the same pixels.
+    static QPoint Place(const QPointF& centre);
+    // The stamp at a place Place() gave.
+    void DotAt(const Stamp& stamp, const QPoint& place, QRgb colour);
     // The pixels whose centres lie in the rectangle that a pen of `width` with square caps
     // covers from a to b (width at least 1).
     void Line(const QPointF& a, const QPointF& b, qreal width, QRgb colour);

@@ -405,16 +405,16 @@ void PlotterScene::DrawTimeLabels(QPainter* painter)
     const int flags = Qt::TextSingleLine;
     double spacing = 0.0, dt = 0.0;
     GridStep(Width(), last - first, spacing, dt);
-    painter->drawText(QRectF(m_left, m_bottom, 150, 28), flags | Qt::AlignLeft, label(first));
+    m_labels.Draw(painter, QRectF(m_left, m_bottom, 150, 28), flags | Qt::AlignLeft, label(first));
     double t = first;
     for (double u = spacing; spacing > 0.0 && u < m_right - spacing; u += spacing) {
         t += dt;
-        painter->drawText(
-            QRectF(m_left + u - 75, m_bottom, 150, 28), flags | Qt::AlignHCenter, label(t));
+        m_labels.Draw(painter, QRectF(m_left + u - 75, m_bottom, 150, 28), flags | Qt::AlignHCenter,
+            label(t));
         AxisLine(painter, m_left + u, m_bottom, m_left + u, 0, Qt::darkGray);
     }
-    painter->drawText(
-        QRectF(m_right - 150, m_bottom, 150, 28), flags | Qt::AlignRight, label(last));
+    m_labels.Draw(
+        painter, QRectF(m_right - 150, m_bottom, 150, 28), flags | Qt::AlignRight, label(last));
     AxisLine(painter, m_right, m_bottom, m_right, m_bottom - 5, Qt::black);
 }
 
@@ -429,15 +429,15 @@ void PlotterScene::DrawValueLabels(QPainter* painter)
     const int flags = Qt::TextSingleLine | Qt::AlignRight;
     double spacing = 0.0, dv = 0.0;
     GridStep(Height(), vBottom - vTop, spacing, dv);
-    painter->drawText(QRectF(0, m_top - 2, m_left - 2, 28), flags, label(vTop));
+    m_labels.Draw(painter, QRectF(0, m_top - 2, m_left - 2, 28), flags, label(vTop));
     AxisLine(painter, m_left, m_top, m_left + 5, m_top, Qt::black);
     double g = vBottom;
     for (double j = spacing; spacing > 0.0 && j < m_bottom - spacing; j += spacing) {
         g -= dv;
-        painter->drawText(QRectF(0, m_bottom - j - 14, m_left - 2, 28), flags, label(g));
+        m_labels.Draw(painter, QRectF(0, m_bottom - j - 14, m_left - 2, 28), flags, label(g));
         AxisLine(painter, m_left, m_bottom - j, m_right, m_bottom - j, Qt::darkGray);
     }
-    painter->drawText(QRectF(0, m_bottom - 28, m_left - 2, 28), flags, label(vBottom));
+    m_labels.Draw(painter, QRectF(0, m_bottom - 28, m_left - 2, 28), flags, label(vBottom));
 }
 
 void PlotterScene::DrawMeasurement(QPainter* painter)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/views/plotter/PlotterLabels.h"
+
 #include <QGraphicsScene>
 #include <QList>
 #include <QPoint>
@@ -119,4 +121,5 @@ private:
     double m_xMin = 0.0;
     double m_xMax = 0.0;
     std::vector<std::array<uint64_t, 4>> m_drawnState; // DataState() at the last redraw
+    PlotterLabels m_labels;
 };
