@@ -111,6 +111,28 @@ bool PlotterBuckets::WalkLocked(
     return true;
 }
 
+void PlotterBuckets::CopyLocked(const PlotData& channel, quint64 s, quint64 e)
+{
+    const float v = channel.m_values->GetAt(s);
+    m_start = { double(channel.m_times->GetAt(s)), v, v };
+    m_buckets.clear();
+    m_tail.clear();
+    Forget();
+    // The first sample is the start; the walk of width 1 then repeats it as a bucket.
+    quint64 index = s;
+    while (index <= e) {
+        uint64_t timeCount = 0, valueCount = 0;
+        const uint64_t* times = channel.m_times->Segment(index, timeCount);
+        const float* values = channel.m_values->Segment(index, valueCount);
+        if (!times || !values)
+            return;
+        const uint64_t length = std::min({ timeCount, valueCount, uint64_t(e - index + 1) });
+        for (uint64_t i = 0; i < length; ++i)
+            m_buckets.push_back({ double(times[i]), values[i], values[i] });
+        index += length;
+    }
+}
+
 void PlotterBuckets::ReduceWindowLocked(
     const PlotData& channel, quint64 s, quint64 e, quint64 width)
 {

@@ -29,6 +29,9 @@ public:
     // The plain walk: buckets end at s + width, s + 2 width, ... up to e; false when the ring
     // is empty. `startOnly` when s lies beyond the stored samples.
     bool WalkLocked(const PlotData& channel, quint64 s, quint64 e, quint64 width, bool& startOnly);
+    // Every sample of ring indices s..e (s <= e < count) as its own bucket: the walk of width 1,
+    // read over the rings' contiguous stretches.
+    void CopyLocked(const PlotData& channel, quint64 s, quint64 e);
 
     const Bucket& Start() const { return m_start; }
     // Calls f(bucket) for every bucket after the start sample, in time order.

@@ -156,8 +156,7 @@ void PlotterItem::UpdateTimeWindow(
         // columns); under two samples a pixel every sample is drawn as it is.
         const quint64 width = perPixel >= 2.0 ? BucketWidth(perPixel + 1.0) : 1;
         if (width <= 1) {
-            bool startOnly = false;
-            m_buckets.WalkLocked(*m_channel, s, e, 1, startOnly);
+            m_buckets.CopyLocked(*m_channel, s, e);
         } else {
             m_buckets.ReduceWindowLocked(*m_channel, s, e, width);
         }
