@@ -1,6 +1,7 @@
 #include "app/bridge/BridgeCallbacks.h"
 
 #include "app/bridge/BridgeContext.h"
+#include "app/bridge/ExpressionEngine.h"
 #include "app/bridge/ModelBridge.h"
 #include "app/bridge/RunClock.h"
 #include "app/bridge/RunHooks.h"
@@ -14,7 +15,6 @@
 #include "platform/Assets.h"
 
 #include <QImage>
-#include <QJSEngine>
 #include <cstring>
 
 namespace {
@@ -35,11 +35,6 @@ RunHooks* Hooks()
 {
     const BridgeContext* context = BridgeContextSlot::Current();
     return context ? context->hooks : nullptr;
-}
-
-QJSValue Evaluate(QJSEngine& engine, const char* expression)
-{
-    return engine.evaluate(QString::fromLatin1(expression ? expression : ""), QString(), 1);
 }
 
 } // namespace
@@ -141,14 +136,12 @@ void SimDisplayMsg(const char* text, int level, unsigned long time, unsigned cha
 
 int SimExprEvalToInt(const char* expression)
 {
-    QJSEngine engine;
-    return Evaluate(engine, expression).toInt();
+    return ExpressionEngine::ForThisThread().Evaluate(expression).toInt();
 }
 
 float SimExprEvalToFloat(const char* expression)
 {
-    QJSEngine engine;
-    return float(Evaluate(engine, expression).toNumber());
+    return float(ExpressionEngine::ForThisThread().Evaluate(expression).toNumber());
 }
 
 int SimGetLocalIPs(char* buffer, int size, bool noIPv4, bool noIPv6, bool noLoopback)

@@ -4,7 +4,6 @@
 #include "app/bridge/BridgeContext.h"
 #include "app/core/PlotData.h"
 #include "app/core/QORVSettings.h"
-#include "app/core/SimDataBase.h"
 #include "app/views/PanelViews.h"
 #include "app/views/plots/Plot2dData.h"
 #include "app/views/plots/Plot2dWindow.h"

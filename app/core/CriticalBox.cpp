@@ -2,17 +2,18 @@
 
 #include "platform/Console.h"
 
-#include <QMessageBox>
-
 namespace {
+
 CriticalBoxHandler& Handler()
 {
     static CriticalBoxHandler handler;
     return handler;
 }
-} // namespace
 
-void ShowCriticalBox(QWidget* parent, const QString& title, const QString& text)
+// Constant-initialised, so the dialog may install itself during static initialisation.
+CriticalBoxDialog g_dialog = nullptr;
+
+void ShowBox(bool warning, QWidget* parent, const QString& title, const QString& text)
 {
     if (Handler()) {
         Handler()(title, text);
@@ -20,10 +21,29 @@ void ShowCriticalBox(QWidget* parent, const QString& title, const QString& text)
     }
     // Without a screen nobody sees the box that start-up waits behind: say it on the console.
     QorvPlatform::WriteConsoleLine(title + ": " + text);
-    QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+    if (g_dialog)
+        g_dialog(warning, parent, title, text);
+}
+
+} // namespace
+
+void ShowCriticalBox(QWidget* parent, const QString& title, const QString& text)
+{
+    ShowBox(false, parent, title, text);
+}
+
+void ShowWarningBox(QWidget* parent, const QString& title, const QString& text)
+{
+    ShowBox(true, parent, title, text);
 }
 
 void SetCriticalBoxHandler(CriticalBoxHandler handler)
 {
     Handler() = std::move(handler);
+}
+
+bool InstallCriticalBoxDialog(CriticalBoxDialog dialog)
+{
+    g_dialog = dialog;
+    return dialog != nullptr;
 }

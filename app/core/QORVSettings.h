@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
+class QObject;
 
 // The process-wide settings read from "QORV.cfg": block, include and library folders, the
 // OpenGL-plot and HTML-help switches and two tool paths, with the deployment's base folder and
@@ -14,11 +14,13 @@ class QORVSettings
 public:
     static constexpr const char* kFileName = "QORV.cfg";
 
-    static void Initialize(
-        QWidget* mainWindow, const QString& baseFolder, const QString& appFolder);
+    // `quiet` reads the file without a box when it is missing or damaged (start-up in a folder
+    // that is no project says that once, not what it lacks besides).
+    static void Initialize(QObject* mainWindow, const QString& baseFolder, const QString& appFolder,
+        bool quiet = false);
     static QORVSettings* Inst() { return m_pInstance; }
 
-    void Load();
+    void Load(bool quiet = false);
     void Save();
     // The project's "blocks" folder (or the project folder) followed by the block folders.
     QStringList& GetBlkDirs(const QString& projectFolder);
@@ -37,7 +39,7 @@ public:
     // The pacing setting (`model_cpu`): the CPU the model thread spins on alone, -1 for none.
     // Written back only when set, so a file without it keeps its bytes.
     int m_modelCpu = -1;
-    QWidget* m_mainWindow = nullptr; // not owned
+    QObject* m_mainWindow = nullptr; // not owned
 
 private:
     QORVSettings() = default;

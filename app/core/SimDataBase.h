@@ -19,9 +19,9 @@ public:
 
     // Appends the records of projectPath + "/sim_db.dat". False, after a critical box, when the
     // file cannot be opened or is damaged (a count beyond the remaining bytes, a truncated
-    // record); a damaged file appends nothing.
-    static bool Load(
-        QList<SIM_DATA_BASE_STRUCT*>& records, const QString& projectPath, QWidget* parent);
+    // record); a damaged file appends nothing. `failure` then names the file and the reason.
+    static bool Load(QList<SIM_DATA_BASE_STRUCT*>& records, const QString& projectPath,
+        QWidget* parent, QString* failure = nullptr);
     // Parses the bytes of a "sim_db.dat"; false with a reason when they are damaged. The caller
     // owns what is appended (only on success).
     static bool Parse(
@@ -51,10 +51,3 @@ private:
     // The load of start-up: a damaged or unreadable file is said once in the message window.
     static void ReadLaunchAtStartUp(const QString& path, QString& projectName, QStringList& items);
 };
-
-// The two database callbacks of model code (model thread; they take no lock, the list does not
-// change while the model runs). First record whose three keys match.
-int SimSetLoadFromElementDbCallBack(int64_t key1, int64_t key2, int32_t key3, int32_t** ints,
-    int64_t** longs, float** floats, double** doubles);
-int SimSetLoadFromArrayDbCallBack(int64_t key1, int64_t key2, int32_t key3, uint8_t* bytes,
-    int32_t* ints, int64_t* longs, float* floats, double* doubles);

@@ -3,6 +3,10 @@
 #include "app/core/ConfigUIPnlFileIO.h"
 #include "app/core/ParaDlgData.h"
 #include "app/core/UiPnlData.h"
+#include "platform/Assets.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -69,14 +73,26 @@ PARA_ENTITY_GROUP* FindOrAddGroup(PARA_DLG_DATA& data, const QString& name)
 
 } // namespace
 
-UI_PNL_STRUCT* SimUIPnlHelper::LoadData(const QString& dir, ErrorListDlg* errors, QObject* parent)
+UI_PNL_STRUCT* SimUIPnlHelper::LoadData(const QString& dir, ErrorList* errors, QObject* parent)
 {
     ConfigUIPnlFileIO io(ConfigUIPnlFileIO::kFileName, errors, false, parent);
     return io.Load(PanelPath(dir), kTitle);
 }
 
+bool SimUIPnlHelper::IsProjectFolder(const QString& dir)
+{
+    return QFileInfo::exists(QorvPlatform::ResolveAssetsPath(PanelPath(dir)));
+}
+
+QString SimUIPnlHelper::NotAProjectText(const QString& dir)
+{
+    return QString("The folder %1 is not a QORV project: it has no \"%2\".")
+        .arg(QDir::toNativeSeparators(QorvPlatform::ResolveAssetsPath(dir)),
+            ConfigUIPnlFileIO::kFileName);
+}
+
 bool SimUIPnlHelper::SaveData(
-    const QString& dir, const UI_PNL_STRUCT* tree, ErrorListDlg* errors, QObject* parent)
+    const QString& dir, const UI_PNL_STRUCT* tree, ErrorList* errors, QObject* parent)
 {
     if (!tree)
         return false;

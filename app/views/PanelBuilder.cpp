@@ -2,6 +2,7 @@
 
 #include "app/views/PanelBuilder.h"
 
+#include "app/core/CriticalBox.h"
 #include "app/core/DataSingleton.h"
 #include "app/core/SimUIPnlHelper.h"
 #include "app/core/UiPnlData.h"
@@ -45,12 +46,10 @@ bool HasKeyboardControl(const UI_PNL_SUB_WND_STRUCT* subWindow)
 } // namespace
 
 PanelBuilder::PanelBuilder(QMainWindow* window, QTabWidget* tabs, PanelViews& views,
-    DeviceServices& devices, const SIM_PANEL_PARAM& run, const QString& projectFolder,
-    int32_t uiRefreshMs)
+    const SIM_PANEL_PARAM& run, const QString& projectFolder, int32_t uiRefreshMs)
     : m_window(window)
     , m_tabs(tabs)
     , m_views(views)
-    , m_devices(devices)
     , m_projectFolder(projectFolder)
     , m_uiRefreshMs(uiRefreshMs)
 {
@@ -62,10 +61,16 @@ PanelBuilder::~PanelBuilder()
     SimUIPnlHelper::DeleteData(m_uiPanel);
 }
 
-bool PanelBuilder::LoadUiPnlConfiguration(QWidget* messageWindow)
+bool PanelBuilder::LoadUiPnlConfiguration(QWidget* messageWindow, const OtherBlockStep& otherBlock)
 {
     SimUIPnlHelper::DeleteData(m_uiPanel);
-    m_uiPanel = SimUIPnlHelper::LoadData(m_projectFolder, nullptr, nullptr);
+    m_uiPanel = nullptr;
+    // A folder without a panel file is no project: one box says so, naming the folder, in place
+    // of the reader's "Cannot open file".
+    if (SimUIPnlHelper::IsProjectFolder(m_projectFolder))
+        m_uiPanel = SimUIPnlHelper::LoadData(m_projectFolder, nullptr, nullptr);
+    else
+        ShowCriticalBox(m_window, "QORV", SimUIPnlHelper::NotAProjectText(m_projectFolder));
     const bool loaded = m_uiPanel != nullptr;
     if (!loaded)
         m_uiPanel = new UI_PNL_STRUCT;
@@ -75,8 +80,9 @@ bool PanelBuilder::LoadUiPnlConfiguration(QWidget* messageWindow)
         for (const UI_PNL_SUB_WND_STRUCT* subWindow : group->sub_wnds)
             BuildSubWindow(area, subWindow);
     }
-    for (const UI_PNL_OTH_BLK_STRUCT* block : m_uiPanel->oth_blks)
-        BuildOtherBlock(block);
+    if (otherBlock)
+        for (const UI_PNL_OTH_BLK_STRUCT* block : m_uiPanel->oth_blks)
+            otherBlock(block);
 
     m_tabs->addTab(messageWindow, kMsgWndCaption);
     return loaded;
@@ -187,11 +193,6 @@ void PanelBuilder::BuildDataWindows(UIGroup* group, const UI_PNL_SUB_WND_STRUCT*
             window->show();
         }
     }
-}
-
-void PanelBuilder::BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT* block)
-{
-    m_otherBlocks.Build(block);
 }
 
 void PanelBuilder::InstallKbCapture()

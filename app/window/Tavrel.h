@@ -4,8 +4,8 @@
 #include "app/bridge/RunClock.h"
 #include "app/bridge/RunHooks.h"
 #include "app/core/MainWindowAccess.h"
+#include "app/core/SimFeatureParam.h"
 #include "app/core/SimPanelParam.h"
-#include "app/startup/SimFeatureParam.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -90,6 +90,7 @@ public:
     RemoteViewHost& RemoteView() { return *m_remoteView; }
     bool IsPanelLoaded() const { return m_panelLoaded; }
     bool IsModelReady() const { return m_modelReady; }
+    const QString& ModelNotStartedText() const { return m_modelNotStarted; }
     int32_t RunCount() const { return m_runCount; }
     int32_t AutoRunDelay() const { return m_autoRunDelay; }
     int32_t BlinkLevel() const { return m_blinkLevel; }
@@ -108,12 +109,10 @@ public:
     // MainWindowAccess
     QString ProjectFolder() const override { return m_projectFolder; }
     QString ProjectBinFolder() const override { return m_projectBinFolder; }
-    Sensors* SensorsObject() const override { return nullptr; }
     bool IsBlinkTimerActive() const override;
     void StartBlinkTimer(int periodMs) override;
     int32_t HighestMsgLevel() const override { return m_blinkLevel; }
     void SetHighestMsgLevel(int32_t level) override { m_blinkLevel = level; }
-    QList<SIM_DATA_BASE_STRUCT*>& DataBaseRecords() override { return m_dataBase; }
 
 public slots:
     void UpdateUIAct();
@@ -187,6 +186,7 @@ private:
     int32_t m_blinkIntensity = 0;
     int32_t m_blinkStep = kBlinkStep;
     bool m_modelReady = false;
+    QString m_modelNotStarted; // why a loaded panel has no model; empty once it started
 
     // The families, in the order they are built; the destructor ends them in reverse, after
     // the model thread. The bridge context points at the views, the devices and the clock.

@@ -4,6 +4,7 @@
 #include "app/bridge/ModelBridge.h"
 #include "app/core/DataSingleton.h"
 #include "app/core/SimDataBase.h"
+#include "app/devices/DeviceServices.h"
 #include "app/remote/RemoteViewHost.h"
 #include "app/window/RunStatus.h"
 #include "app/window/StatusBar.h"
@@ -27,9 +28,15 @@ void Tavrel::Initialize()
 
     if (m_panelLoaded) {
         LoadPanelLibraries();
-        if (SimDataBase::Load(m_dataBase, m_projectFolder, this)) {
+        QString failure;
+        if (SimDataBase::Load(m_dataBase, m_projectFolder, this, &failure)) {
             StartModel();
             LoadGPIOConfiguration();
+        } else {
+            m_modelNotStarted = tr("Run: the model did not start, since the simulation database "
+                                   "could not be loaded (%1). Mend or replace \"%2\" and open "
+                                   "the project again.")
+                                    .arg(failure, SimDataBase::kDataBaseFile);
         }
         if (m_remoteView->IsEnabled())
             StartRemoteView();
@@ -53,6 +60,7 @@ void Tavrel::StartModel()
     m_bridgeContext.views = m_panelViews.get();
     m_bridgeContext.devices = m_deviceServices.get();
     m_bridgeContext.hooks = this;
+    m_bridgeContext.dataBase = &m_dataBase;
     BrivakInitialize(m_simPara, this, &m_bridgeContext);
 }
 
@@ -65,6 +73,12 @@ void Tavrel::RunSimulationAct()
 {
     if (SimIsRunning())
         return;
+    // A panel whose model never started: Run says why instead of doing nothing in silence.
+    if (!m_modelNotStarted.isEmpty()) {
+        DataSingleton::Inst()->AddToMsgWnd(3, m_modelNotStarted, 0, 1);
+        m_statusBar->showMessage(m_modelNotStarted);
+        return;
+    }
     if (SimIsStopped()) {
         if (m_runCount > 0) {
             ResetPlotsData();
@@ -79,6 +93,7 @@ void Tavrel::RunSimulationAct()
             ResetControlsData();
         RestartGPIOData();
         StartGPIOComm();
+        m_deviceServices->RunStart();
     }
     SimRun();
 }
@@ -106,6 +121,7 @@ void Tavrel::StopSimulationAct()
         m_boardGlue->AbortWaits();
         SimStop();
         StopGPIOComm();
+        m_deviceServices->RunStop();
     }
     m_modelReady = false;
 }
@@ -160,6 +176,7 @@ void Tavrel::CleanUp()
     // nothing calls back into this window any more.
     SimReleasePlotTargets();
     BridgeContextSlot::Detach(&m_bridgeContext);
+    m_deviceServices->ReleaseModelObjects();
     CleanGPIOComm();
     m_panelLoaded = false;
 }

@@ -1,17 +1,20 @@
 #include "RecordingSetters.h"
 #include "app/bridge/BridgeCallbacks.h"
 #include "app/bridge/BridgeContext.h"
+#include "app/bridge/ExpressionEngine.h"
 #include "app/bridge/ModelBridge.h"
 #include "app/bridge/RunClock.h"
 #include "app/core/PlotData.h"
-#include "app/core/SimDataBase.h"
 #include "common/NetworkHelpers.h"
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -88,16 +91,45 @@ TEST(ModelBridge, localAddresses_copyAtMostSizeMinusOneAndANul)
     EXPECT_EQ(std::string(large.data()), all.toStdString());
 }
 
-TEST(ModelBridge, expressions_eachInAFreshEngine)
+TEST(ModelBridge, expressions_evaluateAndKeepNoStateBetweenCalls)
 {
     EXPECT_EQ(SimExprEvalToInt("2*(3+4)"), 14);
     EXPECT_EQ(SimExprEvalToInt("2*("), 0);
     EXPECT_FLOAT_EQ(SimExprEvalToFloat("1.5*3"), 4.5f);
     EXPECT_TRUE(std::isnan(SimExprEvalToFloat("2*(")));
-    // No state survives between calls.
+    // No state survives between calls: declarations, functions, assigned and added globals.
     EXPECT_EQ(SimExprEvalToInt("var kept = 5; kept"), 5);
     EXPECT_EQ(SimExprEvalToInt("typeof kept === 'undefined' ? 1 : 0"), 1);
+    EXPECT_EQ(SimExprEvalToInt("function twice(x) { return 2 * x; } twice(4)"), 8);
+    EXPECT_EQ(SimExprEvalToInt("typeof twice === 'undefined' ? 1 : 0"), 1);
+    EXPECT_EQ(SimExprEvalToInt("implicit = 6; this.added = 1; implicit"), 6);
+    EXPECT_EQ(SimExprEvalToInt("typeof implicit + typeof added === 'undefinedundefined'"), 1);
+    EXPECT_EQ(SimExprEvalToInt("let scoped = 3; scoped * 3"), 9);
+    EXPECT_EQ(SimExprEvalToInt("typeof scoped === 'undefined' ? 1 : 0"), 1);
     EXPECT_EQ(SimExprEvalToInt(nullptr), 0);
+    EXPECT_EQ(SimExprEvalToInt("Math.max(3, 9)"), 9); // the built-ins stay
+}
+
+TEST(ModelBridge, expressions_useOneEnginePerThreadMadeOnce)
+{
+    ExpressionEngine* here = &ExpressionEngine::ForThisThread();
+    EXPECT_EQ(&ExpressionEngine::ForThisThread(), here);
+    // Two threads evaluating at once each use an engine of their own.
+    std::atomic<int> wrong { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back([&, t] {
+            ExpressionEngine* mine = &ExpressionEngine::ForThisThread();
+            wrong += mine == here;
+            for (int i = 0; i < 200; ++i) {
+                const QByteArray text = QByteArray::number(t * 1000 + i) + " + 1";
+                wrong += SimExprEvalToInt(text.constData()) != t * 1000 + i + 1;
+                wrong += &ExpressionEngine::ForThisThread() != mine;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 class ImageFile : public testing::Test

@@ -1,6 +1,5 @@
 #include "app/core/PlotData.h"
 #include "app/core/UiPnlData.h"
-#include "app/devices/DeviceServices.h"
 #include "app/views/ControlWindow.h"
 #include "app/views/PanelBuilder.h"
 #include "app/views/PanelViews.h"
@@ -52,9 +51,7 @@ protected:
     QMainWindow m_window;
     QTabWidget* m_tabs = new QTabWidget(&m_window);
     PanelViews m_views { "/project" };
-    DeviceServices m_devices { &m_window };
-    PanelBuilder m_builder { &m_window, m_tabs, m_views, m_devices, SIM_PANEL_PARAM(), "/project",
-        50 };
+    PanelBuilder m_builder { &m_window, m_tabs, m_views, SIM_PANEL_PARAM(), "/project", 50 };
     std::list<UI_PNL_SUB_WND_STRUCT> m_subs;
 };
 
