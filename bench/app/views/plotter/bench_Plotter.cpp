@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
@@ -177,6 +178,17 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_PlotterRefresh)->Apply(Sizes);
 
+// Both sides fill the whole image once per refresh (ours: the view's background brush, the
+// peer: its own background): the floor of every refresh, measured alone.
+double FillMs()
+{
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> ms;
+    for (int i = 0; i < 101; ++i)
+        ms.push_back(TakeTurns::Milliseconds([&] { image.fill(QColor(0xaf, 0xaf, 0xaf)); }));
+    return TakeTurns::Median(ms);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,15 +197,20 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\nms per 1920x1080 refresh (medians, antialiasing off on both sides)\n"
-                "                               ours   QCustomPlot   ratio   goal\n");
+    const double fill = FillMs();
+    std::printf(
+        "\nms per 1920x1080 refresh (medians, antialiasing off on both sides); the fill of the "
+        "image that both do: %.3f ms\n"
+        "                               ours   QCustomPlot   ratio   without the fill   goal\n",
+        fill);
     for (const auto& [key, ms] : g_results) {
         const double ratio = ms.second / ms.first;
+        const double drawing = (ms.second - fill) / std::max(ms.first - fill, 1e-3);
         const bool big = std::get<1>(key) == 16 && std::get<2>(key) == 1000000;
         const bool met = ratio >= 2.0 && (!big || ms.first < 8.0);
-        std::printf("%-6s %2d channels x %8lld %8.3f  %10.3f  %6.2f   %s%s\n",
+        std::printf("%-6s %2d channels x %8lld %8.3f  %10.3f  %6.2f   %10.2f         %s%s\n",
             std::get<0>(key) == 0 ? "smooth" : "dense", std::get<1>(key),
-            static_cast<long long>(std::get<2>(key)), ms.first, ms.second, ratio,
+            static_cast<long long>(std::get<2>(key)), ms.first, ms.second, ratio, drawing,
             met ? "met" : "MISSED", big ? (ms.first < 8.0 ? " (< 8 ms)" : " (8 ms)") : "");
     }
     return 0;
