@@ -131,6 +131,23 @@ int SimTcpCommBase::Available()
     return int(qMin<qint64>(m_socket->bytesAvailable(), INT32_MAX));
 }
 
+bool SimTcpCommBase::WaitReadable(int timeoutMs)
+{
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState
+        || m_socket->bytesAvailable() > 0)
+        return true;
+    const qintptr descriptor = m_socket->socketDescriptor();
+    if (descriptor < 0)
+        return true;
+    // The system's own wait; what arrives is taken into Qt's buffer by the next Receive.
+    pollfd readable { int(descriptor), POLLIN, 0 };
+    int ready = 0;
+    do {
+        ready = ::poll(&readable, 1, std::max(timeoutMs, 0));
+    } while (ready < 0 && errno == EINTR);
+    return ready != 0;
+}
+
 QByteArray SimTcpCommBase::RecvAll()
 {
     if (IsPortOpen(true) > 0)

@@ -38,6 +38,10 @@ public:
     int Receive(uint8_t* buffer, int capacity);
     // Bytes buffered for reading, -1 when not connected.
     int Available();
+    // Blocks until the connection has bytes to read or changes (closed, reset), at most
+    // `timeoutMs`; true when a Receive is worth trying (also when not connected, so that the
+    // caller hears of it), false when the time ran out.
+    bool WaitReadable(int timeoutMs);
     QByteArray RecvAll();
     int Peek(uint8_t* buffer, int capacity);
 

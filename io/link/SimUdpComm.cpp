@@ -5,6 +5,8 @@
 
 #include <QUdpSocket>
 #include <algorithm>
+#include <cerrno>
+#include <poll.h>
 
 SimUdpComm::SimUdpComm()
 {
@@ -118,6 +120,21 @@ int SimUdpComm::Available()
 bool SimUdpComm::HasPendingDatagram()
 {
     return IsPortOpen() > 0 && m_socket->hasPendingDatagrams();
+}
+
+bool SimUdpComm::WaitReadable(int timeoutMs)
+{
+    if (IsPortOpen() <= 0 || m_socket->hasPendingDatagrams())
+        return true;
+    const qintptr descriptor = m_socket->socketDescriptor();
+    if (descriptor < 0)
+        return true;
+    pollfd readable { int(descriptor), POLLIN, 0 };
+    int ready = 0;
+    do {
+        ready = ::poll(&readable, 1, std::max(timeoutMs, 0));
+    } while (ready < 0 && errno == EINTR);
+    return ready != 0;
 }
 
 QByteArray SimUdpComm::RecvAll()
