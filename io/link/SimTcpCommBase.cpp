@@ -150,8 +150,9 @@ int SimTcpCommBase::ReadDirect(uint8_t* buffer, int capacity)
     return kNoDirectRead; // the peer closed, or an error: Qt's read takes notice
 }
 
-// Qt's buffered bytes, else what the system holds for reading; when neither has any, the flush
-// of the usual poll lets Qt find a closed connection.
+// Qt's buffered bytes, else what the system holds for reading. A descriptor with nothing to read
+// answers 0 at the cost of one poll; one that is readable without bytes (the peer closed) goes
+// through the flush of the usual poll, so Qt finds the close.
 int SimTcpCommBase::Available()
 {
     if (IsPortOpen(false) < 1)
@@ -160,9 +161,13 @@ int SimTcpCommBase::Available()
     if (buffered > 0)
         return int(qMin<qint64>(buffered, INT32_MAX));
     const qintptr descriptor = m_socket->socketDescriptor();
-    int pending = 0;
-    if (descriptor >= 0 && ::ioctl(int(descriptor), FIONREAD, &pending) == 0 && pending > 0)
-        return pending;
+    if (descriptor >= 0 && m_socket->state() == QAbstractSocket::ConnectedState) {
+        if (!DescriptorReadable())
+            return 0;
+        int pending = 0;
+        if (::ioctl(int(descriptor), FIONREAD, &pending) == 0 && pending > 0)
+            return pending;
+    }
     if (IsPortOpen(true) < 1)
         return -1;
     return int(qMin<qint64>(m_socket->bytesAvailable(), INT32_MAX));

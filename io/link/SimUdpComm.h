@@ -54,6 +54,7 @@ public:
 
 private:
     void SetRemote(const QHostAddress& address, uint32_t port);
+    qint64 ReadDatagram(uint8_t* buffer, int capacity, QHostAddress& sender, quint16& senderPort);
     int BindNewSocket();
     void DeleteSocket();
 
