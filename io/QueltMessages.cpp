@@ -1,21 +1,21 @@
 #include "io/QueltMessages.h"
 
-#include <atomic>
+static_assert(sizeof(std::atomic<SimDisplayMsgFunc>) == sizeof(SimDisplayMsgFunc)
+        && std::atomic<SimDisplayMsgFunc>::is_always_lock_free,
+    "the exported handler word must stay one plain pointer");
 
-namespace {
-std::atomic<SimDisplayMsgFunc> g_queltDisplayMsg { nullptr };
-}
+std::atomic<SimDisplayMsgFunc> Quelt_DisplayMsg { nullptr };
 
 extern "C" void Quelt_SetSimDisplayMsgCallBack(SimDisplayMsgFunc callback)
 {
-    g_queltDisplayMsg.store(callback, std::memory_order_release);
+    Quelt_DisplayMsg.store(callback, std::memory_order_release);
 }
 
 namespace QueltMessages {
 
 void Display(const QString& text, int level, bool suppressRepeat)
 {
-    const SimDisplayMsgFunc handler = g_queltDisplayMsg.load(std::memory_order_acquire);
+    const SimDisplayMsgFunc handler = Quelt_DisplayMsg.load(std::memory_order_acquire);
     if (!handler)
         return;
     const QByteArray latin1 = text.toLatin1();
@@ -24,7 +24,7 @@ void Display(const QString& text, int level, bool suppressRepeat)
 
 bool HasHandler()
 {
-    return g_queltDisplayMsg.load(std::memory_order_acquire) != nullptr;
+    return Quelt_DisplayMsg.load(std::memory_order_acquire) != nullptr;
 }
 
 } // namespace QueltMessages

@@ -4,8 +4,8 @@
 # Defaults: the bundled example project, build/screenshot.png, 6 seconds (the example runs by
 # itself after 1 s). The panel is then asked to finish as the platform would (SIGTERM). When the
 # panel did not start or shows no window, the script fails and saves no picture.
-# QORV_SHOT_SIZE=WxH resizes the main window to W by H pixels first (as a user would; the
-# screen is 1280x800), so the panel can be seen at more than its default size.
+# The screen is 1280x800 and the panel opens filling it (maximised, as on the device).
+# QORV_SHOT_SIZE=WxH resizes the main window to W by H pixels first, as a user would.
 # QORV_SHOT_DRAGS="x1,y1:x2,y2 ..." then drags the pointer with the left button held from each
 # first point to its second (screen pixels), as a user moves or resizes a sub-window.
 # QORV_SHOT_CLICK="X,Y[ X,Y ...]" clicks the left button at those screen points, one after the
@@ -27,8 +27,12 @@ headless_start 1280x800x24
 rm -f "$output"
 QORV_RT_PRIORITY=${QORV_RT_PRIORITY:-0} "$build/bin/tavrel-run" "$project" &
 headless_app_pid=$!
-if [ -n "$size" ]; then
+if [ -n "$size" ] || [ -n "$drags" ]; then
+  # The window must stand before it can be resized or dragged in.
   sleep 1
+  xdotool search --sync --pid "$headless_app_pid" --onlyvisible --name . >/dev/null || true
+fi
+if [ -n "$size" ]; then
   xdotool search --sync --pid "$headless_app_pid" --onlyvisible --name . \
     windowmove 0 0 windowsize "${size%x*}" "${size#*x}" || true
 fi

@@ -10,9 +10,8 @@ CriticalBoxHandler& Handler()
     static CriticalBoxHandler handler;
     return handler;
 }
-} // namespace
 
-void ShowCriticalBox(QWidget* parent, const QString& title, const QString& text)
+void ShowBox(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text)
 {
     if (Handler()) {
         Handler()(title, text);
@@ -20,7 +19,22 @@ void ShowCriticalBox(QWidget* parent, const QString& title, const QString& text)
     }
     // Without a screen nobody sees the box that start-up waits behind: say it on the console.
     QorvPlatform::WriteConsoleLine(title + ": " + text);
-    QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+    if (icon == QMessageBox::Warning)
+        QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+    else
+        QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+}
+
+} // namespace
+
+void ShowCriticalBox(QWidget* parent, const QString& title, const QString& text)
+{
+    ShowBox(QMessageBox::Critical, parent, title, text);
+}
+
+void ShowWarningBox(QWidget* parent, const QString& title, const QString& text)
+{
+    ShowBox(QMessageBox::Warning, parent, title, text);
 }
 
 void SetCriticalBoxHandler(CriticalBoxHandler handler)

@@ -56,10 +56,10 @@ public:
     SIM_PANEL_PARAM m_para; // own copy; plot_step is the sample step in ns
     uint8_t m_trackMinMax = 1;
     std::atomic<uint8_t> m_dataReceived { 0 };
-    QString m_text1; // CSV heading suffix
+    QString m_text1; // not read
     QString m_text2; // not read
     QString m_text3; // channel name
-    QString m_text4; // shown in parentheses after the name
+    QString m_text4; // units: in brackets after the name, in the legend and the CSV header
     uint32_t m_dataType = 0;
     int32_t m_elementIndex = -1;
     int32_t m_channelIndex = 0; // 0: the window's zero-crossing source

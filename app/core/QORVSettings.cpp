@@ -11,7 +11,7 @@
 QORVSettings* QORVSettings::m_pInstance = nullptr;
 
 void QORVSettings::Initialize(
-    QWidget* mainWindow, const QString& baseFolder, const QString& appFolder)
+    QWidget* mainWindow, const QString& baseFolder, const QString& appFolder, bool quiet)
 {
     if (m_pInstance)
         return;
@@ -19,12 +19,12 @@ void QORVSettings::Initialize(
     m_pInstance->m_mainWindow = mainWindow;
     m_pInstance->m_baseFolder = QDir::fromNativeSeparators(baseFolder);
     m_pInstance->m_appFolder = QDir::fromNativeSeparators(appFolder);
-    m_pInstance->Load();
+    m_pInstance->Load(quiet);
 }
 
-void QORVSettings::Load()
+void QORVSettings::Load(bool quiet)
 {
-    QorvSettingsFileIO io(kFileName, nullptr, false, m_mainWindow);
+    QorvSettingsFileIO io(kFileName, nullptr, quiet, m_mainWindow);
     io.Load(*this, "QORV");
 }
 

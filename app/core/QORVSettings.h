@@ -14,11 +14,13 @@ class QORVSettings
 public:
     static constexpr const char* kFileName = "QORV.cfg";
 
-    static void Initialize(
-        QWidget* mainWindow, const QString& baseFolder, const QString& appFolder);
+    // `quiet` reads the file without a box when it is missing or damaged (start-up in a folder
+    // that is no project says that once, not what it lacks besides).
+    static void Initialize(QWidget* mainWindow, const QString& baseFolder, const QString& appFolder,
+        bool quiet = false);
     static QORVSettings* Inst() { return m_pInstance; }
 
-    void Load();
+    void Load(bool quiet = false);
     void Save();
     // The project's "blocks" folder (or the project folder) followed by the block folders.
     QStringList& GetBlkDirs(const QString& projectFolder);

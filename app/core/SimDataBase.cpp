@@ -193,8 +193,8 @@ bool SimDataBase::Parse(
     return true;
 }
 
-bool SimDataBase::Load(
-    QList<SIM_DATA_BASE_STRUCT*>& records, const QString& projectPath, QWidget* parent)
+bool SimDataBase::Load(QList<SIM_DATA_BASE_STRUCT*>& records, const QString& projectPath,
+    QWidget* parent, QString* failure)
 {
     const QString path = QorvPlatform::ResolveAssetsPath(projectPath + "/" + kDataBaseFile);
     QByteArray bytes;
@@ -203,6 +203,8 @@ bool SimDataBase::Load(
         || !Parse(bytes, records, &reason)) {
         // The box keeps its one line; the message window says which file and why.
         Report(3, "Cannot load simulation database file. " + path + ": " + reason);
+        if (failure)
+            *failure = path + ": " + reason;
         ShowCriticalBox(parent, kTitle, "Cannot load simulation database file.");
         return false;
     }

@@ -19,9 +19,9 @@ public:
 
     // Appends the records of projectPath + "/sim_db.dat". False, after a critical box, when the
     // file cannot be opened or is damaged (a count beyond the remaining bytes, a truncated
-    // record); a damaged file appends nothing.
-    static bool Load(
-        QList<SIM_DATA_BASE_STRUCT*>& records, const QString& projectPath, QWidget* parent);
+    // record); a damaged file appends nothing. `failure` then names the file and the reason.
+    static bool Load(QList<SIM_DATA_BASE_STRUCT*>& records, const QString& projectPath,
+        QWidget* parent, QString* failure = nullptr);
     // Parses the bytes of a "sim_db.dat"; false with a reason when they are damaged. The caller
     // owns what is appended (only on success).
     static bool Parse(

@@ -3,6 +3,10 @@
 #include "app/core/ConfigUIPnlFileIO.h"
 #include "app/core/ParaDlgData.h"
 #include "app/core/UiPnlData.h"
+#include "platform/Assets.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -73,6 +77,18 @@ UI_PNL_STRUCT* SimUIPnlHelper::LoadData(const QString& dir, ErrorListDlg* errors
 {
     ConfigUIPnlFileIO io(ConfigUIPnlFileIO::kFileName, errors, false, parent);
     return io.Load(PanelPath(dir), kTitle);
+}
+
+bool SimUIPnlHelper::IsProjectFolder(const QString& dir)
+{
+    return QFileInfo::exists(QorvPlatform::ResolveAssetsPath(PanelPath(dir)));
+}
+
+QString SimUIPnlHelper::NotAProjectText(const QString& dir)
+{
+    return QString("The folder %1 is not a QORV project: it has no \"%2\".")
+        .arg(QDir::toNativeSeparators(QorvPlatform::ResolveAssetsPath(dir)),
+            ConfigUIPnlFileIO::kFileName);
 }
 
 bool SimUIPnlHelper::SaveData(

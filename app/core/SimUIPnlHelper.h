@@ -20,6 +20,10 @@ class SimUIPnlHelper
 {
 public:
     static UI_PNL_STRUCT* LoadData(const QString& dir, ErrorListDlg* errors, QObject* parent);
+    // A project folder holds "simpnl.cfg" ("assets:" resolved); any other folder is none.
+    static bool IsProjectFolder(const QString& dir);
+    // What a folder without "simpnl.cfg" is told: the folder, resolved, and the missing file.
+    static QString NotAProjectText(const QString& dir);
     static bool SaveData(
         const QString& dir, const UI_PNL_STRUCT* tree, ErrorListDlg* errors, QObject* parent);
     static void DeleteData(UI_PNL_STRUCT* tree);

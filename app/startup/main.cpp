@@ -1,7 +1,9 @@
 #include "app/core/DataSingleton.h"
 #include "app/core/QORVSettings.h"
 #include "app/core/SimDataBase.h"
+#include "app/core/SimUIPnlHelper.h"
 #include "app/startup/LaunchItems.h"
+#include "app/startup/MainWindowShow.h"
 #include "app/tavrel_global.h"
 #include "app/window/Tavrel.h"
 #include "platform/Assets.h"
@@ -26,15 +28,16 @@ int RunApplication(int argc, char** argv)
     QApplication app(argc, argv);
     // The platform may ask to finish at any time, even while a start-up message box is open.
     QorvPlatform::OnFinishRequest(&app, [] { CloseEveryWindow(); });
+    // On the device the three folders of a run are the package's assets.
+    const QString baseFolder = QorvPlatform::kAssetsPrefix;
+    const QString projectFolder = baseFolder;
+    const QString projectBinFolder = baseFolder;
+    const bool isProject = SimUIPnlHelper::IsProjectFolder(projectFolder);
     // What the launcher found wrong with the project's model library (the blank model runs).
     if (const QString note = qEnvironmentVariable("QORV_LAUNCH_NOTE"); !note.isEmpty()) {
         DataSingleton::PostMessage(2, note);
         qunsetenv("QORV_LAUNCH_NOTE");
     }
-    // On the device the three folders of a run are the package's assets.
-    const QString baseFolder = QorvPlatform::kAssetsPrefix;
-    const QString projectFolder = baseFolder;
-    const QString projectBinFolder = baseFolder;
 
     QString projectName;
     QStringList launchList;
@@ -44,9 +47,15 @@ int RunApplication(int argc, char** argv)
         QCoreApplication::addLibraryPath(path);
 
     Tavrel window(projectFolder, projectBinFolder, launch.run, launch.feature, nullptr);
-    QORVSettings::Initialize(&window, baseFolder, QCoreApplication::applicationDirPath());
+    // In a folder that is no project the panel builder says so once; the settings file the
+    // folder lacks as well is not reported besides.
+    QORVSettings::Initialize(
+        &window, baseFolder, QCoreApplication::applicationDirPath(), !isProject);
+    // The second stage shows the window already (the always-on-top switch shows it again): it
+    // fills the screen from then on, and the panel is laid out at that size.
+    PlaceOnTheAvailableScreen(window);
     window.Initialize();
-    window.show();
+    ShowFillingTheScreen(window);
     if (QorvPlatform::FinishRequested())
         return 0; // asked to finish during start-up: the window was closed already
     return app.exec();

@@ -2,6 +2,7 @@
 
 #include "app/views/PanelBuilder.h"
 
+#include "app/core/CriticalBox.h"
 #include "app/core/DataSingleton.h"
 #include "app/core/SimUIPnlHelper.h"
 #include "app/core/UiPnlData.h"
@@ -65,7 +66,13 @@ PanelBuilder::~PanelBuilder()
 bool PanelBuilder::LoadUiPnlConfiguration(QWidget* messageWindow)
 {
     SimUIPnlHelper::DeleteData(m_uiPanel);
-    m_uiPanel = SimUIPnlHelper::LoadData(m_projectFolder, nullptr, nullptr);
+    m_uiPanel = nullptr;
+    // A folder without a panel file is no project: one box says so, naming the folder, in place
+    // of the reader's "Cannot open file".
+    if (SimUIPnlHelper::IsProjectFolder(m_projectFolder))
+        m_uiPanel = SimUIPnlHelper::LoadData(m_projectFolder, nullptr, nullptr);
+    else
+        ShowCriticalBox(m_window, "QORV", SimUIPnlHelper::NotAProjectText(m_projectFolder));
     const bool loaded = m_uiPanel != nullptr;
     if (!loaded)
         m_uiPanel = new UI_PNL_STRUCT;

@@ -4,7 +4,8 @@
 #include <QString>
 
 // One tab of the panel: the multiple-document area that holds a group's sub-windows. The wheel
-// never scrolls it. GUI thread; it belongs to the main window's tab widget.
+// never scrolls it. Its sub-windows are placed when it first shows, at the size its tab widget
+// gives it then. GUI thread; it belongs to the main window's tab widget.
 class UIGroup : public QMdiArea
 {
 public:
@@ -14,6 +15,7 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QString m_text; // the project folder the main window passes; not read afterwards

@@ -90,6 +90,7 @@ public:
     RemoteViewHost& RemoteView() { return *m_remoteView; }
     bool IsPanelLoaded() const { return m_panelLoaded; }
     bool IsModelReady() const { return m_modelReady; }
+    const QString& ModelNotStartedText() const { return m_modelNotStarted; }
     int32_t RunCount() const { return m_runCount; }
     int32_t AutoRunDelay() const { return m_autoRunDelay; }
     int32_t BlinkLevel() const { return m_blinkLevel; }
@@ -187,6 +188,7 @@ private:
     int32_t m_blinkIntensity = 0;
     int32_t m_blinkStep = kBlinkStep;
     bool m_modelReady = false;
+    QString m_modelNotStarted; // why a loaded panel has no model; empty once it started
 
     // The families, in the order they are built; the destructor ends them in reverse, after
     // the model thread. The bridge context points at the views, the devices and the clock.

@@ -27,9 +27,15 @@ void Tavrel::Initialize()
 
     if (m_panelLoaded) {
         LoadPanelLibraries();
-        if (SimDataBase::Load(m_dataBase, m_projectFolder, this)) {
+        QString failure;
+        if (SimDataBase::Load(m_dataBase, m_projectFolder, this, &failure)) {
             StartModel();
             LoadGPIOConfiguration();
+        } else {
+            m_modelNotStarted = tr("Run: the model did not start, since the simulation database "
+                                   "could not be loaded (%1). Mend or replace \"%2\" and open "
+                                   "the project again.")
+                                    .arg(failure, SimDataBase::kDataBaseFile);
         }
         if (m_remoteView->IsEnabled())
             StartRemoteView();
@@ -65,6 +71,12 @@ void Tavrel::RunSimulationAct()
 {
     if (SimIsRunning())
         return;
+    // A panel whose model never started: Run says why instead of doing nothing in silence.
+    if (!m_modelNotStarted.isEmpty()) {
+        DataSingleton::Inst()->AddToMsgWnd(3, m_modelNotStarted, 0, 1);
+        m_statusBar->showMessage(m_modelNotStarted);
+        return;
+    }
     if (SimIsStopped()) {
         if (m_runCount > 0) {
             ResetPlotsData();

@@ -75,7 +75,7 @@ NetworkDevice ParseNetworkDevice(const QString& deviceText)
     const int portA = port(a);
     const int portB = port(b);
     device.port = portA != 0 ? portA : (portB != 0 ? portB : kDefaultPort);
-    device.portNamed = portA != 0 || portB != 0;
+    device.inProcess = is(a, kInProcessKeyword) || is(b, kInProcessKeyword);
     device.client = is(Field(parts, 3).trimmed(), "client");
     return device;
 }

@@ -10,6 +10,7 @@
 namespace BoardPortText {
 
 constexpr int kDefaultPort = 52001;
+constexpr const char* kInProcessKeyword = "inprocess";
 
 // The alias of `text` from a table "name,value;name,value": the text itself when aliases are
 // off, the text is empty or no entry names it.
@@ -33,7 +34,9 @@ struct NetworkDevice
     int port = kDefaultPort;
     int transportKind = 0; // 0 TCP, 1 UDP, 2 raw Ethernet
     bool client = false; // the device connects to the master
-    bool portNamed = false; // the text names a port number (else the default applies)
+    // The keyword "inprocess" in place of the port or transport: an emulated board on this
+    // field talks to the in-process stand-in device instead of a device on the network.
+    bool inProcess = false;
 };
 NetworkDevice ParseNetworkDevice(const QString& deviceText);
 

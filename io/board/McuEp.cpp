@@ -11,6 +11,7 @@
 namespace {
 
 const int kTableKinds[McuEp::kGroups] = { 0, 1, 2, 4, 3, 5, 6, 7, 8 };
+// Names by IO kind (the type code), not by table group.
 const char* const kNameFormats[9]
     = { "DI%d", "DO%d", "AII%d", "AIV%d", "AOI%d", "AOV%d", "PC%d", "UDI%d", "UDO%d" };
 
@@ -95,7 +96,7 @@ void McuEp::Initialize(const char* name, const int counts[kGroups])
         for (int n = 0; counts && n < counts[group] && m_total < kMaxIos; ++n) {
             MCU_IO_STRUCT record {};
             record.kind = uint8_t(kind);
-            std::snprintf(record.name, 17, kNameFormats[group], n);
+            std::snprintf(record.name, 17, kNameFormats[kind], n);
             if (kind == 7 || kind == 8) {
                 PutU32(record.tables[0], 1);
                 PutU32(record.tables[0] + 4, 2);

@@ -134,10 +134,11 @@ void SimGPIO::AddNetworkDevice(GPIO_NODE_STRUCT* root, const QString& field)
     node->number1 = uint32_t(BoardPortText::kDefaultPort + 100 * int(m_portNodes.size()));
     node->number2 = uint32_t(device.port);
     AttachEmulation(node, emulation);
-    // An emulated board on a network port with no port number named has no device behind it.
+    // An emulated board whose field asks for it talks to the in-process stand-in device; any
+    // other network device field names a device on the network (port 52001 by default).
     auto& scratch = m_scratch[node];
     scratch = std::make_unique<NodeScratch>();
-    scratch->deviceless = node->emulated && !device.portNamed;
+    scratch->deviceless = node->emulated && device.inProcess;
     StartPortNode(root, node);
 }
 

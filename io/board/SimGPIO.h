@@ -126,7 +126,7 @@ private:
         uint8_t* reply, int timeoutMs, RoundFaults& faults);
     int ReportRoundFault(const GPIO_NODE_STRUCT* node, int kind, RoundFaults& faults) const;
     int ExchangeRound(GPIO_NODE_STRUCT* node, uint8_t* request, int payload, uint8_t* reply,
-        int timeoutMs, RoundFaults& faults);
+        int timeoutMs, RoundFaults& faults, bool& usable);
     int InProcessRequest(GPIO_NODE_STRUCT* node, uint8_t* request, int payloadLength,
         uint8_t* reply, int replyCapacity);
     // An RS-485 slave: a child of a port node on the bus, served by that port node's task.

@@ -421,6 +421,12 @@ int SimGPIO::DataSendRecvThreadHelper(GPIO_NODE_STRUCT* node, bool lastRound, ui
     uint8_t* reply, int timeoutMs, RoundFaults& faults)
 {
     const auto fail = [&](int kind) { return ReportRoundFault(node, kind, faults); };
+    // A frame came but its data is not taken: the board is there, so the round counts as
+    // answered for quality of service; the fault is reported.
+    const auto unusable = [&](int kind, int result) {
+        fail(kind);
+        return result;
+    };
     const BoardNumberFormat format = NumberFormat();
     const int size = BoardCyclic::PrepareNode(
         *node, request + 5, kBufferSize - 1 - BoardFrame::kHeaderSize - 1, lastRound, format);
@@ -436,37 +442,46 @@ int SimGPIO::DataSendRecvThreadHelper(GPIO_NODE_STRUCT* node, bool lastRound, ui
         payload = board->GetDeviceOutData(request);
         BoardFrame::Seal(request, BoardFrame::kRequest, payload);
     }
-    int length = ExchangeRound(node, request, payload, reply, timeoutMs, faults);
-    if (length < 0)
+    bool usable = false;
+    int length = ExchangeRound(node, request, payload, reply, timeoutMs, faults, usable);
+    if (length < 0 || !usable)
         return length;
     if (board) {
         // The device answers with the raw input values; the board's reply is the round's.
         if (length != board->DeviceInBytes())
-            return fail(RoundFaults::DeviceMismatch);
+            return unusable(RoundFaults::DeviceMismatch, length);
         board->SetDeviceInData(reply, length);
         if (board->GetParentData(reply) < BoardFrame::kHeaderSize)
             return fail(RoundFaults::NoReply);
         length = BoardFrame::PayloadLength(reply);
     }
     if (BoardCyclic::ProcessNode(*node, reply + BoardFrame::kHeaderSize, length, format) < 0)
-        return fail(RoundFaults::ShortReply);
+        return unusable(RoundFaults::ShortReply, length);
     return length;
 }
 
-// Sends the sealed cyclic frame and takes a checked reply frame: its payload length, or -1.
+// Sends the sealed cyclic frame and takes the reply frame. The result is -1 when no frame came;
+// otherwise its payload length (the received length for an error reply), with `usable` false
+// when the reply is an error reply or its checksum does not match.
 int SimGPIO::ExchangeRound(GPIO_NODE_STRUCT* node, uint8_t* request, int payload, uint8_t* reply,
-    int timeoutMs, RoundFaults& faults)
+    int timeoutMs, RoundFaults& faults, bool& usable)
 {
+    usable = false;
     FlushInput(node);
     if (Send(node, request, BoardFrame::kHeaderSize + payload) < BoardFrame::kHeaderSize + payload)
         return ReportRoundFault(node, RoundFaults::SendFailed, faults);
     const int received = Receive(node, reply, kBufferSize, timeoutMs);
     if (received < BoardFrame::kHeaderSize)
         return ReportRoundFault(node, RoundFaults::NoReply, faults);
-    if (reply[0] == BoardFrame::kErrorReply)
-        return ReportRoundFault(node, RoundFaults::ErrorReply, faults);
-    if (!BoardFrame::ChecksumMatches(reply, received))
-        return ReportRoundFault(node, RoundFaults::Checksum, faults);
+    if (reply[0] == BoardFrame::kErrorReply) {
+        ReportRoundFault(node, RoundFaults::ErrorReply, faults);
+        return received;
+    }
+    if (!BoardFrame::ChecksumMatches(reply, received)) {
+        ReportRoundFault(node, RoundFaults::Checksum, faults);
+        return std::max(BoardFrame::PayloadLength(reply), 0);
+    }
+    usable = true;
     return BoardFrame::PayloadLength(reply);
 }
 

@@ -2,6 +2,7 @@
 
 #include "media/OlmoExportEdge.h"
 #include "media/image/FrameGeometry.h"
+#include "media/image/FrameReading.h"
 #include "media/image/PixelFormat.h"
 
 #include <cstring>
@@ -70,16 +71,14 @@ bool PackedFrame(int width, int height, int pixelFormat, int& channels, std::int
 
 void EdgeDetect(void* dst, const void* src, int width, int height, int pixelFormat, int threshold)
 {
-    int channels = 0;
-    std::int64_t bytes = 0;
-    const int greyCode = PixelFormat::GreyConversion(pixelFormat);
-    if (!dst || !src || !PackedFrame(width, height, pixelFormat, channels, bytes)
-        || greyCode == PixelFormat::NoGreyPath)
+    const std::int64_t bytes = FrameReading::FrameBytes(width, height, pixelFormat);
+    if (!dst || !src || bytes < 0)
         return;
+    const int channels = FrameReading::Channels(pixelFormat);
+    // A planar frame is read as its luma plane; the source's chroma is not needed.
     const cv::Mat source = FrameGeometry::Detached(Wrap(src, height, width, channels), dst, bytes);
-    cv::Mat grey = source;
-    if (greyCode != PixelFormat::NoGreyConversion)
-        cv::cvtColor(source, grey, greyCode);
+    cv::Mat grey;
+    FrameReading::ToGrey(source, pixelFormat, grey, cv::COLOR_BGRA2GRAY);
     cv::Mat edges;
     cv::blur(grey, edges, cv::Size(3, 3));
     // The upper threshold is three times the lower one; formed in double so that no int
@@ -89,6 +88,11 @@ void EdgeDetect(void* dst, const void* src, int width, int height, int pixelForm
     destination.setTo(cv::Scalar::all(0));
     source.copyTo(destination, edges);
     LandIn(destination, dst);
+    if (FrameReading::IsPlanar420(pixelFormat)) {
+        // Neutral chroma: the edge pixels' brightness on black.
+        auto* chroma = static_cast<std::uint8_t*>(dst) + std::int64_t(width) * height;
+        std::memset(chroma, 128, size_t(bytes - std::int64_t(width) * height));
+    }
 }
 
 void CustomFilter(void* dst, const void* src, int width, int height, int pixelFormat,

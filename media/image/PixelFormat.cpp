@@ -1,7 +1,5 @@
 #include "media/image/PixelFormat.h"
 
-#include <opencv2/imgproc.hpp>
-
 namespace PixelFormat {
 
 int ChannelCount(int code)
@@ -34,29 +32,6 @@ int ChannelCount(int code)
         return 1;
     default:
         return 0;
-    }
-}
-
-int GreyConversion(int code)
-{
-    switch (code) {
-    case RGB24:
-        return cv::COLOR_BGR2GRAY;
-    case BGR24:
-        return cv::COLOR_RGB2GRAY;
-    case RGB565:
-        return cv::COLOR_BGR5652GRAY;
-    case RGB555:
-        return cv::COLOR_BGR5552GRAY;
-    case UYVY:
-        return cv::COLOR_YUV2GRAY_UYVY;
-    case YUYV:
-        return cv::COLOR_YUV2GRAY_YUY2;
-    case Y8:
-        return NoGreyConversion;
-    default:
-        // Every other 4-byte format is read as blue, green, red, alpha bytes.
-        return ChannelCount(code) == 4 ? cv::COLOR_BGRA2GRAY : NoGreyPath;
     }
 }
 

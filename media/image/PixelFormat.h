@@ -2,7 +2,6 @@
 
 // Pixel-format codes shared by the application and the multimedia library (the video-frame
 // numbering of Qt 5 Multimedia), and how many 8-bit channels a packed frame of each has.
-// Shared by the image operations, the converter, the trackers and the stereo depth map.
 namespace PixelFormat {
 
 enum Code : int {
@@ -34,15 +33,10 @@ enum Code : int {
     Y16 = 29,
 };
 
-// Channels (bytes) of one pixel of a packed frame in this format; 0 for codes that are not a
-// packed frame of whole bytes per pixel (planar 4:2:0 formats, compressed and unknown codes),
-// which the image functions refuse rather than read as 4 channels.
+// Channels (bytes) of one pixel of a packed frame in this format, as the converter reads its
+// source; 0 for codes that are not a packed frame of whole bytes per pixel (planar 4:2:0
+// formats, compressed and unknown codes). Edge detection, the trackers and the depth map read
+// frames by the rule of media/image/FrameReading.h instead.
 int ChannelCount(int code);
-
-// The cv::cvtColor code that turns a frame of this format grey, NoGreyConversion for Y8
-// (already grey), and NoGreyPath for formats without a grey conversion.
-constexpr int NoGreyConversion = -1;
-constexpr int NoGreyPath = -2;
-int GreyConversion(int code);
 
 } // namespace PixelFormat

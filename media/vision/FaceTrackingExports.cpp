@@ -1,6 +1,7 @@
 #include "media/OlmoExportEdge.h"
 #include "media/OlmoReport.h"
 #include "media/image/FrameGeometry.h"
+#include "media/image/FrameReading.h"
 #include "media/vision/FaceTracker.h"
 #include "media/vision/FaceTracking.h"
 #include "media/vision/TrackerFrame.h"
@@ -12,8 +13,7 @@ namespace {
 
 FaceTracker* Create(int width, int height, int pixelFormat, const char* cascadeFile)
 {
-    const int channels = TrackerFrame::Channels(pixelFormat);
-    if (channels < 1 || FrameGeometry::PackedBytes(width, height, channels) < 0) {
+    if (FrameReading::FrameBytes(width, height, pixelFormat) < 0) {
         OlmoReport::Warning("Face tracking: frame size or format refused");
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "media/OlmoExportEdge.h"
 #include "media/OlmoReport.h"
 #include "media/image/FrameGeometry.h"
+#include "media/image/FrameReading.h"
 #include "media/vision/ObjTracker.h"
 #include "media/vision/ObjTracking.h"
 #include "media/vision/TrackerFrame.h"
@@ -12,13 +13,12 @@ namespace {
 
 ObjTracker* Create(std::uint8_t* frame, int width, int height, int pixelFormat, float boxScale)
 {
-    const int channels = TrackerFrame::Channels(pixelFormat);
-    if (!frame || channels < 1 || FrameGeometry::PackedBytes(width, height, channels) < 0) {
-        OlmoReport::Warning("Object tracking: frame refused (null, empty or unknown format)");
+    if (!frame || FrameReading::FrameBytes(width, height, pixelFormat) < 0) {
+        OlmoReport::Warning("Object tracking: frame refused (null, empty or of an odd size)");
         return nullptr;
     }
     auto tracker = std::make_unique<ObjTracker>(width, height, pixelFormat);
-    cv::Mat image = FrameGeometry::Wrap(frame, height, width, channels);
+    cv::Mat image = FrameGeometry::Wrap(frame, height, width, FrameReading::Channels(pixelFormat));
     tracker->init(image, boxScale);
     return tracker.release();
 }

@@ -3,7 +3,7 @@
 #include "media/OlmoExportEdge.h"
 #include "media/OlmoReport.h"
 #include "media/image/FrameGeometry.h"
-#include "media/image/PixelFormat.h"
+#include "media/image/FrameReading.h"
 #include "media/vision/StereoDepthMap.h"
 
 #include <memory>
@@ -13,15 +13,9 @@ namespace {
 
 using FrameGeometry::Wrap;
 
-bool Readable(int pixelFormat)
-{
-    return PixelFormat::ChannelCount(pixelFormat) > 0
-        && PixelFormat::GreyConversion(pixelFormat) != PixelFormat::NoGreyPath;
-}
-
 StereoDepthMap* Create(int width, int height, int pixelFormat)
 {
-    if (!Readable(pixelFormat) || FrameGeometry::PackedBytes(width, height, 4) < 0) {
+    if (FrameReading::FrameBytes(width, height, pixelFormat) < 0) {
         OlmoReport::Warning("Stereo depth map: frame size or format refused");
         return nullptr;
     }
@@ -32,13 +26,10 @@ StereoDepthMap* Create(int width, int height, int pixelFormat)
 
 cv::Mat Grey(const std::uint8_t* frame, const StereoDepthMap& map)
 {
-    const int channels = PixelFormat::ChannelCount(map.pixelFormat());
+    const int channels = FrameReading::Channels(map.pixelFormat());
     const cv::Mat image = Wrap(frame, map.height(), map.width(), channels);
-    const int code = PixelFormat::GreyConversion(map.pixelFormat());
-    if (code == PixelFormat::NoGreyConversion)
-        return image;
     cv::Mat grey;
-    cv::cvtColor(image, grey, code);
+    FrameReading::ToGrey(image, map.pixelFormat(), grey, cv::COLOR_BGRA2GRAY);
     return grey;
 }
 

@@ -3,6 +3,8 @@
 #include "model/links/SimSerialCommApi.h"
 #include "model/runtime/SimCallbacks.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -11,6 +13,9 @@
 namespace {
 
 constexpr int kOpenQueries = 7;
+// The serial layer retries a device it cannot find for about ten seconds; begin() waits this
+// long for the opening and then lets it finish on its own.
+constexpr auto kOpenWait = std::chrono::milliseconds(2000);
 
 void Display(int level, const char* format, const char* portName)
 {
@@ -22,14 +27,28 @@ void Display(int level, const char* format, const char* portName)
     display(text, level, 0, 0);
 }
 
+// What the opening reports once its checks are done; a failure that begin() reported when it
+// stopped waiting is not reported again.
+void ReportOpening(bool open, bool reported, const std::string& portName)
+{
+    if (open)
+        Display(1, "SerialSP: Serial port %s opened.", portName.c_str());
+    else if (!reported)
+        Display(2, "SerialSP: Cannot access serial port %s", portName.c_str());
+}
+
 } // namespace
 
 struct SerialSP::Opening
 {
     std::mutex mutex;
+    std::condition_variable finished;
     void* handle = nullptr;
     bool done = false;
     bool abandoned = false;
+    // begin() stopped waiting and reported the port as not accessible; a later success is
+    // still reported and taken.
+    bool overdue = false;
 };
 
 SerialSP::SerialSP(const char* defaultPortName)
@@ -85,7 +104,7 @@ void SerialSP::end()
     m_port = nullptr;
 }
 
-void SerialSP::begin(int baud, int configuration, const char* portName, bool waitForPort)
+void SerialSP::begin(int baud, int configuration, const char* portName)
 {
     end();
     const char* name = portName ? portName : m_defaultPortName;
@@ -98,27 +117,34 @@ void SerialSP::begin(int baud, int configuration, const char* portName, bool wai
     std::shared_ptr<Opening> opening(new Opening);
     m_opening = opening;
     const uint8_t lineConfiguration = static_cast<uint8_t>(configuration - 1);
-    std::thread opener([opening, baud, lineConfiguration, portName = std::string(name)] {
+    std::thread([opening, portName = std::string(name), baud, lineConfiguration] {
         void* handle = SimSerialComm_Init(
             portName.c_str(), baud, lineConfiguration, 8, 1, 0, kReceiveBufferSize);
         bool open = false;
         for (int i = 0; i < kOpenQueries && handle && !open; ++i)
             open = SimSerialComm_IsPortOpen(handle) == 1;
-        if (open)
-            Display(1, "SerialSP: Serial port %s opened.", portName.c_str());
-        else
-            Display(2, "SerialSP: Cannot access serial port %s", portName.c_str());
+        // Reported before begin() wakes, so the message comes before anything model code does.
         std::lock_guard<std::mutex> lock(opening->mutex);
-        if (opening->abandoned && handle)
-            SimSerialComm_Clear(handle);
-        else
+        if (opening->abandoned) {
+            if (handle)
+                SimSerialComm_Clear(handle);
+        } else {
+            ReportOpening(open, opening->overdue, portName);
             opening->handle = handle; // kept even when the port did not open
+        }
         opening->done = true;
-    });
-    if (waitForPort)
-        opener.join();
-    else
-        opener.detach();
+        opening->finished.notify_all();
+    }).detach();
+    // Model code writes right after begin(): the port is there, or known missing, before it
+    // returns, unless the serial layer is still retrying once the wait is over.
+    bool overdue = false;
+    {
+        std::unique_lock<std::mutex> lock(opening->mutex);
+        if (!opening->finished.wait_for(lock, kOpenWait, [&] { return opening->done; }))
+            overdue = opening->overdue = true;
+    }
+    if (overdue)
+        Display(2, "SerialSP: Cannot access serial port %s", name);
     Refresh();
 }
 

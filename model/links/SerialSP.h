@@ -8,9 +8,11 @@
 // Byte-serial port for model code over the I/O runtime's serial exports, with a 256-byte write
 // buffer: write() sends whenever the buffer fills, flush() sends the rest. Opening and closing
 // are reported through the runtime's message function. One thread uses an object.
-// Opening a port can take the serial layer several seconds, so begin() opens it on a helper
-// thread and returns at once unless the caller asks to wait; until the port is there the
-// object behaves as closed. An end() during the opening abandons it without waiting.
+// begin() returns once the port is open, or known not to open, so model code may write right
+// after it. A missing device keeps the serial layer retrying for about ten seconds: begin()
+// waits for it at most 2 s, reports the port as not accessible and lets the opening finish on
+// a helper thread; a port that opens later is reported and taken then, and until it is there
+// the object behaves as closed. An end() during the opening abandons it without waiting.
 class BRIVAK_EXPORT SerialSP
 {
 public:
@@ -19,8 +21,7 @@ public:
     SerialSP(const SerialSP&) = delete;
     SerialSP& operator=(const SerialSP&) = delete;
 
-    void begin(
-        int baud, int configuration, const char* portName = nullptr, bool waitForPort = false);
+    void begin(int baud, int configuration, const char* portName = nullptr);
     void end();
     int available();
     int peek(int position = 0);

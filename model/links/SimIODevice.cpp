@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -19,6 +20,8 @@ constexpr auto kIdlePause = std::chrono::microseconds(200);
 // Results of the link thread's own frame receive, beside the counts of ReceiveAll.
 constexpr int kYieldedToSend = -2;
 constexpr int kFrameTooLong = -3;
+// Nothing arrived for the time-out while no reader waits: a quiet link is not a failure.
+constexpr int kQuietLink = -4;
 
 int64_t NowMs()
 {
@@ -183,13 +186,13 @@ int SimIODevice::ReadData(uint8_t* destination, int capacity)
     if (DeviceState() != 2)
         return -1;
     m_receiveRequest.store(1, std::memory_order_release);
-    IdleBackoff backoff;
-    while (m_receiveReady.load(std::memory_order_acquire) != 1) {
+    if (m_receiveReady.load(std::memory_order_acquire) != 1) {
         if (ExitRequested() || DeviceState() != 2)
             return -1;
         if (!m_blockingRead)
             return 0;
-        backoff.Pause();
+        if (!WaitForReceivedFrame())
+            return -1;
     }
     // Checked again: the frame that arrived while a blocking read waited may not fit either.
     if (tooLong()) {
@@ -201,6 +204,30 @@ int SimIODevice::ReadData(uint8_t* destination, int capacity)
         std::memcpy(destination, m_receiveBuffer.data() + m_headerSize, static_cast<size_t>(k));
     m_receiveReady.store(0, std::memory_order_release);
     return k;
+}
+
+bool SimIODevice::WaitForReceivedFrame()
+{
+    // The link thread times the wait of a blocking read out from here on.
+    m_readerWaitingSinceMs.store(NowMs(), std::memory_order_release);
+    IdleBackoff backoff;
+    bool ready = false;
+    for (;;) {
+        if (m_receiveReady.load(std::memory_order_acquire) == 1) {
+            ready = true;
+            break;
+        }
+        if (ExitRequested())
+            break;
+        if (DeviceState() != 2) {
+            // A failed receive raises the marker before the device state: take it.
+            ready = m_receiveReady.load(std::memory_order_acquire) == 1;
+            break;
+        }
+        backoff.Pause();
+    }
+    m_readerWaitingSinceMs.store(-1, std::memory_order_release);
+    return ready;
 }
 
 int SimIODevice::SendAll(const uint8_t* data, int n)
@@ -272,11 +299,8 @@ int SimIODevice::ReceiveFrame(uint8_t* buffer, int capacity, int idleTimeoutMs, 
                 }
                 if (count >= m_headerSize) {
                     headerDone = true;
-                    uint32_t length = 0;
-                    CopyByteArray(
-                        reinterpret_cast<uint8_t*>(&length), buffer + 1, m_lengthWidth, 0, 0, 0);
                     if (m_lengthWidth > 0)
-                        expected = int64_t(length) + m_headerSize;
+                        expected = int64_t(LengthField(buffer)) + m_headerSize;
                     // The link thread refuses a frame that its buffer cannot hold whole, rather
                     // than handing on a cut one.
                     if (linkStep && expected > capacity)
@@ -290,8 +314,12 @@ int SimIODevice::ReceiveFrame(uint8_t* buffer, int capacity, int idleTimeoutMs, 
             }
             continue;
         }
-        if (idleTimeoutMs >= 0 && NowMs() - mark > idleTimeoutMs)
+        if (idleTimeoutMs >= 0 && count == 0 && linkStep) {
+            if (const int quiet = QuietReceiveResult(mark, idleTimeoutMs); quiet != 1)
+                return quiet;
+        } else if (idleTimeoutMs >= 0 && NowMs() - mark > idleTimeoutMs) {
             return count == 0 ? 0 : -1;
+        }
         if (ExitRequested())
             return -1;
         // A quiet link lets a queued frame go out instead of holding it for the whole time-out.
@@ -300,6 +328,19 @@ int SimIODevice::ReceiveFrame(uint8_t* buffer, int capacity, int idleTimeoutMs, 
         backoff.Pause();
     }
     return capacity;
+}
+
+int SimIODevice::QuietReceiveResult(int64_t mark, int idleTimeoutMs) const
+{
+    const int64_t now = NowMs();
+    if (m_syncMode.load(std::memory_order_acquire) != 0)
+        return now - mark > idleTimeoutMs ? 0 : 1; // a requested receive fails on silence
+    const int64_t readerSince = m_readerWaitingSinceMs.load(std::memory_order_acquire);
+    if (readerSince < 0)
+        return now - mark > idleTimeoutMs ? kQuietLink : 1;
+    // A blocking read waits for this frame: it gets the time-out counted from its own start.
+    const int64_t since = readerSince > mark ? readerSince : mark;
+    return now - since > idleTimeoutMs ? 0 : 1;
 }
 
 void SimIODevice::ExitThread()
@@ -372,14 +413,30 @@ void SimIODevice::ConnectedCycle()
     const bool busy = m_sendState.load(std::memory_order_acquire) != 0 || m_confirmationPending;
     if (!SendStep())
         return;
-    const bool received = m_receiveBufferSize.load(std::memory_order_acquire) >= 1
-        && m_receiveRequest.load(std::memory_order_acquire) == 1
-        && m_receiveReady.load(std::memory_order_acquire) == 0;
-    if (received)
+    const bool receiving = m_receiveBufferSize.load(std::memory_order_acquire) >= 1
+        && m_receiveRequest.load(std::memory_order_acquire) == 1;
+    if (receiving) {
+        if (!WaitUntilFrameTaken())
+            return;
         ReceiveStep();
+    }
     ConfirmationStep();
-    if (!busy && !received)
+    if (!busy && !receiving)
         std::this_thread::sleep_for(kIdlePause);
+}
+
+bool SimIODevice::WaitUntilFrameTaken()
+{
+    // While a received frame waits for ReadData the link neither sends nor polls: a frame sent
+    // now would be answered by a verdict that arrives behind the peer's next frame.
+    IdleBackoff backoff;
+    while (m_receiveReady.load(std::memory_order_acquire) != 0) {
+        // A failed send leaves the reader refused; the reopen comes first then.
+        if (ExitRequested() || DeviceState() != 2)
+            return false;
+        backoff.Pause();
+    }
+    return true;
 }
 
 bool SimIODevice::SendStep()
@@ -390,6 +447,7 @@ bool SimIODevice::SendStep()
             SetDeviceState(1);
         // Without verdicts nothing settles the frame later: it is done once it went out.
         m_sendState.store(m_confirm ? 2 : 0, std::memory_order_release);
+        m_verdictWaitSinceMs = NowMs();
         m_outgoingCode = 't';
         m_confirmationPending = 0;
         return true;
@@ -409,10 +467,20 @@ bool SimIODevice::SendStep()
     return true;
 }
 
-void SimIODevice::SettleSendState(int expected, int desired)
+void SimIODevice::SettleFrameInFlight(int desired)
 {
-    // WriteData may have queued a frame (0 -> 1) meanwhile; that frame is kept.
-    m_sendState.compare_exchange_strong(expected, desired, std::memory_order_acq_rel);
+    // Only a frame that went out is settled; one that WriteData queued meanwhile is kept.
+    int inFlight = 2;
+    m_sendState.compare_exchange_strong(inFlight, desired, std::memory_order_acq_rel);
+}
+
+void SimIODevice::ApplyVerdict(uint8_t code)
+{
+    // 'v' asks for the last frame again, any other code settles it. A frame that waits to go
+    // out (queued by WriteData, or already asked for again) is kept as it is.
+    int state = m_sendState.load(std::memory_order_acquire);
+    if (state != 1)
+        m_sendState.compare_exchange_strong(state, code == 'v' ? 1 : 0, std::memory_order_acq_rel);
 }
 
 void SimIODevice::ReceiveStep()
@@ -421,12 +489,9 @@ void SimIODevice::ReceiveStep()
     if (sync)
         m_receiveRequest.store(0, std::memory_order_release);
     m_receivedFrameLength.store(0, std::memory_order_relaxed);
-    const int sendStateBefore = m_sendState.load(std::memory_order_acquire);
     const int r
         = ReceiveFrame(m_receiveBuffer.data(), m_receiveBufferSize, kExchangeTimeoutMs, true);
-    // Silence is a failure only where a reply was asked for (one receive per request in sync
-    // mode); a healthy quiet link keeps listening.
-    if (r == kYieldedToSend || (r == 0 && !sync)) {
+    if (r == kYieldedToSend || r == kQuietLink) {
         if (sync)
             m_receiveRequest.store(1, std::memory_order_release);
         return;
@@ -437,19 +502,23 @@ void SimIODevice::ReceiveStep()
         else
             Report(
                 r < 0 ? "iodevice: data recv error" : "iodevice: data recv timeout", r < 0 ? 3 : 2);
-        SetDeviceState(1);
         m_surplusCount = 0; // the stream is out of step; the reopen starts it afresh
+        m_verdictTaken = false;
         m_outgoingCode = 't';
         m_confirmationPending = 0;
-        SettleSendState(sendStateBefore, 0);
+        SettleFrameInFlight(0);
+        // The marker goes up before the device state, so a waiting reader takes it.
         m_receiveReady.store(1, std::memory_order_release);
+        SetDeviceState(1);
         return;
     }
     const uint8_t* frame = m_receiveBuffer.data();
+    // The confirmation step may have taken this frame's verdict already.
+    const bool verdictDue = !std::exchange(m_verdictTaken, false);
     if (m_confirm && r == m_headerSize && (frame[0] == 'u' || frame[0] == 'v')) {
         // A header-only frame carrying a verdict is the peer's confirmation: it settles the
         // frame in flight and is neither handed on nor answered, so verdicts do not echo.
-        SettleSendState(sendStateBefore, frame[0] == 'v' ? 1 : 0);
+        ApplyVerdict(frame[0]);
         return;
     }
     const bool sumOk = !m_checksum
@@ -457,16 +526,30 @@ void SimIODevice::ReceiveStep()
     if (!m_confirm) {
         m_outgoingCode = 't';
         m_confirmationPending = 0;
-        SettleSendState(sendStateBefore, 0);
     } else {
         m_outgoingCode = sumOk ? 'u' : 'v';
         m_confirmationPending = 1;
-        SettleSendState(sendStateBefore, frame[0] == 'v' ? 1 : 0);
+        if (verdictDue)
+            ApplyVerdict(frame[0]);
     }
     if (sumOk) {
         m_receivedFrameLength.store(r, std::memory_order_relaxed);
         m_receiveReady.store(1, std::memory_order_release);
     }
+}
+
+uint32_t SimIODevice::LengthField(const uint8_t* header) const
+{
+    uint32_t length = 0;
+    CopyByteArray(reinterpret_cast<uint8_t*>(&length), header + 1, m_lengthWidth, 0, 0, 0);
+    return length;
+}
+
+bool SimIODevice::IsDataFrameHeader(const uint8_t* header) const
+{
+    if (m_lengthWidth == 0)
+        return false; // without a length field every header is taken as a verdict
+    return LengthField(header) != 0 || header[0] == 't';
 }
 
 void SimIODevice::ConfirmationStep()
@@ -477,16 +560,73 @@ void SimIODevice::ConfirmationStep()
         m_sendState.store(0, std::memory_order_release);
         return;
     }
+    if (m_verdictTaken) {
+        // A peer's frame whose verdict was taken waits for the receive step, and the verdict on
+        // this frame comes behind it: the wait keeps its time-out.
+        if (NowMs() - m_verdictWaitSinceMs > kExchangeTimeoutMs)
+            VerdictFailed(false);
+        else
+            std::this_thread::sleep_for(kIdlePause);
+        return;
+    }
     const int r = ReceiveAll(m_confirmationBuffer.data(), m_headerSize, kExchangeTimeoutMs);
     if (r <= 0) {
-        Report(r < 0 ? "iodevice: send confirmation recvd failed"
-                     : "iodevice: send confirmation recv timeout",
-            r < 0 ? 3 : 2);
-        m_sendState.store(1, std::memory_order_release); // goes out again once the link is back
-        SetDeviceState(1);
+        VerdictFailed(r < 0);
+        return;
+    }
+    if (IsDataFrameHeader(m_confirmationBuffer.data())) {
+        VerdictFromDataFrame();
         return;
     }
     m_sendState.store(m_confirmationBuffer[0] == 'v' ? 1 : 0, std::memory_order_release);
+}
+
+void SimIODevice::VerdictFailed(bool transportFailed)
+{
+    Report(transportFailed ? "iodevice: send confirmation recvd failed"
+                           : "iodevice: send confirmation recv timeout",
+        transportFailed ? 3 : 2);
+    m_sendState.store(1, std::memory_order_release); // goes out again once the link is back
+    SetDeviceState(1);
+}
+
+void SimIODevice::VerdictFromDataFrame()
+{
+    // The peer's data frame carries the verdict in its code byte. The verdict is taken and the
+    // frame is left whole for the receive step, which then does not apply it a second time.
+    const uint8_t* header = m_confirmationBuffer.data();
+    if (m_receiveBufferSize.load(std::memory_order_acquire) >= 1) {
+        KeepSurplus(header, m_headerSize);
+        m_verdictTaken = true;
+    } else if (!DiscardPayload(header)) {
+        VerdictFailed(true); // a link that does not receive drops the peer's frames
+        return;
+    }
+    m_sendState.store(header[0] == 'v' ? 1 : 0, std::memory_order_release);
+}
+
+bool SimIODevice::DiscardPayload(const uint8_t* header)
+{
+    uint8_t scratch[64];
+    int64_t left = LengthField(header);
+    int64_t mark = NowMs();
+    IdleBackoff backoff;
+    while (left > 0) {
+        const int r
+            = PullBytes(scratch, left < int64_t(sizeof scratch) ? int(left) : int(sizeof scratch));
+        if (r < 0 || ExitRequested())
+            return false;
+        if (r > 0) {
+            left -= r;
+            mark = NowMs();
+            backoff.Reset();
+        } else if (NowMs() - mark > kExchangeTimeoutMs) {
+            return false;
+        } else {
+            backoff.Pause();
+        }
+    }
+    return true;
 }
 
 int RecvDataFromDevice(SimDeviceReadFunc read, void* context, uint8_t* buffer, int length,

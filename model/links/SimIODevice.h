@@ -79,8 +79,21 @@ private:
     // The link thread's receive (linkStep): refuses frames longer than the buffer and gives way
     // to a queued frame while nothing has arrived.
     int ReceiveFrame(uint8_t* buffer, int capacity, int idleTimeoutMs, bool linkStep);
+    // Measures a quiet receive against the time-out: 1 to go on waiting, else its result.
+    int QuietReceiveResult(int64_t mark, int idleTimeoutMs) const;
+    // A blocking ReadData's wait; true once a frame or the failed-receive marker is there.
+    bool WaitForReceivedFrame();
+    // Holds the link thread while a received frame waits for ReadData; false to end the cycle.
+    bool WaitUntilFrameTaken();
     void NotConnectedCycle();
-    void SettleSendState(int expected, int desired);
+    void SettleFrameInFlight(int desired);
+    void ApplyVerdict(uint8_t code);
+    // The payload length a frame header announces (0 with length width 0).
+    uint32_t LengthField(const uint8_t* header) const;
+    bool IsDataFrameHeader(const uint8_t* header) const;
+    void VerdictFailed(bool transportFailed);
+    void VerdictFromDataFrame();
+    bool DiscardPayload(const uint8_t* header);
     bool ExitRequested() const { return m_exit.load(std::memory_order_acquire) != 0; }
     void Report(const char* text, int level) const;
 
@@ -112,6 +125,11 @@ private:
     std::atomic<int32_t> m_receiveReady { 0 };
     std::atomic<int32_t> m_receiveRequest { 1 };
 
+    // Set by a blocking ReadData while it waits (-1 otherwise): its wait times out.
+    std::atomic<int64_t> m_readerWaitingSinceMs { -1 };
+    // The frame at the front of m_surplus gave its verdict to the confirmation step.
+    bool m_verdictTaken = false;
+    int64_t m_verdictWaitSinceMs = 0; // when the frame in flight went out
     int m_unchangedCycles = 0;
     int64_t m_lastReopenMs = -1;
     std::thread m_thread;

@@ -6,6 +6,7 @@
 #include "app/core/PlainTextEdit.h"
 #include "app/core/QORVSettings.h"
 #include "app/core/SimDataBase.h"
+#include "app/core/SimUIPnlHelper.h"
 #include "app/startup/LaunchItems.h"
 #include "app/window/Tavrel.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
@@ -54,7 +56,9 @@ protected:
 
     QString Path(const QString& name) const { return m_folder.path() + "/" + name; }
 
-    Tavrel& Open()
+    // `geometry`, when given, is the window's before the second start-up stage shows it, as the
+    // launcher gives it the available screen.
+    Tavrel& Open(const QRect& geometry = QRect())
     {
         QString name;
         QStringList launchList;
@@ -62,8 +66,11 @@ protected:
         const LaunchSettings launch = ParseLaunchItems(launchList);
         m_window = std::make_unique<Tavrel>(
             m_folder.path(), m_folder.path(), launch.run, launch.feature, nullptr);
-        QORVSettings::Initialize(
-            m_window.get(), m_folder.path(), QCoreApplication::applicationDirPath());
+        if (geometry.isValid())
+            m_window->setGeometry(geometry);
+        QORVSettings::Initialize(m_window.get(), m_folder.path(),
+            QCoreApplication::applicationDirPath(),
+            !SimUIPnlHelper::IsProjectFolder(m_folder.path()));
         m_window->Initialize();
         m_window->show();
         return *m_window;

@@ -179,6 +179,47 @@ def icon_arrow_down(c):
     c.polygon([(42, 72), (74, 32), (54, 32), (54, 12), (30, 12), (30, 32), (10, 32)], GREY)
 
 
+def icon_zcd_sync(c):
+    # A wave held still at its rising zero crossing.
+    c.stroke([(8, 42), (76, 42)], 3, GREY)
+    wave = [(8 + i, 42 - 22 * math.sin((i / 68.0) * 2 * math.pi)) for i in range(0, 69, 2)]
+    c.stroke(wave, 5, GREEN)
+    c.stroke([(8, 14), (8, 70)], 5, RED)
+    c.stroke([(42, 14), (42, 70)], 5, RED)
+
+
+def double_arrow(c, horizontal, colour):
+    if horizontal:
+        c.stroke([(24, 42), (60, 42)], 8, colour)
+        c.polygon([(12, 42), (28, 28), (28, 56)], colour)
+        c.polygon([(72, 42), (56, 28), (56, 56)], colour)
+    else:
+        c.stroke([(42, 24), (42, 60)], 8, colour)
+        c.polygon([(42, 12), (28, 28), (56, 28)], colour)
+        c.polygon([(42, 72), (28, 56), (56, 56)], colour)
+
+
+def icon_zoom_h(c):
+    c.rect(4, 14, 10, 70, GREY, 2)
+    c.rect(74, 14, 80, 70, GREY, 2)
+    double_arrow(c, True, BLUE)
+
+
+def icon_zoom_v(c):
+    c.rect(14, 4, 70, 10, GREY, 2)
+    c.rect(14, 74, 70, 80, GREY, 2)
+    double_arrow(c, False, BLUE)
+
+
+def icon_zoom_reset(c):
+    # The whole plot area again: a frame with its four corners pointing outwards.
+    c.rect(22, 22, 62, 62, GREY, 4)
+    c.rect(28, 28, 56, 56, WHITE, 2)
+    for sx, sy in ((-1, -1), (1, -1), (-1, 1), (1, 1)):
+        tip = (42 + sx * 38, 42 + sy * 38)
+        c.polygon([tip, (tip[0] - sx * 18, tip[1]), (tip[0], tip[1] - sy * 18)], BLUE)
+
+
 ICONS = {
     "run.png": (84, icon_run),
     "pause.png": (84, icon_pause),
@@ -192,6 +233,10 @@ ICONS = {
     "red-button.png": (84, icon_red_button),
     "arrow-up.png": (84, icon_arrow_up),
     "arrow-down.png": (84, icon_arrow_down),
+    "zcdsync.png": (84, icon_zcd_sync),
+    "zoomh.png": (84, icon_zoom_h),
+    "zoomv.png": (84, icon_zoom_v),
+    "zoomreset.png": (84, icon_zoom_reset),
 }
 
 

@@ -15,6 +15,11 @@ SetValue::SetValue(ControlData* data, QWidget* parent)
     m_ui->pb_set->setEnabled(false);
     m_ui->title->setText(data->m_name);
     m_ui->value->setPlainText(QString());
+    // Say what a line looks like: the text box alone does not tell a new user.
+    m_ui->value->setPlaceholderText(SetValueParser::LineForm(data->m_dimCount));
+    const QString hint = SetValueParser::LineHint(data->m_dimCount, data->m_dims);
+    m_ui->value->setToolTip(hint);
+    m_ui->pb_set->setToolTip(hint);
 }
 
 SetValue::~SetValue() = default;

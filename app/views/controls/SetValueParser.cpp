@@ -2,19 +2,26 @@
 
 #include "app/views/controls/ControlText.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kMaxDimensions = 4;
 constexpr int64_t kMaxElements = int64_t(1) << 31;
 
-int IndexField(const QString& field)
+// An index is a whole number ("2", "+2", "2.0"); anything else, "1.5" or "abc", is none, so the
+// line cannot silently address element 0.
+bool IndexField(const QString& field, int64_t& index)
 {
     bool ok = false;
-    const int index = field.trimmed().toInt(&ok, 10);
-    return ok ? index : 0;
+    const double value = QLocale::c().toDouble(field.trimmed(), &ok);
+    if (!ok || !std::isfinite(value) || value != std::floor(value) || std::fabs(value) > 2e9)
+        return false;
+    index = int64_t(value);
+    return true;
 }
 
 } // namespace
@@ -31,6 +38,33 @@ int64_t SetValueParser::ElementCount(int dimCount, const int32_t* dims)
     return count;
 }
 
+QString SetValueParser::LineForm(int dimCount)
+{
+    const int count = std::clamp(dimCount, 1, kMaxDimensions);
+    if (count == 1)
+        return "index,value";
+    QString form;
+    for (int k = 1; k <= count; ++k)
+        form += QString("index%1,").arg(k);
+    return form + "value";
+}
+
+QString SetValueParser::LineHint(int dimCount, const int32_t* dims)
+{
+    QString hint = "One element per line: " + LineForm(dimCount);
+    if (dimCount < 1 || dimCount > kMaxDimensions || !dims)
+        return hint;
+    QStringList ranges;
+    for (int k = 0; k < dimCount; ++k) {
+        if (dims[k] < 1)
+            return hint;
+        ranges << QString("%1 from 0 to %2")
+                      .arg(dimCount == 1 ? QString("index") : QString("index%1").arg(k + 1))
+                      .arg(int64_t(dims[k]) - 1);
+    }
+    return hint + "\n" + ranges.join(", ");
+}
+
 bool SetValueParser::ParseLine(
     const QString& line, int dimCount, const int32_t* dims, int64_t count, Entry& entry)
 {
@@ -41,8 +75,8 @@ bool SetValueParser::ParseLine(
     // below the product of the sizes, which is capped before it could overflow.
     int64_t position = 0;
     for (int k = dimCount - 1; k >= 0; --k) {
-        const int index = IndexField(fields[k]);
-        if (index < 0 || index >= dims[k])
+        int64_t index = 0;
+        if (!IndexField(fields[k], index) || index < 0 || index >= dims[k])
             return false;
         position = position * dims[k] + index;
         if (position >= count)

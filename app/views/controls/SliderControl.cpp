@@ -103,7 +103,7 @@ void SliderControl::on_slider_valueChanged(int value)
     const double low = std::min(m_minimum, m_maximum);
     const double high = std::max(m_minimum, m_maximum);
     m_sliderValue = std::clamp(m_minimum + (HasUsableStep() ? m_step : 0.0) * value, low, high);
-    m_ui->value->setText(ControlNumber(m_sliderValue));
+    m_ui->value->setText(GridNumber(m_sliderValue, m_minimum, m_step));
     if (!IsHeld())
         ValueChangedToParent(float(m_sliderValue));
 }

@@ -28,6 +28,7 @@ public:
 
     // The model image buffer; bound after a running paint has finished.
     void SetData(void* image);
+    void* BoundImage() const { return m_image; }
     void ShowImg(bool show) { m_show = show; }
     void SetViewRect(const QRectF& rect) { m_viewRect = rect; }
     const QRectF& ViewRect() const { return m_viewRect; }

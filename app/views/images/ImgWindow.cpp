@@ -56,7 +56,10 @@ ImgWindow::ImgWindow(const UI_PNL_ITEM_STRUCT* item, const QString& title, QWidg
     m_imageH = At(idata, 2);
     m_wheelZoom = At(idata, 5) != 0;
     m_format = At(idata, 3);
-    m_declaredBytes = int64_t(std::max(item->data_size, 0)) * ItemElementBytes(m_dataType);
+    // A data size of 1 or less is the file's default: the image's own size is the model's buffer.
+    // Only a larger declared size can say that the buffer is too small.
+    m_declaredBytes
+        = item->data_size > 1 ? int64_t(item->data_size) * ItemElementBytes(m_dataType) : -1;
 
     setAttribute(Qt::WA_AcceptTouchEvents);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -77,20 +80,15 @@ int64_t ImgWindow::RequiredBytes() const
 
 void ImgWindow::SetData(void* image, void* input)
 {
-    const int64_t required = RequiredBytes();
-    if (image && (required < 0 || required > m_declaredBytes)) {
+    const QString refusal = image ? BindingRefusal() : QString();
+    if (!refusal.isEmpty()) {
         // A buffer that cannot hold the image would be read past its end; nothing is bound.
         if (!m_sizeReported)
             DataSingleton::PostMessage(3,
-                QString("Image \"%1\" (block %2): %3 x %4 pixels of format %5 need %6 bytes, the "
-                        "block declares %7; the image is not shown")
+                QString("Image \"%1\" (block %2): %3; the image is not shown")
                     .arg(windowTitle())
                     .arg(m_blockId)
-                    .arg(m_imageW)
-                    .arg(m_imageH)
-                    .arg(m_format)
-                    .arg(required)
-                    .arg(m_declaredBytes));
+                    .arg(refusal));
         m_sizeReported = true;
         m_image->SetData(nullptr);
         m_input = nullptr;
@@ -100,6 +98,21 @@ void ImgWindow::SetData(void* image, void* input)
     m_input = static_cast<KB_MOUSE_DATA_STRUCT*>(input);
     if (m_input)
         std::memset(m_input, 0, sizeof(KB_MOUSE_DATA_STRUCT));
+}
+
+QString ImgWindow::BindingRefusal() const
+{
+    const int64_t required = RequiredBytes();
+    if (required < 0)
+        return QString("%1 x %2 pixels is no image").arg(m_imageW).arg(m_imageH);
+    if (m_declaredBytes >= 0 && required > m_declaredBytes)
+        return QString("%1 x %2 pixels of format %3 need %4 bytes, the block declares %5")
+            .arg(m_imageW)
+            .arg(m_imageH)
+            .arg(m_format)
+            .arg(required)
+            .arg(m_declaredBytes);
+    return QString();
 }
 
 void ImgWindow::UpdateWindow()

@@ -20,7 +20,9 @@ public:
     ImgWindow(const UI_PNL_ITEM_STRUCT* item, const QString& title, QWidget* parent);
 
     // Binding at run start: the image buffer and the input block (cleared). Neither is bound
-    // when the item's declared buffer cannot hold the image its width, height and format need.
+    // when the image has no pixels, or when the item declares a data size above 1 that cannot
+    // hold the image its width, height and format need; a data size of 1 or less declares
+    // nothing and the buffer is taken to be the image's own size.
     void SetData(void* image, void* input);
     // UI-timer refresh: shows the image and repaints at once.
     void UpdateWindow();
@@ -30,7 +32,7 @@ public:
     // Bytes the image needs (height lines of the padded line length); -1 for a width or height
     // below 1.
     int64_t RequiredBytes() const;
-    // Bytes the item declares for its image buffer.
+    // Bytes the item declares for its image buffer; -1 when its data size is 1 or less.
     int64_t DeclaredBytes() const { return m_declaredBytes; }
 
     uint32_t BlockId() const { return m_blockId; }
@@ -56,6 +58,8 @@ protected:
 
 private:
     void ApplyWheelZoom(const QPointF& wheelPosition, int dy);
+    // Why the image cannot be bound; empty when it can.
+    QString BindingRefusal() const;
 
     uint32_t m_blockId = 0;
     int m_dataType = 0;

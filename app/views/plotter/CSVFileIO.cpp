@@ -1,17 +1,10 @@
 #include "app/views/plotter/CSVFileIO.h"
 
+#include "app/core/CriticalBox.h"
+
 #include <QFile>
-#include <QMessageBox>
+#include <QSaveFile>
 #include <QTextStream>
-
-namespace {
-
-void Critical(QWidget* parent, const QString& text)
-{
-    QMessageBox::critical(parent, "QORV", text, QMessageBox::Ok);
-}
-
-} // namespace
 
 CSVFileIO::CSVFileIO(QWidget* parent)
     : m_parent(parent)
@@ -20,11 +13,19 @@ CSVFileIO::CSVFileIO(QWidget* parent)
 
 CSVFileIO::~CSVFileIO() = default;
 
+QString CSVFileIO::WriteFailureText(const QString& fileName, const QString& reason)
+{
+    return QObject::tr("Failed to write to specified csv file.") + " Cannot write file: " + fileName
+        + " " + reason;
+}
+
 bool CSVFileIO::ExportDataFields(const QString& fileName, QList<QStringList*>& rows)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        Critical(m_parent, QObject::tr("Failed to write to specified csv file."));
+    // Written next to the target and renamed over it only when every line was written: a failed
+    // export says so and leaves an older file as it was.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        ShowCriticalBox(m_parent, "QORV", WriteFailureText(fileName, file.errorString()));
         return false;
     }
     QString line;
@@ -32,9 +33,14 @@ bool CSVFileIO::ExportDataFields(const QString& fileName, QList<QStringList*>& r
         for (QString& field : *row)
             ProcessField(field);
         MakeLine(*row, line);
-        file.write(line.toUtf8());
+        const QByteArray bytes = line.toUtf8();
+        if (file.write(bytes) != bytes.size())
+            break;
     }
-    file.close();
+    if (!file.commit()) {
+        ShowCriticalBox(m_parent, "QORV", WriteFailureText(fileName, file.errorString()));
+        return false;
+    }
     return true;
 }
 
@@ -105,7 +111,9 @@ bool CSVFileIO::ImportDataFields(const QString& fileName, QList<QStringList*>& r
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        Critical(m_parent, QObject::tr("Failed to read from specified csv file."));
+        ShowCriticalBox(m_parent, "QORV",
+            QObject::tr("Failed to read from specified csv file.")
+                + " Cannot open file: " + fileName + " " + file.errorString());
         return false;
     }
     QTextStream in(&file);

@@ -15,10 +15,14 @@ public:
     explicit CSVFileIO(QWidget* parent);
     ~CSVFileIO();
 
-    // False (after a message) when the file cannot be opened for writing.
+    // False (after a message naming the file and the system's reason) when the file cannot be
+    // written.
     bool ExportDataFields(const QString& fileName, QList<QStringList*>& rows);
     // False (after a message) when the file cannot be opened for reading.
     bool ImportDataFields(const QString& fileName, QList<QStringList*>& rows);
+
+    // The message of a failed write.
+    static QString WriteFailureText(const QString& fileName, const QString& reason);
 
     static void ProcessField(QString& field);
     static void MakeLine(QStringList& row, QString& line);

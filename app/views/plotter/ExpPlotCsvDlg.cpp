@@ -1,5 +1,6 @@
 #include "app/views/plotter/ExpPlotCsvDlg.h"
 
+#include "app/core/CriticalBox.h"
 #include "app/core/PlotData.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -139,7 +139,7 @@ void ExpPlotCsvDlg::on_pb_ok_clicked()
     double f = 0.0, g = 0.0, i = 0.0;
     const QString error = Check(f, g, i);
     if (!error.isEmpty()) {
-        QMessageBox::critical(this, "QORV", error, QMessageBox::Ok);
+        ShowCriticalBox(this, "QORV", error);
         return;
     }
     from = f * 1e9;

@@ -28,13 +28,15 @@ quint64 RowCount(double from, double to, double interval, QString* error)
 
 namespace {
 
+// The channel's name (third text), then its units (fourth text) in brackets when it has any:
+// the same name and units as its legend entry.
 QStringList* HeaderRow(const QList<PlotData*>& channels)
 {
     auto* header = new QStringList("time");
     for (const PlotData* channel : channels)
-        header->append(channel->m_text1.isEmpty()
+        header->append(channel->m_text4.isEmpty()
                 ? channel->m_text3
-                : channel->m_text3 + "(" + channel->m_text1 + ")");
+                : channel->m_text3 + "(" + channel->m_text4 + ")");
     return header;
 }
 

@@ -1,5 +1,6 @@
 #include "app/views/plotter/PlotterWindow.h"
 
+#include "app/core/CriticalBox.h"
 #include "app/core/PlotData.h"
 #include "app/core/QORVSettings.h"
 #include "app/views/plotter/CSVFileIO.h"
@@ -9,14 +10,15 @@
 #include "app/views/plotter/PlotterScene.h"
 #include "app/views/plotter/PlotterView.h"
 #include "common/GuiHelpers.h"
+#include "platform/Assets.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
+#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -61,9 +63,9 @@ void PlotterWindow::InitiateToolBar()
     split->setCheckable(true);
     split->setChecked(m_split);
     connect(split, &QAction::triggered, this, &PlotterWindow::SplitChannelsAct);
-    QAction* zcd = add(":/icon-zcdsync", "Sync. With Zcd", "Sync. With Zcd");
-    zcd->setCheckable(true);
-    connect(zcd, &QAction::triggered, this, &PlotterWindow::ZcdSyncAct);
+    m_zcdAction = add(":/icon-zcdsync", "Sync. With Zcd", "Sync. With Zcd");
+    m_zcdAction->setCheckable(true);
+    connect(m_zcdAction, &QAction::triggered, this, &PlotterWindow::ZcdSyncAct);
     m_menu->addSeparator();
     QAction* zoomH = add(":/icon-zoomh", tr("Zoom Horizontal"), tr("Zoom horizontally"));
     zoomH->setCheckable(true);
@@ -147,6 +149,9 @@ void PlotterWindow::ResetPlots()
         view->ResetView();
         view->show();
     }
+    // A run start empties the channels, which clears their sync flags; the menu still shows
+    // the user's choice, so the channels take it again.
+    ZcdSyncAct(m_zcdAction->isChecked());
     RearrangePlots();
 }
 
@@ -311,10 +316,23 @@ QImage PlotterWindow::RenderSnapshot()
     return image;
 }
 
-QString PlotterWindow::SaveSnapshot(const QString& directory)
+QString PlotterWindow::SaveSnapshot(const QString& directory, QString* reason)
 {
     const QString name = NextSnapshotName(directory, windowTitle());
-    return RenderSnapshot().save(name) ? name : QString();
+    QString why;
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        why = file.errorString();
+    else if (!RenderSnapshot().save(&file, "PNG"))
+        why = file.error() != QFileDevice::NoError ? file.errorString()
+                                                   : tr("the image cannot be encoded as PNG");
+    else if (!file.commit())
+        why = file.errorString();
+    if (why.isEmpty())
+        return name;
+    if (reason)
+        *reason = "Cannot write file: " + name + " " + why;
+    return QString();
 }
 
 void PlotterWindow::SaveImgFileAct()
@@ -323,7 +341,10 @@ void PlotterWindow::SaveImgFileAct()
         = GetDirectoryFromUser(this, m_directory, tr("Select Directory To Save Image Files"));
     if (directory.isEmpty())
         return;
-    SaveSnapshot(directory);
+    // A snapshot that cannot be written says so: the user expects a file there.
+    QString reason;
+    if (SaveSnapshot(directory, &reason).isEmpty())
+        ShowCriticalBox(this, "QORV", reason);
 }
 
 bool PlotterWindow::ExportCsv(const QString& fileName, double from, double to, double interval)
@@ -331,7 +352,7 @@ bool PlotterWindow::ExportCsv(const QString& fileName, double from, double to, d
     QString error;
     QList<QStringList*> rows = PlotterCsvRows::Build(m_channels, from, to, interval, &error);
     if (rows.isEmpty()) {
-        QMessageBox::critical(this, "QORV", error, QMessageBox::Ok);
+        ShowCriticalBox(this, "QORV", error);
         return false;
     }
     const bool written = CSVFileIO(this).ExportDataFields(fileName, rows);
@@ -339,14 +360,21 @@ bool PlotterWindow::ExportCsv(const QString& fileName, double from, double to, d
     return written;
 }
 
+QString PlotterWindow::CsvFileProposal() const
+{
+    const QORVSettings* settings = QORVSettings::Inst();
+    const QString folder = settings ? settings->m_baseFolder : m_directory;
+    return QorvPlatform::ResolveAssetsPath(folder) + "/" + windowTitle() + ".csv";
+}
+
 void PlotterWindow::SaveCSVFileAct()
 {
     ExpPlotCsvDlg dialog(m_channels, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QORVSettings* settings = QORVSettings::Inst();
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export To File"),
-        settings ? settings->m_baseFolder : QString(), tr("CSV Files (*.csv);;All Files (*.*)"));
+    // The dialog opens in the project folder ("assets:" resolved) with a name ending in ".csv".
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, tr("Export To File"), CsvFileProposal(), tr("CSV Files (*.csv);;All Files (*.*)"));
     if (fileName.isEmpty())
         return;
     ExportCsv(fileName, dialog.from, dialog.to, dialog.interval);

@@ -10,6 +10,7 @@
 class PlotData;
 class PlotterLabelBar;
 class PlotterView;
+class QAction;
 class QKeyEvent;
 class QMenu;
 class QTimer;
@@ -36,6 +37,7 @@ public:
     void ResetPlots();
     void RearrangePlots();
     QMenu* GetMenu() const { return m_menu; }
+    QAction* ZcdSyncAction() const { return m_zcdAction; }
 
     void Translate(int dx, int dy, PlotterView* source);
     void Zoom(double px, double py, double fx, double fy, PlotterView* source);
@@ -54,8 +56,12 @@ public:
     static QString NextSnapshotName(const QString& directory, const QString& title);
     // The window rendered as the snapshot saves it, OpenGL panes drawn in.
     QImage RenderSnapshot();
-    // Writes the snapshot into `directory`; the file name, or empty when it failed.
-    QString SaveSnapshot(const QString& directory);
+    // Writes the snapshot into `directory`; the file name, or empty when it failed (`reason`
+    // then names the file and the system's reason).
+    QString SaveSnapshot(const QString& directory, QString* reason = nullptr);
+    // The file the CSV export's file dialog proposes: the project folder, the window's title and
+    // ".csv".
+    QString CsvFileProposal() const;
     // Writes the rows of the export to `fileName`; false after a message when refused or failed.
     bool ExportCsv(const QString& fileName, double from, double to, double interval);
 
@@ -80,6 +86,7 @@ private:
     QString m_directory;
     QWidget* m_inner; // the scroll area's contents: legend bar and panes
     QMenu* m_menu = nullptr;
+    QAction* m_zcdAction = nullptr; // "Sync. With Zcd", owned by the menu
     QVBoxLayout* m_layout = nullptr;
     QList<PlotData*> m_channels;
     QList<PlotterView*> m_views;

@@ -2,13 +2,14 @@
 
 #include "app/views/tables/TableWndDlg.h"
 
+#include "app/core/CriticalBox.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 
 TableWndDlg::TableWndDlg(
     BLOCK_PORT_DIM_SIZE* dims, int xDim, int yDim, int* indices, QWidget* parent)
@@ -80,7 +81,7 @@ void TableWndDlg::SetupForm()
 void TableWndDlg::on_buttonBox_accepted()
 {
     if (cb_xdim->currentIndex() == cb_ydim->currentIndex()) {
-        QMessageBox::warning(this, "QORV", kSameDimsText, QMessageBox::Ok);
+        ShowWarningBox(this, "QORV", kSameDimsText);
     } else {
         m_xDim = cb_xdim->currentIndex() + 1;
         m_yDim = cb_ydim->currentIndex() + 1;

@@ -31,12 +31,13 @@ TextWgt::TextWgt(const UI_PNL_ITEM_STRUCT* item, QWidget* parent)
     pb_clear->setMinimumSize(100, 100);
 
     const int bufferSize = At(item->idata, 2);
-    // The outgoing buffer holds the text and its zero byte; a buffer declared smaller than the
-    // item's size bounds both directions.
-    const int declared = item->data_size > 1 ? item->data_size : bufferSize;
-    const int outgoingSize = std::min(bufferSize, declared);
+    // The outgoing buffer holds the text and its zero byte. A data size above 1 declares the
+    // buffers: it bounds what is sent and what is read. Without one, incoming text is read up to
+    // its zero byte within kIncomingBound bytes, or the outgoing size when that is larger.
+    const bool declared = item->data_size > 1;
+    const int outgoingSize = declared ? std::min(bufferSize, item->data_size) : bufferSize;
     m_maxLength = std::max(0, outgoingSize - 1);
-    m_incomingLimit = std::max(0, declared);
+    m_incomingLimit = declared ? item->data_size : std::max(kIncomingBound, bufferSize);
     m_showIncoming = At(item->idata, 0) != 0;
     m_sendingAllowed = At(item->idata, 1) != 0;
 

@@ -16,6 +16,9 @@ class TextWgt : public QWidget
 {
     Q_OBJECT
 public:
+    // Bytes of incoming text read at most when the item declares no data size (1 or less).
+    static constexpr int kIncomingBound = 4096;
+
     TextWgt(const UI_PNL_ITEM_STRUCT* item, QWidget* parent);
 
     void SetData(char* first, char* second);
@@ -25,7 +28,8 @@ public:
 
     // Longest text that can be sent plus one (the outgoing buffer's size less its terminator).
     int MaxLength() const { return m_maxLength; }
-    // Bytes of the incoming buffer read at most.
+    // Bytes of the incoming buffer read at most: the declared data size, else kIncomingBound or
+    // the outgoing size, the larger.
     int IncomingLimit() const { return m_incomingLimit; }
     char* IncomingBuffer() const { return m_incoming; }
     char* OutgoingBuffer() const { return m_outgoing; }

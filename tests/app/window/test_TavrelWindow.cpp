@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <string>
 
 namespace {
 
@@ -48,7 +49,11 @@ TEST_F(TavrelWindow, noPanelFile_showsOnlyMessageTabAndStartsNothing)
     EXPECT_FALSE(window.IsPanelLoaded());
     EXPECT_EQ(window.UiTimer(), nullptr);
     EXPECT_TRUE(MessageText().contains("No configuration to load"));
-    EXPECT_FALSE(m_boxes.isEmpty()); // the panel reader's own report
+    // One box names the folder; nothing about a "QORV.cfg" it does not have either.
+    EXPECT_EQ(m_boxes,
+        QStringList { "The folder " + m_folder.path()
+            + " is not a QORV project: it has no "
+              "\"simpnl.cfg\"." });
     window.RunSimulationAct();
     EXPECT_FALSE(SimIsRunning());
     EXPECT_EQ(window.GetStatusBar()->currentMessage(), "Ready");
@@ -68,6 +73,55 @@ TEST_F(TavrelWindow, missingDatabase_reportsAndStartsNoModel)
     EXPECT_FALSE(SimIsRunning());
     window.UpdateUIAct();
     EXPECT_FALSE(RunDisplayShown(window));
+}
+
+// A database that does not load leaves the panel without a model: Run says why, in the message
+// window and on the status bar, and starts nothing.
+struct DataBaseCase
+{
+    const char* name;
+    const char* bytes; // null: no file
+    int size;
+};
+
+class TavrelDataBase : public WindowFixture, public testing::WithParamInterface<DataBaseCase>
+{
+};
+
+TEST_P(TavrelDataBase, runSaysWhyTheModelDoesNotStart)
+{
+    CopyExample({ "sim_db.dat" });
+    if (GetParam().bytes) {
+        QFile file(Path("sim_db.dat"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().bytes, GetParam().size);
+    }
+    Tavrel& window = Open();
+    ASSERT_TRUE(window.IsPanelLoaded());
+    const QString why = window.ModelNotStartedText();
+    EXPECT_TRUE(why.startsWith("Run: the model did not start, since the simulation database could "
+                               "not be loaded ("
+        + Path("sim_db.dat") + ": "))
+        << qPrintable(why);
+    window.RunSimulationAct();
+    EXPECT_FALSE(SimIsRunning());
+    EXPECT_EQ(window.RunCount(), 0);
+    EXPECT_EQ(window.GetStatusBar()->currentMessage(), why);
+    EXPECT_TRUE(MessageText().contains(why)) << qPrintable(MessageText());
+    EXPECT_EQ(window.BlinkLevel(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TavrelDataBase,
+    testing::Values(DataBaseCase { "missing", nullptr, 0 },
+        DataBaseCase { "countBeyondTheBytes", "\x00\x00\x00\x05\x00", 5 },
+        DataBaseCase { "truncatedRecord", "\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00", 11 }),
+    [](const testing::TestParamInfo<DataBaseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TavrelWindow, loadedDatabase_runStartsWithoutTheNotice)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    EXPECT_TRUE(window.ModelNotStartedText().isEmpty());
 }
 
 TEST_F(TavrelWindow, missingIoConfiguration_warnsAndBlinksRunButton)

@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <Qt3DCore/QEntity>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -117,30 +118,89 @@ TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
 {
     CopyExample();
     Tavrel& window = Open();
-    ASSERT_EQ(window.TabWidget()->count(), 4);
-    EXPECT_EQ(window.TabWidget()->tabText(1), "Data");
-    EXPECT_EQ(window.TabWidget()->tabText(2), "Plots");
-    EXPECT_EQ(window.TabWidget()->tabText(3), "Msg Wnd");
+    ASSERT_EQ(window.TabWidget()->count(), 5);
+    EXPECT_EQ(window.TabWidget()->tabText(0), "Oscillator");
+    EXPECT_EQ(window.TabWidget()->tabText(1), "Inputs");
+    EXPECT_EQ(window.TabWidget()->tabText(2), "Data");
+    EXPECT_EQ(window.TabWidget()->tabText(3), "Plots");
+    EXPECT_EQ(window.TabWidget()->tabText(4), "Msg Wnd");
     auto* group = qobject_cast<QMdiArea*>(window.TabWidget()->widget(0));
     ASSERT_NE(group, nullptr);
     QStringList titles;
+    QList<int> classes;
     PlotterWindow* plotter = nullptr;
     for (QMdiSubWindow* frame : group->subWindowList(QMdiArea::CreationOrder)) {
         auto* sub = qobject_cast<BaseSubWindow*>(frame->widget());
         ASSERT_NE(sub, nullptr);
         if (auto* window = qobject_cast<PlotterWindow*>(sub))
             plotter = window;
-        else
-            EXPECT_EQ(sub->wnd_class, 0);
+        classes << sub->wnd_class;
         titles << sub->windowTitle();
     }
-    EXPECT_EQ(titles, QStringList({ "Drive", "Inputs", "Meters", "Motion" }));
+    // The drive's controls, the time plot and the model's terminal.
+    EXPECT_EQ(titles, QStringList({ "Drive", "Motion", "Console - Terminal" }));
+    EXPECT_EQ(classes,
+        (QList<int> { BaseSubWindow::kControlWindow, BaseSubWindow::kPlotterWindow,
+            BaseSubWindow::kTextWindow }));
     ASSERT_NE(plotter, nullptr);
     QStringList names;
     for (const PlotData* channel : plotter->Channels())
         names << channel->m_text3 + "(" + channel->m_text4 + ")";
     EXPECT_EQ(names, QStringList({ "Drive(N)", "Position(m)", "Velocity(m/s)" }));
 }
+
+// The example as a new user first sees it: the main window fills the screen the screenshots use
+// (1280 x 800, as the launcher gives it the available screen before it shows). On every tab the
+// sub-windows keep their own size, lie inside the tab and cover no other.
+struct TabCase
+{
+    const char* name;
+    int tab;
+    int windows;
+};
+
+std::string Text(const QRect& r)
+{
+    return QString("%1,%2 %3x%4")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
+}
+
+class ExampleLayout : public WindowFixture, public testing::WithParamInterface<TabCase>
+{
+};
+
+TEST_P(ExampleLayout, subWindowsFitTheTabAndCoverNoOther)
+{
+    CopyExample();
+    Tavrel& window = Open(QRect(0, 0, 1280, 800));
+    window.TabWidget()->setCurrentIndex(GetParam().tab);
+    ASSERT_EQ(window.TabWidget()->tabText(GetParam().tab), GetParam().name);
+    auto* area = qobject_cast<QMdiArea*>(window.TabWidget()->widget(GetParam().tab));
+    ASSERT_NE(area, nullptr);
+    QTest::qWait(20);
+    const QList<QMdiSubWindow*> frames = area->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(frames.size(), GetParam().windows);
+    const QRect inside = area->viewport()->rect();
+    for (int i = 0; i < frames.size(); ++i) {
+        const QRect here = frames[i]->geometry();
+        EXPECT_EQ(here.size(), frames[i]->sizeHint()) << qPrintable(frames[i]->windowTitle());
+        EXPECT_TRUE(inside.contains(here)) << qPrintable(frames[i]->windowTitle());
+        for (int j = 0; j < i; ++j)
+            EXPECT_FALSE(here.intersects(frames[j]->geometry()))
+                << qPrintable(frames[i]->windowTitle()) << " " << Text(here) << " covers "
+                << qPrintable(frames[j]->windowTitle()) << " " << Text(frames[j]->geometry())
+                << " in " << Text(inside);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, ExampleLayout,
+    testing::Values(TabCase { "Oscillator", 0, 3 }, TabCase { "Inputs", 1, 2 },
+        TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }),
+    [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
 // The example's plotter window shows the model's drive, position and velocity live.
 TEST_F(ExampleModel, plotterWindowChannels_fillWhileTheModelRuns)
@@ -195,7 +255,7 @@ TEST_F(ExampleModel, phaseAndOrbitPlots_getTheModelsSamples)
     Plot3dWindow& orbit = *views.Plot3dWindows()[0];
     EXPECT_EQ(phase.windowTitle(), "Phase");
     EXPECT_EQ(orbit.windowTitle(), "Orbit");
-    window.TabWidget()->setCurrentIndex(2);
+    window.TabWidget()->setCurrentIndex(3);
     window.RunSimulationAct();
     ASSERT_TRUE(WaitFor([&] { return PointCount(phase) >= 50 && PointCount(orbit) >= 5; }));
     window.UpdateUIAct(); // the refresh of a running model places the samples
@@ -232,7 +292,7 @@ TEST_F(ExampleModel, dataWindowsShowTheRunningModel_andTheTerminalAnswers)
     ASSERT_EQ(views.TableWindows().size(), 1);
     ASSERT_EQ(views.ImageWindows().size(), 1);
     ASSERT_EQ(views.TextWindows().size(), 1);
-    window.TabWidget()->setCurrentIndex(1); // the grid is laid out once it shows
+    window.TabWidget()->setCurrentIndex(2); // the grid is laid out once it shows
     window.RunSimulationAct();
     ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
 

@@ -1,14 +1,17 @@
 // Fuzz target: one call of an image export per input. The first 8 bytes choose the call, its
 // codes and its sizes; the rest is the source frame, handed over with exactly its own size.
 // The converter gets the destination size from the input too; the image functions, which take
-// no sizes, get frames of exactly width x height x channels bytes, and only when the input holds
-// that many. Every buffer is a heap block of its exact size, so AddressSanitizer stops at the
-// first byte touched outside it (OpenCV's copies go through its memcpy interceptors).
+// no sizes, get frames of exactly the bytes they read (width x height x channels, or the whole
+// frame of edge detection's frame rule), and only when the input holds that many. Every buffer is a
+// heap block of its exact size, so AddressSanitizer stops at the first byte touched outside it
+// (OpenCV's copies go through its memcpy interceptors).
 
 #include "media/color/ColorFormatConversion.h"
+#include "media/image/FrameReading.h"
 #include "media/image/ImageOperations.h"
 #include "media/image/PixelFormat.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -45,10 +48,14 @@ void ImageOperation(int operation, const uint8_t* header, const uint8_t* frame, 
     const int code = int(int8_t(header[7]));
     const int format = int(header[2] % 32);
     const int channels = operation <= 3 ? 1 + header[1] % 4 : PixelFormat::ChannelCount(format);
-    if (width < 1 || height < 1 || channels < 1
-        || size_t(width) * size_t(height) * size_t(channels) > frameBytes)
+    // Edge detection reads a frame by the frame rule (planar frames with their chroma, unknown
+    // codes as four channels); the others by the channel count.
+    const std::int64_t edgeBytes = FrameReading::FrameBytes(width, height, format);
+    const size_t bytes = operation == 4
+        ? size_t(edgeBytes > 0 ? edgeBytes : 0)
+        : size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * size_t(std::max(channels, 0));
+    if (width < 1 || height < 1 || bytes == 0 || bytes > frameBytes)
         return;
-    const size_t bytes = size_t(width) * size_t(height) * size_t(channels);
     auto source = Block(bytes);
     std::memcpy(source.get(), frame, bytes);
     const int width2 = Dimension(header[5]), height2 = Dimension(header[6]);

@@ -79,11 +79,18 @@ TEST(SpoiledDescription, inflatedNestedLengthRefusesTheDevice)
 
 namespace {
 
-TEST(SpoiledReplies, errorRepliesEveryRoundNeverCountAsGoodForQoS)
+// A board that answers every round, but with a reply whose data cannot be taken: the rounds
+// count as answered for quality of service (the board is there), no input is written and the
+// fault is reported.
+class EverySpoiledReply : public testing::TestWithParam<FaultCase>
+{
+};
+
+TEST_P(EverySpoiledReply, countsAsAnsweredButIsNotApplied)
 {
     BoardTest::CaptureMessages();
     BoardBehindFaultProxy faulty;
-    ASSERT_TRUE(faulty.Start({ "error", "--every", "1" }));
+    ASSERT_TRUE(faulty.Start({ GetParam().fault, "--every", "1" }));
     SimGPIO master({ faulty.Address() }, "", "", false, false, 0, false, 0, true, true, 5, 300, 2);
     ASSERT_EQ(master.PortNodes().size(), 1u);
     BoardTest::ModelVariables v;
@@ -91,13 +98,19 @@ TEST(SpoiledReplies, errorRepliesEveryRoundNeverCountAsGoodForQoS)
     ASSERT_TRUE(BoardTest::BindEmulatorEndpoint(master, v, format));
     master.SetEPQoS(1, "EP1", 50, &v.qos);
     master.StartDataSendRecv();
-    ASSERT_TRUE(faulty.proxy.WaitForLine("FAULT error", 2000));
+    ASSERT_TRUE(faulty.proxy.WaitForLine(QStringLiteral("FAULT ") + GetParam().fault, 2000));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     master.StopDataSendRecv();
-    // Never a good round: the status variable is left as it was, and no input was written.
-    EXPECT_EQ(v.qos, 0);
+    EXPECT_EQ(v.qos, 1);
     EXPECT_DOUBLE_EQ(BoardCyclic::ReadModelValue(v.udi, format), -99.0);
     EXPECT_EQ(v.diChannels[0], -7);
+    EXPECT_TRUE(BoardTest::HasMessage(QLatin1String(GetParam().reported)))
+        << BoardTest::Messages().join("\n").toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(SimGPIO, EverySpoiledReply,
+    testing::Values(FaultCase { "errorReply", "error", "(error reply 0x76)" },
+        FaultCase { "badChecksum", "badsum", "(checksum error)" }),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 } // namespace

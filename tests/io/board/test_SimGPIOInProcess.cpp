@@ -21,12 +21,13 @@ class InProcessRun : public testing::TestWithParam<FormatCase>
 {
 };
 
-// The emulated board feeds its outputs back to its inputs: the model's user output returns.
+// The emulated board on the in-process stand-in device, which feeds its outputs back to its
+// inputs: the model's user output returns.
 TEST_P(InProcessRun, emulatedBoard_discoversExchangesAndLoopsOutputsBack)
 {
     const BoardNumberFormat format = FormatOf(GetParam());
     BoardTest::CaptureMessages();
-    SimGPIO master({ "127.0.0.1,127.0.0.1$emu#1#1" }, "", "", false, false,
+    SimGPIO master({ "127.0.0.1,127.0.0.1#inprocess$emu#1#1" }, "", "", false, false,
         format.use64BitTypes ? 1 : 0, format.fixedPoint, format.fractionBits, true, true, 5, 300,
         2);
     ASSERT_EQ(master.PortNodes().size(), 1u) << BoardTest::Messages().join("\n").toStdString();

@@ -108,6 +108,7 @@ struct NetCase
     int port;
     int kind;
     bool client;
+    bool inProcess = false;
 };
 
 class NetworkDeviceTable : public testing::TestWithParam<NetCase>
@@ -121,6 +122,7 @@ TEST_P(NetworkDeviceTable, parses)
     EXPECT_EQ(d.port, GetParam().port);
     EXPECT_EQ(d.transportKind, GetParam().kind);
     EXPECT_EQ(d.client, GetParam().client);
+    EXPECT_EQ(d.inProcess, GetParam().inProcess);
 }
 
 INSTANTIATE_TEST_SUITE_P(BoardPortText, NetworkDeviceTable,
@@ -130,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(BoardPortText, NetworkDeviceTable,
         NetCase { "clientAsFourthField", "10.0.0.5#7000#tcp#Client", "10.0.0.5", 7000, 0, true },
         NetCase { "rawEthernet", "10.0.0.5#mac", "10.0.0.5", 52001, 2, false },
         NetCase {
-            "portOutOfRangeFallsToTheNext", "10.0.0.5#70000#6001", "10.0.0.5", 6001, 0, false }),
+            "portOutOfRangeFallsToTheNext", "10.0.0.5#70000#6001", "10.0.0.5", 6001, 0, false },
+        NetCase { "inProcessKeyword", "127.0.0.1#inprocess", "127.0.0.1", 52001, 0, false, true },
+        NetCase {
+            "inProcessAfterAPort", "127.0.0.1#6000#InProcess", "127.0.0.1", 6000, 0, false, true }),
     [](const testing::TestParamInfo<NetCase>& info) { return std::string(info.param.name); });
 
 TEST(BoardPortText, serialFieldsAndEmulationGroups)

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -51,6 +52,39 @@ TEST(SimGpioNode, describe_namesTheIOsInTableOrder)
     EXPECT_STREQ(board.GetIO(3)->name, "UDI1");
     EXPECT_STREQ(board.GetIO(4)->name, "UDO0");
 }
+
+struct KindCase
+{
+    const char* name;
+    int group; // position of the count among Init's nine, in table order
+    uint8_t kind;
+};
+
+class BoardIoKinds : public testing::TestWithParam<KindCase>
+{
+};
+
+// Init takes its counts in table order (AOI before AIV); each IO is named after its own kind.
+TEST_P(BoardIoKinds, ioIsNamedAfterItsKind)
+{
+    const KindCase& c = GetParam();
+    int counts[9] = {};
+    counts[c.group] = 2;
+    SimGpioNode board;
+    board.Init("b", counts[0], counts[1], counts[2], counts[3], counts[4], counts[5], counts[6],
+        counts[7], counts[8]);
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_NE(board.GetIO(n), nullptr);
+        EXPECT_EQ(board.GetIO(n)->kind, c.kind);
+        EXPECT_EQ(std::string(board.GetIO(n)->name), c.name + std::to_string(n));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SimGpioNode, BoardIoKinds,
+    testing::Values(KindCase { "DI", 0, 0 }, KindCase { "DO", 1, 1 }, KindCase { "AII", 2, 2 },
+        KindCase { "AOI", 3, 4 }, KindCase { "AIV", 4, 3 }, KindCase { "AOV", 5, 5 },
+        KindCase { "PC", 6, 6 }, KindCase { "UDI", 7, 7 }, KindCase { "UDO", 8, 8 }),
+    [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 Bytes IoWrite(uint8_t index, uint8_t enable)
 {

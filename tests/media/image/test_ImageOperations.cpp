@@ -2,9 +2,11 @@
 // the caller's buffers.
 #include "GuardedBuffer.h"
 #include "PageEndBuffer.h"
+#include "media/image/FrameReading.h"
 #include "media/image/ImageOperations.h"
 #include "media/image/PixelFormat.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <opencv2/imgproc.hpp>
@@ -347,16 +349,44 @@ INSTANTIATE_TEST_SUITE_P(Formats, EdgeDetect,
         EdgeCase { "RGB24", 4, 3, cv::COLOR_BGR2GRAY },
         EdgeCase { "RGB555", 6, 2, cv::COLOR_BGR5552GRAY },
         EdgeCase { "RGB565", 5, 2, cv::COLOR_BGR5652GRAY },
-        EdgeCase { "UYVY", 20, 2, cv::COLOR_YUV2GRAY_UYVY }, EdgeCase { "Y8", 28, 1, -1 }),
+        EdgeCase { "UYVY", 20, 2, cv::COLOR_YUV2GRAY_UYVY }, EdgeCase { "Y8", 28, 1, -1 },
+        // Codes with no layout known here are read as four channels, blue first.
+        EdgeCase { "invalidCode", 0, 4, cv::COLOR_BGRA2GRAY },
+        EdgeCase { "jpegCode", 30, 4, cv::COLOR_BGRA2GRAY },
+        EdgeCase { "unknownCode", 99, 4, cv::COLOR_BGRA2GRAY }),
     [](const testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
 
-TEST(EdgeDetectRefusal, formatsWithoutPackedGreyPathLeaveDestinationUntouched)
+class PlanarEdgeDetect : public testing::TestWithParam<int>
+{
+};
+
+// A planar 4:2:0 frame turns grey from its luma plane: the luma plane gets the edges of a Y8
+// frame of the same bytes, and the chroma becomes neutral, so the edge pixels show on black.
+TEST_P(PlanarEdgeDetect, lumaPlaneGetsTheEdgesAndChromaTurnsNeutral)
+{
+    const cv::Mat luma = BlockImage(48, 64, 1);
+    const Bytes chroma(64 * 48 / 2, 77);
+    Bytes frame = BytesOf(luma);
+    frame.insert(frame.end(), chroma.begin(), chroma.end());
+    GuardedBuffer dst(frame.size());
+    SimOLMO_ImgEdgeDetect(dst.data(), frame.data(), 64, 48, GetParam(), 30);
+    Bytes expected = BytesOf(ReferenceEdges(luma, -1, 30));
+    ASSERT_GT(std::count_if(expected.begin(), expected.end(), [](auto b) { return b != 0; }), 0);
+    expected.insert(expected.end(), chroma.size(), 128);
+    EXPECT_EQ(dst.contents(), expected);
+    EXPECT_TRUE(dst.intact());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PlanarEdgeDetect, testing::Values(18, 19, 22, 23),
+    [](const testing::TestParamInfo<int>& info) { return "code" + std::to_string(info.param); });
+
+TEST(EdgeDetectRefusal, badFramesLeaveDestinationUntouched)
 {
     const cv::Mat source = BlockImage(16, 16, 4);
-    for (int format : { 0, 17, 18, 19, 22, 29, 30, 99, -3 }) {
-        GuardedBuffer dst(16 * 16 * 4);
-        SimOLMO_ImgEdgeDetect(dst.data(), source.data, 16, 16, format, 30);
-        EXPECT_EQ(dst.contents(), Bytes(dst.size(), 0x5A)) << "format " << format;
+    {
+        GuardedBuffer dst(15 * 16 * 3 / 2);
+        SimOLMO_ImgEdgeDetect(dst.data(), source.data, 15, 16, 22, 30);
+        EXPECT_EQ(dst.contents(), Bytes(dst.size(), 0x5A)) << "a planar frame of odd width";
     }
     GuardedBuffer dst(16 * 16 * 4);
     SimOLMO_ImgEdgeDetect(dst.data(), nullptr, 16, 16, 1, 30);
@@ -449,7 +479,7 @@ TEST(ImageRandomCalls, stayWithinTheFramesDescribed)
     std::mt19937 rng(1231);
     auto pick
         = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-    const int formats[] = { 1, 3, 4, 5, 6, 11, 17, 20, 21, 28, 0, 18, 19, 22, 99, -1 };
+    const int formats[] = { 1, 3, 4, 5, 6, 7, 11, 17, 20, 21, 28, 0, 18, 19, 22, 99, -1, 29 };
     const float kernel[25] = { 0.1f, -0.2f, 0.3f, 0.5f, 1.0f, 0.1f, -0.2f, 0.3f, 0.5f, 1.0f, 0.1f,
         -0.2f, 0.3f, 0.5f, 1.0f, 0.1f, -0.2f, 0.3f, 0.5f, 1.0f, 0.1f, -0.2f, 0.3f, 0.5f, 1.0f };
     for (int i = 0; i < 3000; ++i) {
@@ -460,11 +490,15 @@ TEST(ImageRandomCalls, stayWithinTheFramesDescribed)
         SimOLMO_ResizeImage(src->data(), w, h, dst->data(), w2, h2, ch, pick(-1, 6));
         SimOLMO_FlipImage(src->data(), w, h, ch, pick(-2, 2));
         SimOLMO_RotateImage(src->data(), w, h, ch, pick(-1, 3));
-        const int format = formats[pick(0, 15)];
+        const int format = formats[pick(0, 17)];
+        // Edge detection reads frames by the frame rule, the filter by the channel count.
+        const std::int64_t edgeBytes = FrameReading::FrameBytes(w, h, format);
+        auto edgeImage = Frame(int(std::max<std::int64_t>(edgeBytes, 1)), 1, 1);
+        auto edgeOut = Frame(int(std::max<std::int64_t>(edgeBytes, 1)), 1, 1);
+        SimOLMO_ImgEdgeDetect(edgeOut->data(), edgeImage->data(), w, h, format, pick(-5, 200));
         const int channels = PixelFormat::ChannelCount(format);
         auto image = Frame(w, h, channels);
         auto out = Frame(w, h, channels);
-        SimOLMO_ImgEdgeDetect(out->data(), image->data(), w, h, format, pick(-5, 200));
         const int kernelSize = pick(-1, 5);
         SimOLMO_ImgCustomFilter(out->data(), image->data(), w, h, format, kernel, kernelSize);
     }

@@ -5,6 +5,7 @@
 #include "media/image/PixelFormat.h"
 #include "media/vision/FaceTracking.h"
 
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
@@ -83,6 +84,36 @@ TEST_F(FaceTracking, astronautFace_isFoundWhereOpenCvFindsIt)
         cv::LINE_8, 0);
     EXPECT_TRUE(out.intact());
     EXPECT_EQ(0, std::memcmp(out.data(), expected.data, size_t(w * h * 3)));
+}
+
+// A camera's NV12 frame: the face is found on the luma plane, as on a Y8 frame, and the
+// ellipse is drawn into the luma plane of the output copy.
+TEST_F(FaceTracking, nv12Frame_isReadFromItsLumaPlane)
+{
+    const int w = m_astronaut.cols, h = m_astronaut.rows;
+    cv::Mat grey;
+    cv::cvtColor(m_astronaut, grey, cv::COLOR_BGR2GRAY);
+    std::vector<uint8_t> frame(size_t(w * h * 3 / 2), 128);
+    std::memcpy(frame.data(), grey.data, size_t(w * h));
+    FaceTracker* tracker
+        = FaceTrackingInit(w, h, PixelFormat::NV12, VisionTestData::FrontalFace.c_str());
+    ASSERT_NE(tracker, nullptr);
+    GuardedBuffer out(frame.size());
+    float cx = -1, cy = -1, area = -1;
+    FaceTrackingProcess(tracker, frame.data(), out.data(), &cx, &cy, &area);
+    FaceTrackingClear(tracker);
+
+    const cv::Rect face = DirectLargestFace(grey);
+    ASSERT_GT(face.area(), 0);
+    EXPECT_FLOAT_EQ(cx, float((face.width * 0.5 + face.x) / w));
+    EXPECT_FLOAT_EQ(area, float(face.area()) / float(w * h));
+    cv::Mat expected = grey.clone();
+    cv::ellipse(expected, cv::Point(face.x + face.width / 2, face.y + face.height / 2),
+        cv::Size(face.width / 2, face.height / 2), 0, 0, 360, cv::Scalar(0, 255, 0, 255), 1,
+        cv::LINE_8, 0);
+    EXPECT_EQ(0, std::memcmp(out.data(), expected.data, size_t(w * h)));
+    EXPECT_EQ(out.data()[w * h], 128) << "the chroma is copied";
+    EXPECT_TRUE(out.intact());
 }
 
 TEST_F(FaceTracking, blankFrameAfterAFace_givesZeroAreaAndTheLastCorner)

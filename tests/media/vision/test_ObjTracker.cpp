@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 #include <string>
@@ -192,8 +193,60 @@ TEST(ObjTracker, nullHandles_doNothing)
     EXPECT_EQ(out.at<uchar>(0, 0), 9);
     EXPECT_EQ(ObjTrackingInit(nullptr, Width, Height, PixelFormat::Y8, 0.25f), nullptr);
     EXPECT_EQ(ObjTrackingInit(frame.data, 0, Height, PixelFormat::Y8, 0.25f), nullptr);
-    EXPECT_EQ(ObjTrackingInit(frame.data, Width, Height, PixelFormat::YUV420P, 0.25f), nullptr);
+    EXPECT_EQ(ObjTrackingInit(frame.data, Width - 1, Height, PixelFormat::NV12, 0.25f), nullptr)
+        << "a planar frame of odd width";
 }
+
+// A camera's planar frame of the picture: the luma plane, then chroma that the tracker does not
+// read.
+std::vector<uint8_t> PlanarFrame(const cv::Mat& luma)
+{
+    std::vector<uint8_t> frame(luma.total() * 3 / 2);
+    std::memcpy(frame.data(), luma.data, luma.total());
+    for (size_t i = luma.total(); i < frame.size(); ++i)
+        frame[i] = uint8_t(60 + i % 7 * 20);
+    return frame;
+}
+
+class PlanarTracking : public testing::TestWithParam<int>
+{
+};
+
+// The usual camera frames (NV12, YUV420P and their kin): tracked on their luma plane, with the
+// same boxes as Y8 frames of that plane; the output is the whole input frame with the box drawn
+// into its luma plane.
+TEST_P(PlanarTracking, followsTheLumaPlaneAsY8FramesDo)
+{
+    const std::vector<Step> reference = Track(8);
+    std::vector<uint8_t> first = PlanarFrame(FrameWithPatchAt(PatchCorner(0)));
+    ObjTracker* tracker = ObjTrackingInit(first.data(), Width, Height, GetParam(), 0.25f);
+    ASSERT_NE(tracker, nullptr);
+    GuardedBuffer out(first.size());
+    for (int i = 1; i <= 8; ++i) {
+        const cv::Mat luma = FrameWithPatchAt(PatchCorner(i));
+        const std::vector<uint8_t> in = PlanarFrame(luma);
+        int centre[2] = {};
+        int corners[4] = {};
+        ObjTrackingProcess(tracker, in.data(), out.data(), centre, corners);
+        const Step& step = reference[size_t(i - 1)];
+        ASSERT_EQ(std::vector<int>(corners, corners + 4),
+            std::vector<int>(step.corners, step.corners + 4))
+            << "frame " << i;
+        EXPECT_EQ(centre[0], step.centre[0]);
+        cv::Mat expected = luma.clone();
+        cv::rectangle(expected, step.box, cv::Scalar(0, 255, 0, 255), 1, cv::LINE_8, 0);
+        EXPECT_EQ(0, std::memcmp(out.data(), expected.data, luma.total())) << "frame " << i;
+        EXPECT_EQ(
+            0, std::memcmp(out.data() + luma.total(), in.data() + luma.total(), luma.total() / 2))
+            << "the chroma is copied";
+    }
+    EXPECT_TRUE(out.intact());
+    ObjTrackingClear(tracker);
+}
+
+INSTANTIATE_TEST_SUITE_P(ObjTracker, PlanarTracking,
+    testing::Values(PixelFormat::NV12, PixelFormat::YUV420P, PixelFormat::YV12, PixelFormat::NV21),
+    [](const testing::TestParamInfo<int>& info) { return "code" + std::to_string(info.param); });
 
 // Box sizes and frames that leave no room: the tracker stays inside the frame and never reads
 // a candidate that does not exist (AddressSanitizer builds check the reads).

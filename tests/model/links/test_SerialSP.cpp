@@ -71,9 +71,9 @@ TEST_F(SerialPort, beginAndEnd_reportOpeningAndClosing)
 {
     {
         SerialSP port("COM0");
-        port.begin(9600, 1, nullptr, true);
+        port.begin(9600, 1);
         EXPECT_TRUE(port.isOpen());
-        port.begin(9600, 1, "COM7", true); // reopens under the given name, which does not exist
+        port.begin(9600, 1, "COM7"); // reopens under the given name, which does not exist
         EXPECT_TRUE(port.isOpen()) << "the handle stays set when the port did not open";
     }
     const auto messages = MessageLog::Instance().Take();
@@ -86,38 +86,75 @@ TEST_F(SerialPort, beginAndEnd_reportOpeningAndClosing)
     EXPECT_EQ(messages[3].text, "SerialSP: Current serial port closed.");
 }
 
-TEST_F(SerialPort, slowOpening_doesNotHoldTheCaller)
+// Model code writes right after begin(): an opening that the serial layer finishes in time is
+// done, checked and reported when begin() returns.
+TEST_F(SerialPort, begin_returnsWithThePortOpenAndReported)
 {
     g_initDelayMs = 300;
-    {
-        SerialSP port("COM0");
-        const auto start = std::chrono::steady_clock::now();
-        port.begin(9600, 1);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
-        EXPECT_FALSE(port.isOpen()) << "closed until the port is there";
-        EXPECT_EQ(port.read(), -1);
-        std::this_thread::sleep_for(500ms);
-        EXPECT_TRUE(port.isOpen());
-        EXPECT_EQ(MessageLog::Instance().Count("SerialSP: Serial port COM0 opened."), 1);
-    }
-    const int closed = g_clears;
-    SerialSP abandoned("COM0");
-    abandoned.begin(9600, 1);
+    SerialSP port("COM0");
     const auto start = std::chrono::steady_clock::now();
-    abandoned.end();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
-    // The helper thread closes the abandoned port once its opening is done.
-    const auto bound = std::chrono::steady_clock::now() + 10s;
-    while (g_clears == closed && std::chrono::steady_clock::now() < bound)
-        std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(g_clears, closed + 1) << "the abandoned port is closed by its helper";
+    port.begin(9600, 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_EQ(MessageLog::Instance().Count("SerialSP: Serial port COM0 opened."), 1);
     g_initDelayMs = 0;
+    EXPECT_EQ(port.write(uint8_t('w')), 1);
+    port.flush();
+    EXPECT_EQ(PeerRead(), "w");
 }
+
+struct OverdueCase
+{
+    const char* name;
+    const char* port;
+    bool endAtOnce; // the caller gives the port up while the serial layer still retries
+    const char* lateMessage; // reported once the opening is done, or null
+    bool openLater;
+};
+
+class OverdueOpening : public SerialPort, public ::testing::WithParamInterface<OverdueCase>
+{
+};
+
+// A device the serial layer keeps retrying: begin() waits about 2 s, reports the port as not
+// accessible and returns; the opening finishes on its own.
+TEST_P(OverdueOpening, beginWaitsABoundedTime)
+{
+    const OverdueCase& c = GetParam();
+    g_initDelayMs = 2600;
+    const int clearsBefore = g_clears;
+    SerialSP port("COM0");
+    const auto start = std::chrono::steady_clock::now();
+    port.begin(9600, 1, c.port);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    g_initDelayMs = 0;
+    EXPECT_GE(waited, 1900ms);
+    EXPECT_LT(waited, 2500ms);
+    const std::string cannot = std::string("SerialSP: Cannot access serial port ") + c.port;
+    EXPECT_EQ(MessageLog::Instance().Count(cannot), 1);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(port.write(uint8_t('w')), -1);
+    if (c.endAtOnce)
+        port.end();
+    std::this_thread::sleep_for(1200ms); // the opening is done by now
+    const std::vector<Message> messages = MessageLog::Instance().Take();
+    ASSERT_EQ(messages.size(), c.lateMessage ? 2u : 1u);
+    if (c.lateMessage)
+        EXPECT_EQ(messages[1].text, c.lateMessage);
+    EXPECT_EQ(port.isOpen(), c.openLater);
+    if (c.endAtOnce)
+        EXPECT_EQ(g_clears, clearsBefore + 1) << "the abandoned port is closed by its helper";
+}
+
+INSTANTIATE_TEST_SUITE_P(SerialSP, OverdueOpening,
+    ::testing::Values(OverdueCase { "missingDevice", "COM7", false, nullptr, true },
+        OverdueCase { "lateDevice", "COM0", false, "SerialSP: Serial port COM0 opened.", true },
+        OverdueCase { "abandoned", "COM0", true, nullptr, false }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialPort, readWithNothingBuffered_returnsAtOnce)
 {
     SerialSP port("COM0");
-    port.begin(9600, 1, nullptr, true);
+    port.begin(9600, 1);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(port.read(), -1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
@@ -126,7 +163,7 @@ TEST_F(SerialPort, readWithNothingBuffered_returnsAtOnce)
 TEST_F(SerialPort, availablePeekAndRead_loseNoBytes)
 {
     SerialSP port("COM0");
-    port.begin(9600, 1, nullptr, true);
+    port.begin(9600, 1);
     EXPECT_EQ(port.available(), 0);
     PeerWrite("abc");
     EXPECT_EQ(port.available(), 3);
@@ -142,7 +179,7 @@ TEST_F(SerialPort, availablePeekAndRead_loseNoBytes)
 TEST_F(SerialPort, byteTakenByTheFurtherPollOfAvailable_isKeptForRead)
 {
     SerialSP port("COM0");
-    port.begin(9600, 1, nullptr, true);
+    port.begin(9600, 1);
     ASSERT_EQ(port.available(), 0);
     // The terminal delivers between the port's own poll and the further one; either way, no
     // byte that arrived may go missing.
@@ -160,7 +197,7 @@ TEST_F(SerialPort, byteTakenByTheFurtherPollOfAvailable_isKeptForRead)
 TEST_F(SerialPort, writeOf300_sends256AndKeeps44UntilFlush)
 {
     SerialSP port("COM0");
-    port.begin(9600, 1, nullptr, true);
+    port.begin(9600, 1);
     std::vector<uint8_t> data(300);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = uint8_t(i);
@@ -176,7 +213,7 @@ TEST_F(SerialPort, writeOf300_sends256AndKeeps44UntilFlush)
 TEST_F(SerialPort, endDropsBufferedBytes)
 {
     SerialSP port("COM0");
-    port.begin(9600, 1, nullptr, true);
+    port.begin(9600, 1);
     EXPECT_EQ(port.write(uint8_t('z')), 1);
     port.end();
     EXPECT_TRUE(PeerRead().empty());
@@ -186,7 +223,7 @@ TEST_F(SerialPort, endDropsBufferedBytes)
 TEST_F(SerialPort, refusedSend_isNotCountedAsWritten)
 {
     SerialSP port("COM0");
-    port.begin(9600, 1, nullptr, true);
+    port.begin(9600, 1);
     std::vector<uint8_t> data(256, 'q');
     g_sendLimit = 100; // partial sends are repeated until everything went
     EXPECT_EQ(port.write(data.data(), 256), 256);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
 
 using namespace linktest;
@@ -184,6 +185,57 @@ TEST_P(LinkPair, quietHealthyLink_isNotDeclaredFailed)
     EXPECT_EQ(ReadWithin(*b, in, sizeof in), 2);
 }
 
+// B's second frame follows while A's first received frame still waits for its reader, and A
+// queues a frame of its own meanwhile: every frame arrives, each side once and in order.
+TEST_P(LinkPair, frameQueuedWhileAReceivedFrameWaits_noFrameIsLost)
+{
+    Start(true, true);
+    const uint8_t b1[6] = { 1, 2, 3, 4, 5, 6 }, b2[6] = { 11, 12, 13, 14, 15, 16 };
+    const uint8_t a1[6] = { 21, 22, 23, 24, 25, 26 };
+    ASSERT_EQ(b->WriteData(b1, 6), 10);
+    ASSERT_EQ(b->WriteData(b2, 6), 10) << "B1 got its verdict";
+    ASSERT_EQ(a->WriteData(a1, 6), 10);
+    std::this_thread::sleep_for(50ms);
+    uint8_t in[64] = {};
+    ASSERT_EQ(ReadWithin(*a, in, sizeof in), 6);
+    EXPECT_EQ(0, std::memcmp(in, b1, 6));
+    ASSERT_EQ(ReadWithin(*a, in, sizeof in), 6) << "B2 must not be lost";
+    EXPECT_EQ(0, std::memcmp(in, b2, 6));
+    ASSERT_EQ(ReadWithin(*b, in, sizeof in), 6);
+    EXPECT_EQ(0, std::memcmp(in, a1, 6));
+    // Both sides settled their last frame: the next write goes out without waiting.
+    ASSERT_EQ(a->WriteData(a1, 6), 10);
+    ASSERT_EQ(ReadWithin(*b, in, sizeof in), 6);
+    EXPECT_TRUE(MessageLog::Instance().Take().empty());
+}
+
+// Each side writes, then reads, in its own thread as model code on two machines would: the
+// frames meet on the way, every frame arrives once, and neither side waits out a verdict.
+TEST_P(LinkPair, framesWrittenByBothSidesAtOnce_crossWithoutTimeouts)
+{
+    Start(true, true);
+    const auto start = std::chrono::steady_clock::now();
+    auto exchange = [](FdDevice* self, uint8_t mine, uint8_t theirs, std::string* fault) {
+        for (int round = 0; round < 20 && fault->empty(); ++round) {
+            const uint8_t out[3] = { mine, 0, uint8_t(round) };
+            uint8_t in[64] = {};
+            if (self->WriteData(out, 3) != 7)
+                *fault = "write " + std::to_string(round);
+            else if (ReadWithin(*self, in, sizeof in) != 3 || in[0] != theirs
+                || in[2] != uint8_t(round))
+                *fault = "read " + std::to_string(round);
+        }
+    };
+    std::string faultA, faultB;
+    std::thread sideB(exchange, b.get(), uint8_t(7), uint8_t(1), &faultB);
+    exchange(a.get(), 1, 7, &faultA);
+    sideB.join();
+    EXPECT_EQ(faultA, "");
+    EXPECT_EQ(faultB, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+    EXPECT_TRUE(MessageLog::Instance().Take().empty());
+}
+
 TEST_P(LinkPair, destroyedWithFramesInFlight_endsCleanly)
 {
     Start(true, true);
@@ -311,6 +363,55 @@ TEST_F(RawPeer, rejectedVerdict_sendsTheLastFrameAgain)
     ASSERT_EQ(again.size(), 5u);
     EXPECT_EQ(again[3], 5);
     EXPECT_EQ(again[4], 6);
+}
+
+// With no receive requested (sync mode) the link waits for the verdict on its own; the peer's
+// answer is a data frame whose code byte carries the verdict, and the frame must stay whole.
+TEST_F(RawPeer, verdictOnADataFrame_leavesTheFrameForTheReader)
+{
+    device->Initialize(2, true, 0, true, false, true);
+    device->EnableSend(16);
+    device->EnableReceive(16);
+    device->EnableSyncMode(true);
+    ASSERT_TRUE(WaitConnected(*device));
+    const uint8_t out[2] = { 5, 6 };
+    ASSERT_EQ(device->WriteData(out, 2), 6);
+    ASSERT_EQ(PeerRead(100ms).size(), 6u);
+    PeerWrite({ 'u', 3, 0, 6, 1, 2, 3 });
+    ASSERT_EQ(device->WriteData(out, 2), 6) << "the verdict settled the first frame";
+    uint8_t in[16] = {};
+    ASSERT_EQ(ReadWithin(*device, in, sizeof in), 3);
+    EXPECT_EQ(0, std::memcmp(in, "\x01\x02\x03", 3));
+    const std::vector<uint8_t> second = PeerRead(100ms);
+    ASSERT_GE(second.size(), 6u);
+    EXPECT_EQ(second[0], 't') << "sent before the peer's frame was received";
+    EXPECT_TRUE(MessageLog::Instance().Take().empty());
+}
+
+TEST_F(RawPeer, blockingReadOnAQuietPeer_timesOutWithTheFailedReceiveMarker)
+{
+    device->Initialize(2, true, 0, true, true, true);
+    device->EnableReceive(16);
+    ASSERT_TRUE(WaitConnected(*device));
+    uint8_t in[16] = {};
+    const auto start = std::chrono::steady_clock::now();
+    const int r = device->ReadData(in, sizeof in);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r, -4) << "minus the header size marks the failed receive";
+    EXPECT_GE(waited, 1900ms);
+    EXPECT_LT(waited, 4000ms);
+    const std::vector<Message> messages = MessageLog::Instance().Take();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "iodevice: data recv timeout");
+    EXPECT_EQ(messages[0].level, 2);
+    for (int i = 0; i < 500 && device->opens.load() < 2; ++i)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(device->opens.load(), 2) << "device state 1 reopens the link";
+    // The link works again: a frame from the peer reaches the next blocking read.
+    ASSERT_TRUE(WaitConnected(*device));
+    PeerWrite({ 't', 2, 0, 3, 1, 2 });
+    EXPECT_EQ(device->ReadData(in, sizeof in), 2);
+    EXPECT_EQ(in[0], 1);
 }
 
 TEST_F(RawPeer, missingDevice_isReopenedAtABoundedRate)

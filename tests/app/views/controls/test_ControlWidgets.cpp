@@ -254,6 +254,44 @@ TEST_F(Slider, resetWritesTheInitialValue)
     EXPECT_EQ(Child<QSlider>(&control, "slider")->value(), 13);
 }
 
+// The value field shows a slider position's value rounded to the places its step and minimum
+// show: the example's force (-5 to 5 by 0.1) reads 0 at its default and -0.1 one step below.
+struct ShownCase
+{
+    const char* name;
+    float minimum, maximum, step, initial;
+    int position; // -1: as built
+    const char* shown;
+};
+
+class SliderShownValue : public testing::TestWithParam<ShownCase>
+{
+};
+
+TEST_P(SliderShownValue, isRoundedForReading)
+{
+    const ShownCase& c = GetParam();
+    UI_PNL_ITEM_STRUCT item = MakeItem(54, 3);
+    ControlData record(&item, MakeRun());
+    record.SetSliderData(c.minimum, c.maximum, c.step, c.initial);
+    SliderControl control(&record, nullptr);
+    if (c.position >= 0)
+        control.findChild<QSlider*>("slider")->setValue(c.position);
+    EXPECT_EQ(control.findChild<QLineEdit*>("value")->text(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sliders, SliderShownValue,
+    testing::Values(ShownCase { "forceAtDefault", -5, 5, 0.1f, 0, -1, "0" },
+        ShownCase { "forceOneStepDown", -5, 5, 0.1f, 0, 49, "-0.1" },
+        ShownCase { "forceOneStepUp", -5, 5, 0.1f, 0, 51, "0.1" },
+        ShownCase { "forceAtBottom", -5, 5, 0.1f, 0, 0, "-5" },
+        ShownCase { "tenthsFromZero", 0, 1, 0.1f, 0, 3, "0.3" },
+        ShownCase { "quarters", 0, 5, 0.25f, 0, 7, "1.75" },
+        ShownCase { "minimumWithMorePlaces", 0.05f, 1, 0.1f, 0.05f, 2, "0.25" },
+        ShownCase { "smallSteps", 0, 1e-5f, 1e-6f, 0, 3, "3e-06" },
+        ShownCase { "wholeSteps", -10, 10, 2, 0, 3, "-4" }),
+    [](const testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
+
 struct PageCase
 {
     const char* name;

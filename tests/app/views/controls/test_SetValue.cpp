@@ -58,7 +58,15 @@ INSTANTIATE_TEST_SUITE_P(Lines, SetValueText,
         ParseCase { "emptyFieldsDropped", { 3, 4 }, ",2,,3,,7.5,", true, { { 11, 7.5 } } },
         ParseCase { "exponentValue", { 2 }, "1,1e3", true, { { 1, 1000.0 } } },
         ParseCase { "valueNotANumberIsZero", { 2 }, "1,abc", true, { { 1, 0.0 } } },
-        ParseCase { "indexNotANumberIsZero", { 2 }, "x,4", true, { { 0, 4.0 } } },
+        // An index that is not a whole number spoils the line instead of addressing element 0.
+        ParseCase { "indexNotANumber", { 2 }, "x,4", false, {} },
+        ParseCase { "indexWithFraction", { 2 }, "1.5,0.2", false, {} },
+        ParseCase { "indexWithLargeFraction", { 2 }, "1.9,0.4", false, {} },
+        ParseCase { "indexOfLetters", { 2 }, "abc,0.3", false, {} },
+        ParseCase { "secondIndexWithFraction", { 3, 4 }, "1,0.5,2", false, {} },
+        ParseCase { "indexInfinite", { 2 }, "inf,1", false, {} },
+        ParseCase { "wholeIndexWithPoint", { 2 }, "1.0,0.2", true, { { 1, 0.2 } } },
+        ParseCase { "wholeIndexWithSign", { 2 }, "+1,0.2", true, { { 1, 0.2 } } },
         ParseCase { "commaDecimalIsNotAccepted", { 2 }, "1,2,5", false, {} },
         ParseCase { "indexAtSize", { 3, 4 }, "3,0,1", false, {} },
         ParseCase { "secondIndexAtSize", { 3, 4 }, "0,4,1", false, {} },
@@ -170,6 +178,35 @@ TEST_F(SetValueControl, setWritesEveryLineAtItsPositionAndNothingElse)
     EXPECT_EQ(m_array.At<float>(1), 0.0f);
     EXPECT_EQ(m_record->m_value, 0.0f) << "the record's current value stays";
     EXPECT_TRUE(m_array.GuardsUntouched());
+}
+
+// The example's offsets entry (one dimension of two): a fractional or non-numeric index disables
+// "Set", so nothing reaches element 0; the box says what a line looks like.
+TEST_F(SetValueControl, fractionalIndexWritesNothingAndTheFormIsShown)
+{
+    Make(3, { 1, 2 });
+    EXPECT_EQ(Text()->placeholderText(), "index,value");
+    EXPECT_EQ(Text()->toolTip(), "One element per line: index,value\nindex from 0 to 1");
+    for (const char* line : { "1.5,0.2", "1.9,0.4", "abc,0.3" }) {
+        Type(line);
+        EXPECT_FALSE(Set()->isEnabled()) << line;
+        ClickSet();
+    }
+    EXPECT_EQ(m_array.At<float>(0), 0.0f);
+    EXPECT_EQ(m_array.At<float>(1), 0.0f);
+    Type("1,0.4");
+    ASSERT_TRUE(Set()->isEnabled());
+    ClickSet();
+    EXPECT_EQ(m_array.At<float>(1), 0.4f);
+    EXPECT_EQ(m_array.At<float>(0), 0.0f);
+}
+
+TEST_F(SetValueControl, lineFormNamesEveryIndex)
+{
+    Make(3, { 2, 3, 4 });
+    EXPECT_EQ(Text()->placeholderText(), "index1,index2,value");
+    EXPECT_EQ(Text()->toolTip(),
+        "One element per line: index1,index2,value\nindex1 from 0 to 2, index2 from 0 to 3");
 }
 
 TEST_F(SetValueControl, lastElementIsWrittenInsideTheArray)

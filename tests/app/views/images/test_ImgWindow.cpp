@@ -143,6 +143,39 @@ TEST_F(ImageFixture, bufferTooSmallForTheImageIsNotBound)
     EXPECT_EQ(m_window->InputBlock(), nullptr) << "a width below 1 binds nothing";
 }
 
+// The data size of an image item against the image it shows: 1 or less is the file's default
+// and declares nothing (the image's own size is the buffer); above 1 it must hold the image.
+struct DataSizeCase
+{
+    const char* name;
+    int dataSize;
+    bool bound;
+};
+
+class ImageDataSize : public ImageFixture, public testing::WithParamInterface<DataSizeCase>
+{
+};
+
+TEST_P(ImageDataSize, bindsUnlessADeclaredSizeIsTooSmall)
+{
+    m_item = ImageItem(100, 50, 2, false, false); // 15000 bytes
+    m_item.data_size = GetParam().dataSize;
+    m_window = std::make_unique<ImgWindow>(&m_item, "Image", nullptr);
+    std::vector<unsigned char> buffer(100 * 3 * 50, 0xAB);
+    std::fill(std::begin(m_block.keys), std::end(m_block.keys), 7);
+    m_window->SetData(buffer.data(), &m_block);
+    EXPECT_EQ(m_window->Image()->BoundImage() != nullptr, GetParam().bound);
+    EXPECT_EQ(m_window->InputBlock() != nullptr, GetParam().bound);
+    EXPECT_EQ(m_block.keys[0], GetParam().bound ? 0 : 7) << "cleared only when bound";
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ImageDataSize,
+    testing::Values(DataSizeCase { "fileDefaultOne", 1, true }, DataSizeCase { "zero", 0, true },
+        DataSizeCase { "negative", -4, true }, DataSizeCase { "exactSize", 15000, true },
+        DataSizeCase { "larger", 20000, true }, DataSizeCase { "oneByteShort", 14999, false },
+        DataSizeCase { "two", 2, false }),
+    [](const testing::TestParamInfo<DataSizeCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ImageFixture, bindingClearsTheInputBlock)
 {
     Build(4, 4, 0);

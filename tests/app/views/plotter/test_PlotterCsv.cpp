@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -56,6 +57,41 @@ TEST(PlotterCsvExport, goldenFile)
         "1600000,3.000000000,20.000000000,,\n"
         "2000000,3.000000000,30.000000000,,\n");
 }
+
+// The header takes each channel's name and units (its third and fourth texts), as its legend
+// entry does, whatever the first text holds.
+struct HeaderCase
+{
+    const char* name;
+    const char* firstText;
+    const char* units;
+    const char* heading;
+};
+
+class PlotterCsvHeader : public testing::TestWithParam<HeaderCase>
+{
+};
+
+TEST_P(PlotterCsvHeader, takesTheChannelsUnits)
+{
+    SIM_PANEL_PARAM para;
+    para.plot_points = 8;
+    para.plot_step = 1000;
+    PlotData channel(para, 1);
+    channel.Initialize(1, GetParam().firstText, "plot", "x", GetParam().units, 2, 0, 0);
+    FeedValues(channel, 1000, { 1, 2 });
+    QString error;
+    QList<QStringList*> rows = PlotterCsvRows::Build({ &channel }, 0, 1000, 1000, &error);
+    ASSERT_FALSE(rows.isEmpty()) << qPrintable(error);
+    EXPECT_EQ(*rows.first(), (QStringList { "time", GetParam().heading }));
+    CSVFileIO::Clear(rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, PlotterCsvHeader,
+    testing::Values(HeaderCase { "firstTextDiffers", "N", "kN", "x(kN)" },
+        HeaderCase { "firstTextWithoutUnits", "plot", "", "x" },
+        HeaderCase { "unitsWithoutFirstText", "", "m/s", "x(m/s)" }),
+    [](const testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 TEST(PlotterCsvRows, rangeOfHalfASecondAt100us_has5001Rows)
 {

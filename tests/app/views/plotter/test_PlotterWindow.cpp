@@ -4,6 +4,7 @@
 #include "app/views/plotter/PlotterView.h"
 #include "app/views/plotter/PlotterWindow.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGraphicsPathItem>
@@ -181,6 +182,28 @@ TEST_F(WindowFixture, zcdSyncSetsEveryChannelsFlag)
     EXPECT_EQ(channels[1]->m_zcdSync.load(), 0);
 }
 
+// A re-run empties the channels (clearing their sync flags) and then resets the windows: a
+// checked "Sync. With Zcd" holds for the new run too.
+TEST_F(WindowFixture, zcdSyncHoldsAcrossARerun)
+{
+    Make(2);
+    QAction* zcd = window->ZcdSyncAction();
+    ASSERT_NE(zcd, nullptr);
+    zcd->trigger();
+    ASSERT_TRUE(zcd->isChecked());
+    for (auto& channel : channels) {
+        channel->ResetData();
+        EXPECT_EQ(channel->m_zcdSync.load(), 0);
+    }
+    window->ResetPlots();
+    EXPECT_TRUE(zcd->isChecked());
+    EXPECT_EQ(channels[0]->m_zcdSync.load(), 1);
+    EXPECT_EQ(channels[1]->m_zcdSync.load(), 1);
+    zcd->trigger();
+    window->ResetPlots();
+    EXPECT_EQ(channels[0]->m_zcdSync.load(), 0);
+}
+
 TEST_F(WindowFixture, menuHoldsTheActionsInOrder)
 {
     Make(1);
@@ -190,6 +213,14 @@ TEST_F(WindowFixture, menuHoldsTheActionsInOrder)
     EXPECT_EQ(texts,
         (QStringList { "Split Channels", "Sync. With Zcd", "-", "Zoom Horizontal", "Zoom Vertical",
             "Reset Zoom", "-", "Save To Image File", "Export To CSV File" }));
+    // The five switches show their icons; the two file actions have none.
+    QStringList withIcons;
+    for (QAction* action : window->GetMenu()->actions())
+        if (!action->icon().isNull())
+            withIcons << action->text();
+    EXPECT_EQ(withIcons,
+        (QStringList { "Split Channels", "Sync. With Zcd", "Zoom Horizontal", "Zoom Vertical",
+            "Reset Zoom" }));
 }
 
 TEST_F(WindowFixture, timerDrawsCurvesFromTheRings)

@@ -1,8 +1,10 @@
+#include "CoreTestSupport.h"
 #include "app/core/UiPnlData.h"
 #include "app/views/tables/TableWgt.h"
 #include "app/views/tables/TableWidget.h"
 #include "app/views/tables/TableWindow.h"
 #include "app/views/tables/TableWndDlg.h"
+#include "platform/Console.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -292,14 +294,23 @@ TEST_F(TableDialogFixture, sameDimensionsAreRefusedButIndicesApply)
     dialog.cb_ydim->setCurrentIndex(0);
     dialog.eb_idx[0]->setText("3");
     QString warning;
-    QTimer::singleShot(0, [&warning] {
+    bool warningIcon = false;
+    QTimer::singleShot(0, [&warning, &warningIcon] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         warning = box->windowTitle() + ": " + box->text();
+        warningIcon = box->icon() == QMessageBox::Warning;
         box->accept();
     });
+    QStringList console; // the box also goes to the standard error stream
+    QorvPlatform::SetConsoleSinkForTests([&console](const QString& line) { console << line; });
+    SetCriticalBoxHandler({}); // the real box, answered above
     dialog.on_buttonBox_accepted();
+    CoreTest::UseLoggingBoxes();
+    QorvPlatform::SetConsoleSinkForTests({});
     EXPECT_EQ(warning, "QORV: X and Y dimensions cannot be same");
+    EXPECT_TRUE(warningIcon);
+    EXPECT_EQ(console, QStringList { warning });
     EXPECT_EQ(dialog.XDim(), 1);
     EXPECT_EQ(dialog.YDim(), 2);
     EXPECT_EQ(m_indices[0], 3);

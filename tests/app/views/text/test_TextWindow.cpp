@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -63,15 +65,67 @@ TEST_F(TextFixture, incomingLineIsShownOnceAndHandedBack)
         << "bytes are Latin-1";
 }
 
-TEST_F(TextFixture, incomingWithoutZeroByteStopsAtTheBufferEnd)
+TEST_F(TextFixture, incomingWithoutZeroByteStopsAtTheDeclaredEnd)
 {
-    Build(56, true, true, 16); // the declared buffer is 16 bytes
+    m_item = TextItem(56, true, true, 16);
+    m_item.data_size = 16; // the declared buffer is 16 bytes
+    m_window = std::make_unique<TextWindow>(&m_item, "Text", nullptr);
+    m_text = m_window->Terminal();
     char in[32];
     std::memset(in, 'x', sizeof(in));
     in[16] = 'Z'; // past the declared end
     m_window->SetData(in, m_out);
     m_window->UpdateWindow();
     EXPECT_EQ(Display(), ">" + QString(16, 'x'));
+}
+
+// How far incoming text is read: the declared data size when the file gives one above 1, else
+// up to the zero byte within TextWgt::kIncomingBound or the outgoing size, the larger.
+struct LimitCase
+{
+    const char* name;
+    int dataSize;
+    QVector<int32_t> idata;
+    int incomingLimit;
+    int maxLength;
+};
+
+class TextLimits : public testing::TestWithParam<LimitCase>
+{
+};
+
+TEST_P(TextLimits, followTheDeclaredSizeOrTheBound)
+{
+    UI_PNL_ITEM_STRUCT item = TextItem(56, true, true, 0);
+    item.idata = GetParam().idata;
+    item.data_size = GetParam().dataSize;
+    TextWindow window(&item, "Text", nullptr);
+    EXPECT_EQ(window.Terminal()->IncomingLimit(), GetParam().incomingLimit);
+    EXPECT_EQ(window.Terminal()->MaxLength(), GetParam().maxLength);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, TextLimits,
+    testing::Values(LimitCase { "defaultSizeSmallOutgoing", 1, { 1, 1, 64 }, 4096, 63 },
+        LimitCase { "zeroSize", 0, { 1, 1, 16 }, 4096, 15 },
+        LimitCase { "defaultSizeLargeOutgoing", 1, { 1, 1, 10000 }, 10000, 9999 },
+        LimitCase { "displayWithoutOutgoingSize", 1, { 1 }, 4096, 0 },
+        LimitCase { "declaredSize", 200, { 1, 1, 64 }, 200, 63 },
+        LimitCase { "declaredSmallerThanOutgoing", 8, { 1, 1, 64 }, 8, 7 }),
+    [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TextFixture, displayBlockWithDefaultSizesShowsWholeLines)
+{
+    m_item = TextItem(109, true, false, 0);
+    m_item.idata = { 1 }; // show incoming; nothing else given
+    m_item.data_size = 1;
+    m_window = std::make_unique<TextWindow>(&m_item, "Text", nullptr);
+    m_text = m_window->Terminal();
+    std::vector<char> in(200, 'y');
+    in.back() = 0;
+    m_window->SetData(in.data(), nullptr);
+    m_window->UpdateWindow();
+    EXPECT_EQ(Display(), ">" + QString(199, 'y'));
+    EXPECT_EQ(in[0], 0);
 }
 
 TEST_F(TextFixture, sendingWritesLatinOneWithZeroByte)
