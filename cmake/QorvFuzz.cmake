@@ -1,8 +1,12 @@
 # libFuzzer targets for the parsers of outside input.
 #
 # qorv_add_fuzz(NAME <name> SOURCES <fuzz entry and the code it reaches>... CORPUS <seed folder>
-#               [INCLUDE_TARGETS <imported targets for includes>...] [LINK <libraries>...]
+#               [LOGIC] [INCLUDE_TARGETS <imported targets for includes>...] [LINK <libraries>...]
 #               [RUNS <n> | SECONDS <s>])
+#
+# LOGIC takes the Qt-free logic library (qorv_logic: the logic/ folders of app/ and the thread
+# hand-over) with Qt Core: the replay program links it, the libFuzzer program compiles its
+# sources with the fuzzer's instrumentation.
 #
 # The entry point is LLVMFuzzerTestOneInput (and, optionally, LLVMFuzzerInitialize). Two programs
 # come out of it:
@@ -29,8 +33,18 @@ if(QORV_FUZZ_CLANGXX AND NOT DEFINED QORV_FUZZ_WORKS)
 endif()
 
 function(qorv_add_fuzz)
-  cmake_parse_arguments(A "" "NAME;CORPUS;RUNS;SECONDS" "SOURCES;INCLUDE_TARGETS;LINK" ${ARGN})
+  cmake_parse_arguments(A "LOGIC" "NAME;CORPUS;RUNS;SECONDS" "SOURCES;INCLUDE_TARGETS;LINK" ${ARGN})
+  set(instrumented ${A_SOURCES})
+  if(A_LOGIC)
+    # Its C++ sources as written, without the moc's generated file.
+    list(APPEND instrumented
+      "$<FILTER:$<FILTER:$<TARGET_PROPERTY:qorv_logic,SOURCES>,INCLUDE,\\.cpp$>,EXCLUDE,_autogen/>")
+    list(APPEND A_INCLUDE_TARGETS Qt5::Core)
+  endif()
   add_executable(${A_NAME}_replay ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayCorpus.cpp)
+  if(A_LOGIC)
+    target_link_libraries(${A_NAME}_replay PRIVATE qorv_logic)
+  endif()
   target_include_directories(${A_NAME}_replay PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${A_NAME}_replay PRIVATE -Wall -Wextra)
   target_link_libraries(${A_NAME}_replay PRIVATE ${A_INCLUDE_TARGETS} ${A_LINK})
@@ -53,8 +67,8 @@ function(qorv_add_fuzz)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz
     COMMAND ${QORV_FUZZ_CLANGXX} -std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined
-            -fno-sanitize-recover=undefined -fno-omit-frame-pointer ${includes} ${A_SOURCES} ${links} ${A_LINK} -o ${output}
-    DEPENDS ${A_SOURCES}
+            -fno-sanitize-recover=undefined -fno-omit-frame-pointer ${includes} ${instrumented} ${links} ${A_LINK} -o ${output}
+    DEPENDS ${instrumented}
     COMMAND_EXPAND_LISTS VERBATIM
     COMMENT "Building libFuzzer program ${A_NAME} with clang")
   add_custom_target(${A_NAME} ALL DEPENDS ${output})

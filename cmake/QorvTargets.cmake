@@ -62,11 +62,13 @@ endfunction()
 # One GoogleTest executable, registered with CTest as one test per test case.
 # SERIAL tests (model thread, fixed ports) share one resource lock so `ctest -j` keeps them apart.
 # QT_MAIN links the suite's one Qt test main (tests/support/QtTestMain.cpp), which makes the
-# process's QApplication; it needs the application foundation (qorv_core) among the LIBS.
+# process's QApplication (Qt Widgets); it needs the application foundation (qorv_core) among the
+# LIBS.
 function(qorv_add_test)
   cmake_parse_arguments(A "SERIAL;XVFB;QT_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(A_QT_MAIN)
     list(APPEND A_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+    list(APPEND A_LIBS Qt5::Widgets)
   endif()
   add_executable(${A_NAME} ${A_SOURCES})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)

@@ -6,8 +6,8 @@
 #include "app/bridge/ModelBridge.h"
 #include "app/core/ConfigIOFileIO.h"
 #include "app/core/DataSingleton.h"
+#include "app/core/SimFeatureParam.h"
 #include "app/core/SimHwData.h"
-#include "app/startup/SimFeatureParam.h"
 #include "io/board/SimGPIO.h"
 
 #include <QCoreApplication>

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 
-class DeviceServices;
+class DeviceHub;
 class PanelViews;
 class RunClock;
 class RunHooks;
+struct SIM_DATA_BASE_STRUCT;
 
 // What the model bridge's callbacks reach of the application: the run parameters they read, the
-// run clock, the panel views (plot channels and view windows), the device services and the run
-// hooks. The main window owns one and fills it before the model thread starts.
+// run clock, the panel views (plot channels and view windows), the device hub, the run hooks and
+// the simulation database. The main window owns one and fills it before the model thread starts.
 //
 // Threads: the fields are written on the GUI thread before the context is attached and never
 // change while it is attached; the model thread and the GUI thread only read them. The objects
@@ -22,8 +24,11 @@ struct BridgeContext
     QString projectFolder; // the main window's, for image files that moved with the project
     RunClock* clock = nullptr;
     PanelViews* views = nullptr;
-    DeviceServices* devices = nullptr;
+    DeviceHub* devices = nullptr; // the device services (app/devices/), or a test's double
     RunHooks* hooks = nullptr;
+    // The records of "sim_db.dat", loaded before the model thread starts and not changed while
+    // it runs; the database callbacks search it without a lock.
+    const QList<SIM_DATA_BASE_STRUCT*>* dataBase = nullptr;
 };
 
 // The one context the callbacks use, an atomic pointer: set before the model thread starts and

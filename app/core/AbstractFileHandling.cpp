@@ -2,18 +2,19 @@
 
 #include "app/core/CriticalBox.h"
 #include "app/core/EncodeDecodeData.h"
-#include "app/core/ErrorListDlg.h"
+#include "app/core/ErrorList.h"
 #include "app/core/ProjectFileLimits.h"
 #include "app/core/ProjectFileRead.h"
 #include "platform/Assets.h"
 
+#include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <memory>
 
-AbstractFileHandling::AbstractFileHandling(const QString&, ErrorListDlg* errorList, bool quiet,
+AbstractFileHandling::AbstractFileHandling(const QString&, ErrorList* errorList, bool quiet,
     bool scrambleOnWrite, bool unscrambleOnRead, int scrambleKind, QObject* parent)
     : QObject(parent)
     , m_errorList(errorList)
@@ -198,7 +199,7 @@ bool AbstractFileHandling::WriteDocument(const QString& path, const QString& tit
 void AbstractFileHandling::ReportFailure(const QString& message, const QString& title)
 {
     if (m_errorList)
-        m_errorList->AddError(ErrorListDlg::kError, message);
+        m_errorList->AddError(ErrorList::kError, message);
     if (!m_quiet)
         ShowCriticalBox(nullptr, title, message);
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-class ErrorListDlg;
+class ErrorList;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 
@@ -22,7 +22,7 @@ class AbstractFileHandling : public QObject
 {
     Q_OBJECT
 public:
-    AbstractFileHandling(const QString& fileName, ErrorListDlg* errorList, bool quiet,
+    AbstractFileHandling(const QString& fileName, ErrorList* errorList, bool quiet,
         bool scrambleOnWrite, bool unscrambleOnRead, int scrambleKind, QObject* parent);
     ~AbstractFileHandling() override;
 
@@ -60,7 +60,7 @@ protected:
     void SetDocumentLimit(int64_t maxBytes) { m_documentLimit = maxBytes; }
 
 private:
-    ErrorListDlg* m_errorList = nullptr;
+    ErrorList* m_errorList = nullptr;
     bool m_quiet = false;
     int m_scrambleKind = 0;
     QFile m_file;

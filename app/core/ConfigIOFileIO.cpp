@@ -140,7 +140,7 @@ void WriteTargetIo(QXmlStreamWriter& xml, const TARGET_IO& tio)
 } // namespace
 
 ConfigIOFileIO::ConfigIOFileIO(
-    const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent)
+    const QString& fileName, ErrorList* errorList, bool quiet, QObject* parent)
     : AbstractFileHandling(fileName, errorList, quiet, true, true, 0, parent)
 {
     SetDocumentLimit(ProjectFileLimits::kIoBytes);

@@ -14,7 +14,7 @@ public:
     static constexpr const char* kRootElement = "simio_data";
 
     ConfigIOFileIO(
-        const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent = nullptr);
+        const QString& fileName, ErrorList* errorList, bool quiet, QObject* parent = nullptr);
 
     // A new record, or null when the file cannot be opened or holds an XML error.
     SIM_HW_STRUCT* Load(const QString& path, const QString& title);

@@ -171,7 +171,7 @@ void WriteOtherBlock(QXmlStreamWriter& xml, const UI_PNL_OTH_BLK_STRUCT& block)
 } // namespace
 
 ConfigUIPnlFileIO::ConfigUIPnlFileIO(
-    const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent)
+    const QString& fileName, ErrorList* errorList, bool quiet, QObject* parent)
     : AbstractFileHandling(fileName, errorList, quiet, true, true, 0, parent)
 {
 }

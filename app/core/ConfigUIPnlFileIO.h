@@ -14,7 +14,7 @@ public:
     static constexpr const char* kRootElement = "simpnl_data";
 
     ConfigUIPnlFileIO(
-        const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent = nullptr);
+        const QString& fileName, ErrorList* errorList, bool quiet, QObject* parent = nullptr);
 
     // A new tree, or null when the file cannot be opened or holds an XML error (nothing of a
     // partial tree survives).

@@ -2,16 +2,18 @@
 
 #include "platform/Console.h"
 
-#include <QMessageBox>
-
 namespace {
+
 CriticalBoxHandler& Handler()
 {
     static CriticalBoxHandler handler;
     return handler;
 }
 
-void ShowBox(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text)
+// Constant-initialised, so the dialog may install itself during static initialisation.
+CriticalBoxDialog g_dialog = nullptr;
+
+void ShowBox(bool warning, QWidget* parent, const QString& title, const QString& text)
 {
     if (Handler()) {
         Handler()(title, text);
@@ -19,25 +21,29 @@ void ShowBox(QMessageBox::Icon icon, QWidget* parent, const QString& title, cons
     }
     // Without a screen nobody sees the box that start-up waits behind: say it on the console.
     QorvPlatform::WriteConsoleLine(title + ": " + text);
-    if (icon == QMessageBox::Warning)
-        QMessageBox::warning(parent, title, text, QMessageBox::Ok);
-    else
-        QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+    if (g_dialog)
+        g_dialog(warning, parent, title, text);
 }
 
 } // namespace
 
 void ShowCriticalBox(QWidget* parent, const QString& title, const QString& text)
 {
-    ShowBox(QMessageBox::Critical, parent, title, text);
+    ShowBox(false, parent, title, text);
 }
 
 void ShowWarningBox(QWidget* parent, const QString& title, const QString& text)
 {
-    ShowBox(QMessageBox::Warning, parent, title, text);
+    ShowBox(true, parent, title, text);
 }
 
 void SetCriticalBoxHandler(CriticalBoxHandler handler)
 {
     Handler() = std::move(handler);
+}
+
+bool InstallCriticalBoxDialog(CriticalBoxDialog dialog)
+{
+    g_dialog = dialog;
+    return dialog != nullptr;
 }

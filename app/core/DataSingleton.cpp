@@ -1,6 +1,5 @@
 #include "app/core/DataSingleton.h"
 
-#include "app/core/LogWnd.h"
 #include "app/core/MainWindowAccess.h"
 #include "common/RealTimer.h"
 #include "platform/Console.h"
@@ -87,8 +86,13 @@ QString DataSingleton::ProjectBinPath()
 
 Sensors* DataSingleton::GetSensorPtr()
 {
-    MainWindowAccess* window = MainWindow();
-    return window ? window->SensorsObject() : nullptr;
+    return m_pInstance ? m_pInstance->m_sensors.load(std::memory_order_acquire) : nullptr;
+}
+
+void DataSingleton::SetSensorPtr(Sensors* sensors)
+{
+    if (m_pInstance)
+        m_pInstance->m_sensors.store(sensors, std::memory_order_release);
 }
 
 void DataSingleton::AddToMsgWnd(

@@ -17,7 +17,7 @@ class Sensors;
 //
 // Threads: AddToMsgWnd runs on any thread and only pushes into the message queue (which has its
 // own lock); the main-window and message-window pointers are atomics, set and cleared on the GUI
-// thread. The start time never changes after the first Initialize.
+// thread, as is the sensors pointer. The start time never changes after the first Initialize.
 class DataSingleton
 {
 public:
@@ -38,7 +38,10 @@ public:
     static int64_t Tick();
     static QString ProjectPath();
     static QString ProjectBinPath();
+    // The sensors object of the device services, null until the sensors kind has made one.
     static Sensors* GetSensorPtr();
+    // The sensors kind says when its object comes and goes (GUI thread).
+    static void SetSensorPtr(Sensors* sensors);
     static MainWindowAccess* MainWindow();
     static bool GetAndroidPermissions(const QString& permission);
     static void ShowAndroidToast(const QString& text, int32_t duration);
@@ -64,6 +67,7 @@ private:
 
     std::atomic<MainWindowAccess*> m_mainWindow { nullptr };
     std::atomic<LogWnd*> m_logWnd { nullptr };
+    std::atomic<Sensors*> m_sensors { nullptr };
     int64_t m_startTime = 0;
     MessageQueue m_messages;
 };

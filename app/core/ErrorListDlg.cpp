@@ -28,28 +28,9 @@ ErrorListDlg::ErrorListDlg(const QString& title, const QString& caption, const Q
     SetTitleCaption(title, caption);
 }
 
-void ErrorListDlg::AddError(int level, const QString& text)
-{
-    if (text.isEmpty())
-        return;
-    if (level == kInformation)
-        m_information.append("Information: " + text);
-    else if (level == kWarning)
-        m_warnings.append("Warning: " + text);
-    else
-        m_errors.append("Error: " + text);
-}
-
-bool ErrorListDlg::IsListEmpty() const
-{
-    return m_errors.isEmpty() && m_warnings.isEmpty() && m_information.isEmpty();
-}
-
 void ErrorListDlg::ResetData()
 {
-    m_errors.clear();
-    m_warnings.clear();
-    m_information.clear();
+    ErrorList::ResetData();
     m_list->clear();
 }
 
@@ -57,17 +38,6 @@ void ErrorListDlg::SetTitleCaption(const QString& title, const QString& caption)
 {
     setWindowTitle(title);
     m_caption->setText(caption);
-}
-
-QStringList ErrorListDlg::NumberedLines() const
-{
-    QStringList lines;
-    int number = 1;
-    for (const QStringList* list : { &m_errors, &m_warnings, &m_information }) {
-        for (const QString& entry : *list)
-            lines.append(QString::number(number++) + ". " + entry);
-    }
-    return lines;
 }
 
 void ErrorListDlg::Show()

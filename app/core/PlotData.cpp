@@ -142,6 +142,11 @@ float PlotData::DecodeValue(const void* value, uint32_t dataType, const SIM_PANE
     }
 }
 
+void PlotData::AppendSample(uint64_t timeNs, uint32_t, const void* values)
+{
+    AddData(timeNs, values);
+}
+
 void PlotData::AddData(uint64_t timeNs, const void* value)
 {
     // Saturating, so that even the largest decimation takes the first call after a reset.

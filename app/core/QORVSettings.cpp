@@ -6,12 +6,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QWidget>
 
 QORVSettings* QORVSettings::m_pInstance = nullptr;
 
 void QORVSettings::Initialize(
-    QWidget* mainWindow, const QString& baseFolder, const QString& appFolder, bool quiet)
+    QObject* mainWindow, const QString& baseFolder, const QString& appFolder, bool quiet)
 {
     if (m_pInstance)
         return;

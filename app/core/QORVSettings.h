@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
+class QObject;
 
 // The process-wide settings read from "QORV.cfg": block, include and library folders, the
 // OpenGL-plot and HTML-help switches and two tool paths, with the deployment's base folder and
@@ -16,7 +16,7 @@ public:
 
     // `quiet` reads the file without a box when it is missing or damaged (start-up in a folder
     // that is no project says that once, not what it lacks besides).
-    static void Initialize(QWidget* mainWindow, const QString& baseFolder, const QString& appFolder,
+    static void Initialize(QObject* mainWindow, const QString& baseFolder, const QString& appFolder,
         bool quiet = false);
     static QORVSettings* Inst() { return m_pInstance; }
 
@@ -42,7 +42,7 @@ public:
     // The waiting setting (`model_spin`): the model thread spins in every wait instead of
     // resting (hard real-time use). Written back only when set.
     bool m_modelSpin = false;
-    QWidget* m_mainWindow = nullptr; // not owned
+    QObject* m_mainWindow = nullptr; // not owned
 
 private:
     QORVSettings() = default;

@@ -60,7 +60,7 @@ void ReadSettingsElement(QXmlStreamReader& xml, QORVSettings& s)
 } // namespace
 
 QorvSettingsFileIO::QorvSettingsFileIO(
-    const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent)
+    const QString& fileName, ErrorList* errorList, bool quiet, QObject* parent)
     : AbstractFileHandling(fileName, errorList, quiet, false, false, 0, parent)
 {
     SetDocumentLimit(ProjectFileLimits::kSettingsBytes);

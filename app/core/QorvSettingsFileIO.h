@@ -11,7 +11,7 @@ class QorvSettingsFileIO : public AbstractFileHandling
     Q_OBJECT
 public:
     QorvSettingsFileIO(
-        const QString& fileName, ErrorListDlg* errorList, bool quiet, QObject* parent = nullptr);
+        const QString& fileName, ErrorList* errorList, bool quiet, QObject* parent = nullptr);
 
     // Reads base folder + "/QORV.cfg", else application folder + "/QORV.cfg".
     bool Load(QORVSettings& settings, const QString& title);

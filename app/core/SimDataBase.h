@@ -51,10 +51,3 @@ private:
     // The load of start-up: a damaged or unreadable file is said once in the message window.
     static void ReadLaunchAtStartUp(const QString& path, QString& projectName, QStringList& items);
 };
-
-// The two database callbacks of model code (model thread; they take no lock, the list does not
-// change while the model runs). First record whose three keys match.
-int SimSetLoadFromElementDbCallBack(int64_t key1, int64_t key2, int32_t key3, int32_t** ints,
-    int64_t** longs, float** floats, double** doubles);
-int SimSetLoadFromArrayDbCallBack(int64_t key1, int64_t key2, int32_t key3, uint8_t* bytes,
-    int32_t* ints, int64_t* longs, float* floats, double* doubles);

@@ -73,7 +73,7 @@ PARA_ENTITY_GROUP* FindOrAddGroup(PARA_DLG_DATA& data, const QString& name)
 
 } // namespace
 
-UI_PNL_STRUCT* SimUIPnlHelper::LoadData(const QString& dir, ErrorListDlg* errors, QObject* parent)
+UI_PNL_STRUCT* SimUIPnlHelper::LoadData(const QString& dir, ErrorList* errors, QObject* parent)
 {
     ConfigUIPnlFileIO io(ConfigUIPnlFileIO::kFileName, errors, false, parent);
     return io.Load(PanelPath(dir), kTitle);
@@ -92,7 +92,7 @@ QString SimUIPnlHelper::NotAProjectText(const QString& dir)
 }
 
 bool SimUIPnlHelper::SaveData(
-    const QString& dir, const UI_PNL_STRUCT* tree, ErrorListDlg* errors, QObject* parent)
+    const QString& dir, const UI_PNL_STRUCT* tree, ErrorList* errors, QObject* parent)
 {
     if (!tree)
         return false;

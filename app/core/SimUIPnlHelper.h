@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <cstdint>
 
-class ErrorListDlg;
+class ErrorList;
 class QObject;
 struct PARA_DLG_DATA;
 struct UI_PNL_GROUP_STRUCT;
@@ -19,13 +19,13 @@ struct WSP_BLK_ITEM_STRUCT;
 class SimUIPnlHelper
 {
 public:
-    static UI_PNL_STRUCT* LoadData(const QString& dir, ErrorListDlg* errors, QObject* parent);
+    static UI_PNL_STRUCT* LoadData(const QString& dir, ErrorList* errors, QObject* parent);
     // A project folder holds "simpnl.cfg" ("assets:" resolved); any other folder is none.
     static bool IsProjectFolder(const QString& dir);
     // What a folder without "simpnl.cfg" is told: the folder, resolved, and the missing file.
     static QString NotAProjectText(const QString& dir);
     static bool SaveData(
-        const QString& dir, const UI_PNL_STRUCT* tree, ErrorListDlg* errors, QObject* parent);
+        const QString& dir, const UI_PNL_STRUCT* tree, ErrorList* errors, QObject* parent);
     static void DeleteData(UI_PNL_STRUCT* tree);
     // Free one group or sub-window with everything below it (null does nothing).
     static void DeleteGroup(UI_PNL_GROUP_STRUCT* group);

@@ -1,116 +1,179 @@
-// The device services. Each kind's steps below stay empty until that kind is built; until then
-// a panel has none of its devices.
-
 #include "app/devices/DeviceServices.h"
+
+#include "app/devices/audio/AudioService.h"
+#include "app/devices/ble/BleService.h"
+#include "app/devices/camera/CameraService.h"
+#include "app/devices/mediafile/MediaFileService.h"
+#include "app/devices/process/ProcessService.h"
+#include "app/devices/sensors/SensorsService.h"
+#include "app/devices/serial/SerialService.h"
+#include "app/devices/sms/SmsService.h"
+#include "app/devices/speech/SpeechService.h"
+
+#include <QWidget>
 
 DeviceServices::DeviceServices(QWidget* window)
     : m_window(window)
+    , m_timers(
+          window, [this] { UpdateSensors(); }, [this] { UpdateSms(); },
+          [this] { EnsureSerialConnected(); })
+    , m_camera(std::make_unique<CameraService>())
+    , m_audio(std::make_unique<AudioService>())
+    , m_mediaFile(std::make_unique<MediaFileService>())
+    , m_sensors(std::make_unique<SensorsService>(m_timers))
+    , m_serial(std::make_unique<SerialService>(m_timers))
+    , m_sms(std::make_unique<SmsService>(m_timers))
+    , m_ble(std::make_unique<BleService>())
+    , m_speech(std::make_unique<SpeechService>())
+    , m_process(std::make_unique<ProcessService>())
+    , m_kinds { m_camera.get(), m_audio.get(), m_mediaFile.get(), m_sensors.get(), m_serial.get(),
+        m_sms.get(), m_ble.get(), m_speech.get(), m_process.get() }
 {
+    for (DeviceKind* kind : m_kinds)
+        kind->InstallFactories(m_otherBlocks);
 }
 
 DeviceServices::~DeviceServices() = default;
 
-void DeviceServices::ProcessSpeechBlocks()
+void DeviceServices::BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT* block)
 {
+    m_otherBlocks.Build(block);
 }
 
-void DeviceServices::PauseMediaFiles()
+void DeviceServices::Refresh()
 {
+    for (DeviceKind* kind : m_kinds)
+        kind->Refresh();
+}
+
+void DeviceServices::Pause()
+{
+    for (DeviceKind* kind : m_kinds)
+        kind->Pause();
+}
+
+void DeviceServices::RunStart()
+{
+    for (DeviceKind* kind : m_kinds)
+        kind->RunStart();
+}
+
+void DeviceServices::RunStop()
+{
+    for (DeviceKind* kind : m_kinds)
+        kind->RunStop();
 }
 
 void DeviceServices::UpdateSensors()
 {
+    m_sensors->UpdateData();
 }
 
 void DeviceServices::UpdateSms()
 {
+    m_sms->ProcessSms();
 }
 
 void DeviceServices::EnsureSerialConnected()
 {
+    m_serial->EnsureConnected();
 }
 
-int DeviceServices::ServeCameraFrame(int, unsigned char*, int)
+void DeviceServices::ReleaseModelObjects()
 {
-    return 0; // no camera with that index
+    m_process->ReleaseAll();
 }
 
-int DeviceServices::ServeAudioSource(unsigned char*, int)
+int DeviceServices::ServeCameraFrame(int camera, unsigned char* buffer, int size)
 {
-    return 0; // no audio source
+    return m_camera->GrabFrame(camera, buffer, size);
 }
 
-int DeviceServices::ServeAudioSink(unsigned char*, int)
+int DeviceServices::ServeAudioSource(unsigned char* buffer, int size)
 {
-    return 0; // no audio sink
+    return m_audio->GetData(buffer, size);
 }
 
-void DeviceServices::ServeMediaFileStart(uint32_t)
+int DeviceServices::ServeAudioSink(unsigned char* buffer, int size)
 {
+    return m_audio->SetData(buffer, size);
 }
 
-void DeviceServices::ServeMediaFileStop(uint32_t)
+void DeviceServices::ServeMediaFileStart(uint32_t blockId)
 {
+    m_mediaFile->Start(blockId);
 }
 
-int DeviceServices::ServeMediaFileImage(uint32_t, unsigned char*, int)
+void DeviceServices::ServeMediaFileStop(uint32_t blockId)
 {
-    return 0; // no media-file reader with that block id
+    m_mediaFile->Stop(blockId);
 }
 
-int DeviceServices::ServeMediaFileAudio(uint32_t, unsigned char*, int)
+int DeviceServices::ServeMediaFileImage(uint32_t blockId, unsigned char* buffer, int size)
 {
-    return 0;
+    return m_mediaFile->GrabFrame(blockId, buffer, size);
 }
 
-void* DeviceServices::ServeChildProcInit(
-    const char*, const char*, char, const char*, const char*, bool)
+int DeviceServices::ServeMediaFileAudio(uint32_t blockId, unsigned char* buffer, int size)
 {
-    return nullptr; // child processes cannot be created yet: no handle
+    return m_mediaFile->GrabAudio(blockId, buffer, size);
 }
 
-bool DeviceServices::ServeChildProcStart(void*, int, bool)
+void* DeviceServices::ServeChildProcInit(const char* program, const char* workDir, char separator,
+    const char* arguments, const char* extraPaths, bool useAsGiven)
 {
-    return false;
+    return m_process->Init({ program, workDir, separator, arguments, extraPaths, useAsGiven });
 }
 
-int DeviceServices::ServeChildProcState(void*)
+bool DeviceServices::ServeChildProcStart(void* handle, int timeoutMs, bool detached)
 {
-    return 0;
+    return m_process->Start(handle, timeoutMs, detached);
 }
 
-int DeviceServices::ServeChildProcReadStdout(void*, char*, int)
+int DeviceServices::ServeChildProcState(void* handle)
 {
-    return 0;
+    return m_process->State(handle);
 }
 
-int DeviceServices::ServeChildProcReadStderr(void*, char*, int)
+int DeviceServices::ServeChildProcReadStdout(void* handle, char* buffer, int size)
 {
-    return 0;
+    return m_process->ReadStdout(handle, buffer, size);
 }
 
-void DeviceServices::ServeChildProcDelete(void*)
+int DeviceServices::ServeChildProcReadStderr(void* handle, char* buffer, int size)
 {
+    return m_process->ReadStderr(handle, buffer, size);
 }
 
-void DeviceServices::ServeSensorData(int, float*)
+void DeviceServices::ServeChildProcDelete(void* handle)
 {
+    m_process->Delete(handle);
 }
 
-void DeviceServices::ServeSpeech(uint32_t, int, int, int, char*, int*)
+void DeviceServices::ServeSensorData(int sensor, float* out3)
 {
-    // No speech block with that id: the result is left untouched.
+    m_sensors->GetData(sensor, out3);
 }
 
-void DeviceServices::ServeSms(unsigned char*, int, unsigned char*, int)
+void DeviceServices::ServeSpeech(
+    uint32_t speechBlockId, int volume, int rate, int pitch, char* text, int* result)
 {
+    m_speech->SetData(speechBlockId, volume, rate, pitch, text, result);
 }
 
-int DeviceServices::ServeSerial(unsigned char*, int, bool, int)
+void DeviceServices::ServeSms(
+    unsigned char* sendBuffer, int sendSize, unsigned char* recvBuffer, int recvSize)
 {
-    return 0; // link 0 USB, 1 Bluetooth; neither exists, any other link is none
+    m_sms->Process(sendBuffer, sendSize, recvBuffer, recvSize);
 }
 
-void DeviceServices::ServeBle(unsigned char*, int, unsigned char*, int, unsigned char*, int, int)
+int DeviceServices::ServeSerial(unsigned char* buffer, int size, bool flag, int link)
 {
+    return m_serial->SendRecv(buffer, size, flag, link);
+}
+
+void DeviceServices::ServeBle(unsigned char* buffer1, int size1, unsigned char* buffer2, int size2,
+    unsigned char* buffer3, int size3, int command)
+{
+    m_ble->Process(buffer1, size1, buffer2, size2, buffer3, size3, command);
 }

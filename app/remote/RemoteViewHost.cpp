@@ -3,7 +3,7 @@
 
 #include "app/remote/RemoteViewHost.h"
 
-#include "app/startup/SimFeatureParam.h"
+#include "app/core/SimFeatureParam.h"
 
 RemoteViewHost::RemoteViewHost(QMainWindow* window, const SIM_FEATURE_PARAM& feature)
     : m_window(window)

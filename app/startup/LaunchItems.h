@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/SimFeatureParam.h"
 #include "app/core/SimPanelParam.h"
-#include "app/startup/SimFeatureParam.h"
 
 #include <QStringList>
 

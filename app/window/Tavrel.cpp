@@ -142,8 +142,8 @@ void Tavrel::InitializeClient()
     m_tabWidget->setTabPosition(QTabWidget::North);
     m_tabWidget->setTabShape(QTabWidget::Rounded);
     connect(m_tabWidget, &QTabWidget::currentChanged, this, &Tavrel::TabPageChanged);
-    m_panelBuilder = std::make_unique<PanelBuilder>(this, m_tabWidget, *m_panelViews,
-        *m_deviceServices, m_simPara, m_projectFolder, m_uiRefreshMs);
+    m_panelBuilder = std::make_unique<PanelBuilder>(
+        this, m_tabWidget, *m_panelViews, m_simPara, m_projectFolder, m_uiRefreshMs);
 
     auto* client = new QWidget(this);
     auto* layout = new QHBoxLayout(client);

@@ -4,8 +4,8 @@
 #include "app/bridge/RunClock.h"
 #include "app/bridge/RunHooks.h"
 #include "app/core/MainWindowAccess.h"
+#include "app/core/SimFeatureParam.h"
 #include "app/core/SimPanelParam.h"
-#include "app/startup/SimFeatureParam.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -109,12 +109,10 @@ public:
     // MainWindowAccess
     QString ProjectFolder() const override { return m_projectFolder; }
     QString ProjectBinFolder() const override { return m_projectBinFolder; }
-    Sensors* SensorsObject() const override { return nullptr; }
     bool IsBlinkTimerActive() const override;
     void StartBlinkTimer(int periodMs) override;
     int32_t HighestMsgLevel() const override { return m_blinkLevel; }
     void SetHighestMsgLevel(int32_t level) override { m_blinkLevel = level; }
-    QList<SIM_DATA_BASE_STRUCT*>& DataBaseRecords() override { return m_dataBase; }
 
 public slots:
     void UpdateUIAct();

@@ -15,7 +15,8 @@
 
 bool Tavrel::LoadUiPnlConfiguration()
 {
-    return m_panelBuilder->LoadUiPnlConfiguration(m_logWnd);
+    return m_panelBuilder->LoadUiPnlConfiguration(
+        m_logWnd, [this](const UI_PNL_OTH_BLK_STRUCT* block) { BuildOtherBlock(block); });
 }
 
 UIGroup* Tavrel::CreateNewGroup(const QString& name)
@@ -30,7 +31,7 @@ void Tavrel::BuildSubWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWind
 
 void Tavrel::BuildOtherBlock(const UI_PNL_OTH_BLK_STRUCT* block)
 {
-    m_panelBuilder->BuildOtherBlock(block);
+    m_deviceServices->BuildOtherBlock(block);
 }
 
 void Tavrel::InstallKbCapture()
@@ -45,7 +46,7 @@ void Tavrel::LoadPanelLibraries()
 
 void Tavrel::ResetPlotWnds()
 {
-    m_panelViews->ResetPlotWnds(m_tabWidget);
+    m_panelViews->ResetPlotWnds();
 }
 
 void Tavrel::ResetPlotsData()
@@ -75,12 +76,12 @@ void Tavrel::UpdateControlWindows()
 
 void Tavrel::ProcessSpeechBlocks()
 {
-    m_deviceServices->ProcessSpeechBlocks();
+    m_deviceServices->Refresh();
 }
 
 void Tavrel::PauseMediaFiles()
 {
-    m_deviceServices->PauseMediaFiles();
+    m_deviceServices->Pause();
 }
 
 void Tavrel::UpdateSensorAct()

@@ -4,6 +4,7 @@
 #include "app/bridge/ModelBridge.h"
 #include "app/core/DataSingleton.h"
 #include "app/core/SimDataBase.h"
+#include "app/devices/DeviceServices.h"
 #include "app/remote/RemoteViewHost.h"
 #include "app/window/RunStatus.h"
 #include "app/window/StatusBar.h"
@@ -59,6 +60,7 @@ void Tavrel::StartModel()
     m_bridgeContext.views = m_panelViews.get();
     m_bridgeContext.devices = m_deviceServices.get();
     m_bridgeContext.hooks = this;
+    m_bridgeContext.dataBase = &m_dataBase;
     BrivakInitialize(m_simPara, this, &m_bridgeContext);
 }
 
@@ -91,6 +93,7 @@ void Tavrel::RunSimulationAct()
             ResetControlsData();
         RestartGPIOData();
         StartGPIOComm();
+        m_deviceServices->RunStart();
     }
     SimRun();
 }
@@ -118,6 +121,7 @@ void Tavrel::StopSimulationAct()
         m_boardGlue->AbortWaits();
         SimStop();
         StopGPIOComm();
+        m_deviceServices->RunStop();
     }
     m_modelReady = false;
 }
@@ -172,6 +176,7 @@ void Tavrel::CleanUp()
     // nothing calls back into this window any more.
     SimReleasePlotTargets();
     BridgeContextSlot::Detach(&m_bridgeContext);
+    m_deviceServices->ReleaseModelObjects();
     CleanGPIOComm();
     m_panelLoaded = false;
 }

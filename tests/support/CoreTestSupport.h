@@ -22,13 +22,12 @@ inline void UseLoggingBoxes()
     });
 }
 
-// The main window as DataSingleton sees it: folders, blink timer and highest level, database.
+// The main window as DataSingleton sees it: folders, blink timer and highest level.
 class FakeMainWindow : public MainWindowAccess
 {
 public:
     QString ProjectFolder() const override { return m_project; }
     QString ProjectBinFolder() const override { return m_bin; }
-    Sensors* SensorsObject() const override { return nullptr; }
     bool IsBlinkTimerActive() const override { return m_blinkActive; }
     void StartBlinkTimer(int periodMs) override
     {
@@ -38,7 +37,6 @@ public:
     }
     int32_t HighestMsgLevel() const override { return m_highest; }
     void SetHighestMsgLevel(int32_t level) override { m_highest = level; }
-    QList<SIM_DATA_BASE_STRUCT*>& DataBaseRecords() override { return m_records; }
 
     QString m_project = "/project";
     QString m_bin = "/project/bin";
@@ -46,7 +44,6 @@ public:
     int m_blinkPeriod = 0;
     int m_blinkStarts = 0;
     int32_t m_highest = 0;
-    QList<SIM_DATA_BASE_STRUCT*> m_records;
 };
 
 // The one stand-in window of the process, given to DataSingleton on first use.

@@ -13,7 +13,7 @@
 #include "app/core/ConfigIOFileIO.h"
 #include "app/core/ConfigUIPnlFileIO.h"
 #include "app/core/CriticalBox.h"
-#include "app/core/ErrorListDlg.h"
+#include "app/core/ErrorList.h"
 #include "app/core/ProjectFileLimits.h"
 #include "app/core/ProjectFileRead.h"
 #include "app/core/SimDataBase.h"
@@ -23,7 +23,7 @@
 #include "tools/projfile/DataBaseText.h"
 #include "tools/projfile/LaunchText.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -119,7 +119,7 @@ bool HasRoot(const QString& path, const char* root)
 // The panel and I/O files: load with one scrambling setting, save with the other.
 template <typename FileIO, typename Tree>
 bool ConvertXml(
-    const QString& in, const QString& out, bool decode, ErrorListDlg& errors, void (*free)(Tree*))
+    const QString& in, const QString& out, bool decode, ErrorList& errors, void (*free)(Tree*))
 {
     if (!decode && !HasRoot(in, FileIO::kRootElement))
         return false;
@@ -288,7 +288,7 @@ bool CopyStagedOutput(const QString& staged, const QString& out)
     return true;
 }
 
-bool Convert(const Request& request, const QString& in, const QString& out, ErrorListDlg& errors)
+bool Convert(const Request& request, const QString& in, const QString& out, ErrorList& errors)
 {
     switch (request.kind) {
     case Kind::Panel:
@@ -311,11 +311,9 @@ bool Convert(const Request& request, const QString& in, const QString& out, Erro
 
 int main(int argc, char** argv)
 {
-    // The readers report through the error list, a dialog class: a GUI application without a
-    // screen lets them run in a build.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The readers need no screen: their errors go to the error list and their boxes to the
+    // standard error stream.
+    QCoreApplication app(argc, argv);
     SetCriticalBoxHandler([](const QString&, const QString& text) { PrintError(text); });
 
     const QStringList args = app.arguments().mid(1);
@@ -342,7 +340,7 @@ int main(int argc, char** argv)
     const bool stageOut = NeedsStagedOutput(request.out);
     const QString out = stageOut ? scratch.filePath("output") : request.out;
 
-    ErrorListDlg errors("qorv-projfile", QString(), QString(), true);
+    ErrorList errors;
     bool ok = Convert(request, in, out, errors);
     for (const QString& line : errors.NumberedLines())
         PrintError(line);

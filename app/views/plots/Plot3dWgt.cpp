@@ -7,12 +7,10 @@
 #include "app/views/plots/Plot3dRuntime.h"
 #include "app/views/plots/Plot3dWindow.h"
 #include "app/views/plots/PlotValues.h"
-#include "app/views/plots/PlotViewMenu.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <Qt3DCore/QComponent>
@@ -57,8 +55,8 @@ void Ui_Plot3dWgt::setupUi(QWidget* view)
     QMetaObject::connectSlotsByName(view);
 }
 
-Plot3dWgt::Plot3dWgt(Plot3dWindow* owner, QWidget* parent)
-    : QWidget(parent)
+Plot3dWgt::Plot3dWgt(Plot3dOwner* owner, QWidget* parent)
+    : PlotViewBase(false, parent)
     , m_owner(owner)
 {
     m_ui.setupUi(this);
@@ -68,7 +66,6 @@ Plot3dWgt::Plot3dWgt(Plot3dWindow* owner, QWidget* parent)
 
 Plot3dWgt::~Plot3dWgt()
 {
-    delete m_menu;
     // The engine's last tasks need pool threads too; the container owns the 3-D window (if the
     // view ever showed), and a root that no window adopted goes by itself.
     if (m_window)
@@ -252,11 +249,6 @@ void Plot3dWgt::SetBackGroundWhite(bool white)
         m_window->defaultFrameGraph()->setClearColor(m_clearColor);
 }
 
-void Plot3dWgt::ShowCoordinateText(bool show)
-{
-    m_showCoordinateText = show;
-}
-
 bool Plot3dWgt::CopyShownPoints(uint64_t& tFrom, uint64_t& tTo, uint64_t& tCur)
 {
     const QList<PLOT3D_DATA_STRUCT*>& sets = m_owner->DataSets();
@@ -386,71 +378,35 @@ void Plot3dWgt::UpdateEntityData(const PLOT3D_POINT_STRUCT* other, const PLOT3D_
     point->entity->setEnabled(true);
 }
 
-void Plot3dWgt::on_slider_time_valueChanged(int)
+void Plot3dWgt::AddMenuEntries(QMenu* menu)
 {
-    UpdatePlot(true);
-}
-
-void Plot3dWgt::on_slider_from_time_valueChanged(int value)
-{
-    m_ui.KeepFromAtMostTo(value);
-    UpdatePlot(true);
-}
-
-void Plot3dWgt::on_slider_to_time_valueChanged(int value)
-{
-    m_ui.KeepToAtLeastFrom(value);
-    UpdatePlot(true);
-}
-
-void Plot3dWgt::mousePressEvent(QMouseEvent* event)
-{
-    m_click.Press(event);
-    QWidget::mousePressEvent(event);
-}
-
-void Plot3dWgt::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (m_click.IsClick(event))
-        ShowContextMenu();
-    QWidget::mouseReleaseEvent(event);
-}
-
-void Plot3dWgt::ShowContextMenu()
-{
-    if (!m_menu) {
-        m_menu = NewPlotMenu(this, m_showCoordinateText);
-        m_menu->addSeparator();
-
-        QMenu* origin = m_menu->addMenu("Set Camera Origin");
-        auto addTarget = [this, origin](const QString& label, int value) {
-            QAction* entry = origin->addAction(label);
-            entry->setData(value);
-            entry->setCheckable(true);
-            entry->setChecked(value == m_cameraTarget);
-            m_targetEntries.append(entry);
-        };
-        addTarget("(0,0,0)", -1);
-        const QList<PLOT3D_DATA_STRUCT*> sets
-            = m_owner ? m_owner->DataSets() : QList<PLOT3D_DATA_STRUCT*>();
-        uint32_t previousId = 0;
-        for (int i = 0; i < sets.size(); ++i) {
-            PLOT3D_DATA_STRUCT* set = sets[i];
-            if (set->id != previousId) {
-                if (set->title.isEmpty())
-                    set->title = QString::number(i);
-                addTarget(set->title, i);
-            }
-            previousId = set->id;
+    menu->addSeparator();
+    QMenu* origin = menu->addMenu("Set Camera Origin");
+    auto addTarget = [this, origin](const QString& label, int value) {
+        QAction* entry = origin->addAction(label);
+        entry->setData(value);
+        entry->setCheckable(true);
+        entry->setChecked(value == m_cameraTarget);
+        m_targetEntries.append(entry);
+    };
+    addTarget("(0,0,0)", -1);
+    const QList<PLOT3D_DATA_STRUCT*> sets
+        = m_owner ? m_owner->DataSets() : QList<PLOT3D_DATA_STRUCT*>();
+    uint32_t previousId = 0;
+    for (int i = 0; i < sets.size(); ++i) {
+        PLOT3D_DATA_STRUCT* set = sets[i];
+        if (set->id != previousId) {
+            if (set->title.isEmpty())
+                set->title = QString::number(i);
+            addTarget(set->title, i);
         }
-        connect(origin, &QMenu::triggered, this, &Plot3dWgt::AdjustCameraOrbit);
-
-        QAction* reset = m_menu->addAction("Reset Camera");
-        reset->setStatusTip("Reset Camera");
-        connect(reset, &QAction::triggered, this, &Plot3dWgt::ResetCamera);
+        previousId = set->id;
     }
-    m_menu->move(mapToGlobal(m_click.Position()));
-    m_menu->show();
+    connect(origin, &QMenu::triggered, this, &Plot3dWgt::AdjustCameraOrbit);
+
+    QAction* reset = menu->addAction("Reset Camera");
+    reset->setStatusTip("Reset Camera");
+    connect(reset, &QAction::triggered, this, &Plot3dWgt::ResetCamera);
 }
 
 void Plot3dWgt::AdjustCameraOrbit(QAction* entry)

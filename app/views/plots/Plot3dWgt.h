@@ -2,7 +2,7 @@
 
 #include "app/views/plots/Plot3dData.h"
 #include "app/views/plots/PlotSliderForm.h"
-#include "app/views/plots/PlotViewMenu.h"
+#include "app/views/plots/PlotViewBase.h"
 
 #include <QColor>
 #include <QList>
@@ -14,9 +14,10 @@
 #include <map>
 #include <vector>
 
-class Plot3dWindow;
 class QAction;
 class QMenu;
+class Plot3dWgt;
+template <class ViewType, class DataSetType> class PlotWindowOf;
 class QVBoxLayout;
 struct PLOT3D_DATA_STRUCT;
 struct PLOT3D_POINT_STRUCT;
@@ -34,6 +35,9 @@ namespace Qt3DRender {
 class QCamera;
 } // namespace Qt3DRender
 
+// The window whose data sets a 3-D view shows (Plot3dWindow), as the view knows it.
+using Plot3dOwner = PlotWindowOf<Plot3dWgt, PLOT3D_DATA_STRUCT>;
+
 // The 3-D view's form: the row "wgt_layout" for the 3-D window's container above the sliders.
 struct Ui_Plot3dWgt : PlotSliderForm
 {
@@ -47,11 +51,11 @@ struct Ui_Plot3dWgt : PlotSliderForm
 // context menu. Every view holds its own scene, so several 3-D windows coexist. At every
 // refresh it copies the rings out under the owner's data lock and places the entities from that
 // copy afterwards. GUI thread only.
-class Plot3dWgt : public QWidget
+class Plot3dWgt : public PlotViewBase
 {
     Q_OBJECT
 public:
-    Plot3dWgt(Plot3dWindow* owner, QWidget* parent);
+    Plot3dWgt(Plot3dOwner* owner, QWidget* parent);
     ~Plot3dWgt() override;
 
     // Sliders back to 0, 999 and 499; both time fields "0"; the planes follow the limits.
@@ -70,7 +74,6 @@ public:
     QVector3D Maximum() const { return m_max; }
     QVector3D Origin() const { return m_origin; }
     int32_t CameraTarget() const { return m_cameraTarget; }
-    bool ShowsCoordinateText() const { return m_showCoordinateText; }
 
     // None until the view first shows, and where no OpenGL context can be made (see
     // Plot3dRuntime::CanRender).
@@ -80,24 +83,22 @@ public:
     Qt3DCore::QEntity* Plane(int index) const { return m_planes[index]; }
     QColor ClearColor() const;
     const Ui_Plot3dWgt& Form() const { return m_ui; }
-    QMenu* ContextMenu() const { return m_menu; }
     const QList<QAction*>& CameraTargetEntries() const { return m_targetEntries; }
 
     static constexpr int kPlaneCount = 6;
 
+    void SetBackGroundWhite(bool white) override;
+
 public slots:
     void ResetCamera();
-    void SetBackGroundWhite(bool white);
-    void ShowCoordinateText(bool show);
     void AdjustCameraOrbit(QAction* entry);
-    void on_slider_time_valueChanged(int value);
-    void on_slider_from_time_valueChanged(int value);
-    void on_slider_to_time_valueChanged(int value);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    PlotSliderForm& Sliders() override { return m_ui; }
+    void RefreshFromSliders() override { UpdatePlot(true); }
+    // The camera-origin entries (the origin and each item's first data set) and the reset.
+    void AddMenuEntries(QMenu* menu) override;
 
 private:
     struct ShownSet
@@ -119,18 +120,14 @@ private:
     void PlaceText(const ShownSet& shown, const PLOT3D_POINT_STRUCT* current);
     // Moves the view centre, keeping the camera off it.
     void SetViewCentre(const QVector3D& centre);
-    void ShowContextMenu();
 
     QVector3D m_origin { 0, 0, 0 };
     QVector3D m_max { -FLT_MAX, -FLT_MAX, -FLT_MAX };
     QVector3D m_min { FLT_MAX, FLT_MAX, FLT_MAX };
-    Plot3dWindow* m_owner = nullptr;
-    bool m_showCoordinateText = false;
+    Plot3dOwner* m_owner = nullptr;
     int32_t m_cameraTarget = -2;
     QList<QAction*> m_targetEntries;
     Ui_Plot3dWgt m_ui;
-    PlotRightClick m_click;
-    QMenu* m_menu = nullptr;
 
     // No 3-D window before the first show, nor where OpenGL is missing: the container is then an
     // empty host, or a notice.

@@ -17,21 +17,16 @@
 
 using namespace PlotValues;
 
+template class PlotWindowOf<Plot3dWgt, PLOT3D_DATA_STRUCT>;
+
 Plot3dWindow::Plot3dWindow(const QString& projectFolder, const QString& title,
     const SIM_PANEL_PARAM& param, QWidget* parent)
-    : PlotWindowBase(projectFolder, title, param, kPlot3dWindow, parent)
+    : PlotWindowOf(projectFolder, title, param, kPlot3dWindow, parent)
 {
-    m_view = new Plot3dWgt(this, Body());
-    SetView(m_view);
 }
 
-Plot3dWindow::~Plot3dWindow()
-{
-    delete m_view; // the scene and every entity go with it
-    for (int i = m_dataSets.size() - 1; i >= 0; --i)
-        delete m_dataSets[i];
-    m_dataSets.clear();
-}
+// The view goes first, and the scene and every entity with it.
+Plot3dWindow::~Plot3dWindow() = default;
 
 void Plot3dWindow::AddNew3dData(
     UI_PNL_ITEM_STRUCT* item, uint64_t plotStep, uint64_t endTime, uint64_t plotPoints, int first)
@@ -102,7 +97,7 @@ void Plot3dWindow::AddNew3dData(
     m_view->ResetCamera();
 }
 
-void Plot3dWindow::AppendData(int index, uint32_t id, uint64_t timeNs, void* values)
+void Plot3dWindow::AppendData(int index, uint32_t id, uint64_t timeNs, const void* values)
 {
     if (!values || index < 0 || index >= m_dataSets.size())
         return;
@@ -126,6 +121,13 @@ void Plot3dWindow::AppendData(int index, uint32_t id, uint64_t timeNs, void* val
         }
         element += 3;
     }
+}
+
+void Plot3dWindow::AppendSample(uint64_t timeNs, uint32_t dataSetId, const void* values)
+{
+    const int index = IndexOfDataSet(dataSetId);
+    if (index >= 0)
+        AppendData(index, dataSetId, timeNs, values);
 }
 
 void Plot3dWindow::ResetPlots()
@@ -170,12 +172,4 @@ void Plot3dWindow::HideEntities(const std::vector<const PLOT3D_POINT_STRUCT*>& r
 void Plot3dWindow::UpdateWindow()
 {
     m_view->UpdatePlot(true);
-}
-
-int Plot3dWindow::IndexOfDataSet(uint32_t id) const
-{
-    for (int i = 0; i < m_dataSets.size(); ++i)
-        if (m_dataSets[i]->id == id)
-            return i;
-    return -1;
 }

@@ -22,16 +22,13 @@ class BenchMainWindow : public MainWindowAccess
 public:
     QString ProjectFolder() const override { return "/tmp"; }
     QString ProjectBinFolder() const override { return "/tmp"; }
-    Sensors* SensorsObject() const override { return nullptr; }
     bool IsBlinkTimerActive() const override { return true; }
     void StartBlinkTimer(int) override { }
     int32_t HighestMsgLevel() const override { return m_level; }
     void SetHighestMsgLevel(int32_t level) override { m_level = level; }
-    QList<SIM_DATA_BASE_STRUCT*>& DataBaseRecords() override { return m_records; }
 
 private:
     int32_t m_level = 0;
-    QList<SIM_DATA_BASE_STRUCT*> m_records;
 };
 
 using Clock = std::chrono::steady_clock;

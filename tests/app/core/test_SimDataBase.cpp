@@ -1,7 +1,5 @@
 #include "CoreTestSupport.h"
 #include "app/core/CriticalBox.h"
-#include "app/core/LogWnd.h"
-#include "app/core/PlainTextEdit.h"
 #include "app/core/SimDataBase.h"
 #include "app/core/SimDataBaseRecord.h"
 
@@ -34,22 +32,23 @@ QList<SIM_DATA_BASE_STRUCT*> SampleRecords()
     return { a, b, Record(0, 0, 0, 0, 0) };
 }
 
-// The database callbacks search the stand-in main window's list; each test fills its own.
+// Each test stores and loads its own records.
 class DataBase : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        MainWindow().m_records = SampleRecords();
+        m_records = SampleRecords();
         SetCriticalBoxHandler([this](const QString&, const QString& text) { m_boxes << text; });
     }
     void TearDown() override
     {
-        qDeleteAll(MainWindow().m_records);
-        MainWindow().m_records.clear();
+        qDeleteAll(m_records);
+        m_records.clear();
         UseLoggingBoxes();
     }
-    QList<SIM_DATA_BASE_STRUCT*>& Records() { return MainWindow().m_records; }
+    QList<SIM_DATA_BASE_STRUCT*>& Records() { return m_records; }
+    QList<SIM_DATA_BASE_STRUCT*> m_records;
     QTemporaryDir m_dir;
     QStringList m_boxes;
 };
@@ -146,76 +145,6 @@ INSTANTIATE_TEST_SUITE_P(Counts, DataBaseDamagedCount,
         DamagedCount { "hugeUint8Count", 32, 0xFFFFFFF0 },
         DamagedCount { "hugeInt32Count", 38, 0x40000000 }),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(DataBase, firstRecordWithMatchingKeysIsFound)
-{
-    SIM_DATA_BASE_STRUCT* twin = Record(1, 2, 3, 2, 1);
-    twin->float_data = { 99.0f };
-    Records().append(twin);
-    float out[3] = {};
-    EXPECT_EQ(SimSetLoadFromArrayDbCallBack(1, 2, 3, nullptr, nullptr, nullptr, out, nullptr), 3);
-    EXPECT_EQ(out[0], 1.5f);
-    EXPECT_EQ(out[2], 3.25f);
-    EXPECT_EQ(SimSetLoadFromArrayDbCallBack(1, 2, 4, nullptr, nullptr, nullptr, out, nullptr), 0);
-}
-
-TEST_F(DataBase, arrayCopyStopsAtTheStoredElementsAndAtTheCount)
-{
-    SIM_DATA_BASE_STRUCT* longer = Record(5, 5, 5, 4, 10);
-    longer->int32_data = { 1, 2, 3 };
-    SIM_DATA_BASE_STRUCT* shorter = Record(6, 6, 6, 0, 2);
-    shorter->uint8_data = { 9, 8, 7, 6 };
-    Records() << longer << shorter;
-    int32_t ints[10] = {};
-    EXPECT_EQ(SimSetLoadFromArrayDbCallBack(5, 5, 5, nullptr, ints, nullptr, nullptr, nullptr), 10);
-    EXPECT_EQ(ints[2], 3);
-    EXPECT_EQ(ints[3], 0);
-    uint8_t bytes[3] = { 0, 0, 0xAA };
-    EXPECT_EQ(SimSetLoadFromArrayDbCallBack(6, 6, 6, bytes, nullptr, nullptr, nullptr, nullptr), 2);
-    EXPECT_EQ(bytes[1], 8);
-    EXPECT_EQ(bytes[2], 0xAA);
-}
-
-TEST_F(DataBase, countMismatchIsReportedAsAWarning)
-{
-    LogWnd window("/project");
-    DataSingleton::Inst()->SetLogWnd(&window);
-    SIM_DATA_BASE_STRUCT* r = Record(5, 5, 5, 4, 10);
-    r->int32_data = { 1, 2, 3 };
-    Records() << r;
-    int32_t ints[10] = {};
-    SimSetLoadFromArrayDbCallBack(5, 5, 5, nullptr, ints, nullptr, nullptr, nullptr);
-    window.Timer100();
-    DataSingleton::Inst()->ForgetLogWnd(&window);
-    EXPECT_TRUE(window.TextView()->toPlainText().contains(
-        "Database record 5/5/5: count 10 but 3 stored elements; copied 3"));
-}
-
-TEST_F(DataBase, otherTypesReturnTheCountAndTouchNothing)
-{
-    Records() << Record(7, 7, 7, 1, 4);
-    double d[4] = { -1, -1, -1, -1 };
-    EXPECT_EQ(SimSetLoadFromArrayDbCallBack(7, 7, 7, nullptr, nullptr, nullptr, nullptr, d), 4);
-    EXPECT_EQ(d[0], -1);
-    double* pd = nullptr;
-    EXPECT_EQ(SimSetLoadFromElementDbCallBack(7, 7, 7, nullptr, nullptr, nullptr, &pd), 4);
-    EXPECT_EQ(pd, nullptr);
-}
-
-TEST_F(DataBase, elementLookupHandsOutTheRecordsOwnArrays)
-{
-    SIM_DATA_BASE_STRUCT* r = Record(8, 8, 8, 7, 2);
-    r->double_data = { 1.0, 2.0 };
-    r->int32_data = { 5 };
-    Records() << r;
-    int32_t* pi = nullptr;
-    double* pd = nullptr;
-    EXPECT_EQ(SimSetLoadFromElementDbCallBack(8, 8, 8, &pi, nullptr, nullptr, &pd), 2);
-    ASSERT_EQ(pd, r->double_data.data());
-    pd[1] = 7.0;
-    EXPECT_EQ(r->double_data[1], 7.0);
-    EXPECT_EQ(pi, r->int32_data.data());
-}
 
 TEST(LaunchFile, storedNameAndListReadBack)
 {

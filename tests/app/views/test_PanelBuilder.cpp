@@ -1,6 +1,5 @@
 #include "app/core/PlotData.h"
 #include "app/core/UiPnlData.h"
-#include "app/devices/DeviceServices.h"
 #include "app/views/ControlWindow.h"
 #include "app/views/PanelBuilder.h"
 #include "app/views/PanelViews.h"
@@ -9,9 +8,13 @@
 #include "app/views/controls/ControlRecords.h"
 #include "app/views/controls/KBControl.h"
 #include "app/views/controls/KbMouseCapture.h"
+#include "app/views/images/ImageFamily.h"
 #include "app/views/images/ImgWindow.h"
+#include "app/views/plotter/PlotterFamily.h"
 #include "app/views/plotter/PlotterWindow.h"
+#include "app/views/tables/TableFamily.h"
 #include "app/views/tables/TableWindow.h"
+#include "app/views/text/TextFamily.h"
 #include "app/views/text/TextWindow.h"
 
 #include <QCoreApplication>
@@ -52,9 +55,7 @@ protected:
     QMainWindow m_window;
     QTabWidget* m_tabs = new QTabWidget(&m_window);
     PanelViews m_views { "/project" };
-    DeviceServices m_devices { &m_window };
-    PanelBuilder m_builder { &m_window, m_tabs, m_views, m_devices, SIM_PANEL_PARAM(), "/project",
-        50 };
+    PanelBuilder m_builder { &m_window, m_tabs, m_views, SIM_PANEL_PARAM(), "/project", 50 };
     std::list<UI_PNL_SUB_WND_STRUCT> m_subs;
 };
 
@@ -131,7 +132,7 @@ TEST_F(PanelBuilderFixture, plotterSubWindowGetsOneChannelPerElement_withTheLarg
     auto* window = qobject_cast<PlotterWindow*>(group->subWindowList()[0]->widget());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->wnd_class, 1);
-    const QList<PlotData*>& channels = m_views.PlotChannels();
+    const QList<PlotData*>& channels = m_views.Plotter().Channels();
     ASSERT_EQ(channels.size(), 3);
     EXPECT_EQ(window->Channels(), channels);
     const QStringList names { "A", "A", "B" };
@@ -143,7 +144,7 @@ TEST_F(PanelBuilderFixture, plotterSubWindowGetsOneChannelPerElement_withTheLarg
         EXPECT_EQ(channels[i]->m_text3, names[i]);
         EXPECT_EQ(channels[i]->m_windowRef, window);
     }
-    m_views.ResetPlotWnds(m_tabs); // the only tab is taken for the message tab: nothing happens
+    m_views.ResetPlotWnds(); // from the family's list, whatever tab holds the window
     EXPECT_EQ(window->Views().size(), 1);
 }
 
@@ -171,13 +172,13 @@ TEST_F(PanelBuilderFixture, tablesImagesAndTextsBecomeOneWindowPerItem)
     for (UI_PNL_SUB_WND_STRUCT* sub : { &tables, &images, &texts })
         m_builder.BuildSubWindow(group, sub);
 
-    ASSERT_EQ(m_views.TableWindows().size(), 1);
-    EXPECT_EQ(m_views.TableWindows()[0]->windowTitle(), "Arrays - Samples (V)");
-    ASSERT_EQ(m_views.ImageWindows().size(), 1);
-    EXPECT_EQ(m_views.ImageWindows()[0]->windowTitle(), "Camera - Frame(px)");
-    ASSERT_EQ(m_views.TextWindows().size(), 1);
-    EXPECT_EQ(m_views.TextWindows()[0]->windowTitle(), "Console - Terminal");
-    ASSERT_EQ(m_views.DisplayTextWindows().size(), 1);
+    ASSERT_EQ(m_views.Tables().Windows().size(), 1);
+    EXPECT_EQ(m_views.Tables().Windows()[0]->windowTitle(), "Arrays - Samples (V)");
+    ASSERT_EQ(m_views.Images().Windows().size(), 1);
+    EXPECT_EQ(m_views.Images().Windows()[0]->windowTitle(), "Camera - Frame(px)");
+    ASSERT_EQ(m_views.Texts().Terminals().size(), 1);
+    EXPECT_EQ(m_views.Texts().Terminals()[0]->windowTitle(), "Console - Terminal");
+    ASSERT_EQ(m_views.Texts().Displays().size(), 1);
     EXPECT_EQ(group->subWindowList().size(), 4);
     EXPECT_TRUE(m_builder.SubWindowNotice().Reported().isEmpty());
     m_views.UpdateViewWindows(); // unbound windows refresh without reading anything

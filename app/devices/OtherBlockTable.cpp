@@ -1,4 +1,4 @@
-#include "app/views/OtherBlockTable.h"
+#include "app/devices/OtherBlockTable.h"
 
 #include "app/core/ParaDlgData.h"
 #include "app/core/SimUIPnlHelper.h"
@@ -35,15 +35,18 @@ bool OtherBlockTable::Build(const UI_PNL_OTH_BLK_STRUCT* block)
         return false;
     const Factory& factory = m_factories[block->custom_type - kFirstCode];
     if (!factory) {
-        m_notice.Report(QString("%1 block (code %2)")
-                            .arg(KindName(block->custom_type))
-                            .arg(block->custom_type));
+        ReportNotAvailable(block->custom_type);
         return false;
     }
     const std::unique_ptr<PARA_DLG_DATA, void (*)(PARA_DLG_DATA*)> parameters(
         SimUIPnlHelper::GetParaData(block), SimUIPnlHelper::DeleteParaData);
     if (!parameters)
         return false;
-    factory(*block, *parameters);
-    return true;
+    return factory(*block, *parameters);
+}
+
+void OtherBlockTable::ReportNotAvailable(int code)
+{
+    if (InTable(code))
+        m_notice.Report(QString("%1 block (code %2)").arg(KindName(code)).arg(code));
 }

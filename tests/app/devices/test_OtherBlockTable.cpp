@@ -1,6 +1,6 @@
 #include "app/core/ParaDlgData.h"
 #include "app/core/UiPnlData.h"
-#include "app/views/OtherBlockTable.h"
+#include "app/devices/OtherBlockTable.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,19 @@ TEST(OtherBlockTable, kindWithoutDeviceIsReportedOnceAndCreatesNothing)
         QStringList({ "Camera block (code 10061)", "SMS block (code 10067)" }));
 }
 
+TEST(OtherBlockTable, factoryThatCreatesNothingMakesBuildFalse)
+{
+    OtherBlockTable table;
+    table.SetFactory(10069, [&table](const UI_PNL_OTH_BLK_STRUCT& block, const PARA_DLG_DATA&) {
+        table.ReportNotAvailable(block.custom_type);
+        return false;
+    });
+    const UI_PNL_OTH_BLK_STRUCT ble = Block(10069, { "BLE%Port%n%1" });
+    EXPECT_FALSE(table.Build(&ble));
+    EXPECT_FALSE(table.Build(&ble));
+    EXPECT_EQ(table.Notice().Reported(), QStringList({ "BLE client block (code 10069)" }));
+}
+
 TEST(OtherBlockTable, codesOutsideTheTableAreSkippedSilently)
 {
     OtherBlockTable table;
@@ -50,9 +63,12 @@ TEST(OtherBlockTable, installedFactoryGetsTheBlockAndItsParameterGroups)
         10064, [&](const UI_PNL_OTH_BLK_STRUCT& block, const PARA_DLG_DATA& parameters) {
             ++calls;
             EXPECT_EQ(block.blk_id, 40u);
-            ASSERT_EQ(parameters.groups.size(), 2);
+            EXPECT_EQ(parameters.groups.size(), 2);
+            if (parameters.groups.size() != 2)
+                return false;
             firstText = parameters.groups[0]->entities[0]->text;
             secondNumber = parameters.groups[1]->entities[0]->number;
+            return true;
         });
     const UI_PNL_OTH_BLK_STRUCT sensors
         = Block(10064, { "Sensors%Accel%on%3", "Timer%Period%ms%250" });
