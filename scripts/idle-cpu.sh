@@ -3,7 +3,7 @@
 # group tab in turn while it runs, stops the model, and then samples the CPU time of each of the
 # panel's threads over a while. Prints per thread the share of one core, then the sum over the
 # GUI thread and the render threads (Qt 3D's, Mesa's), which the goal is about. Not in that sum:
-# the model thread, which waits for Run by spinning as the model runtime does, and Qt's pool
+# the model thread (which rests, or spins with the model runtime's spin setting) and Qt's pool
 # threads, where board tasks poll (the example's board) and Qt 3D runs its jobs (shown apart).
 # Builds nothing: it runs what is in the build folder (QORV_BUILD, default build/).
 #   ./scripts/idle-cpu.sh [project-folder] [seconds]
