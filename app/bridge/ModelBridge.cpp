@@ -9,6 +9,7 @@
 #include "io/QueltMessages.h"
 #include "media/OlmoMessages.h"
 #include "model/runtime/ModelThreadCpu.h"
+#include "model/runtime/ModelThreadWaits.h"
 #include "model/runtime/SimCallbacks.h"
 #include "model/runtime/SimInterface.h"
 
@@ -98,6 +99,7 @@ void BrivakInitialize(SIM_PANEL_PARAM& run, Tavrel* window, BridgeContext* conte
         = QORVSettings::Inst() ? QORVSettings::Inst()->m_baseFolder.toLatin1() : QByteArray();
     const QByteArray projectFolder = context ? context->projectFolder.toLatin1() : QByteArray();
     Sim_SetModelThreadCpu(QORVSettings::Inst() ? QORVSettings::Inst()->m_modelCpu : -1);
+    Sim_SetModelThreadSpin(QORVSettings::Inst() && QORVSettings::Inst()->m_modelSpin ? 1 : 0);
     Sim_Initialize(InModelUnits(run.time_step, divisor), InModelUnits(run.plot_step, divisor),
         InModelUnits(run.end_time, divisor), run.plot_points, window, baseFolder.constData(),
         projectFolder.constData(), run.real_time_factor);

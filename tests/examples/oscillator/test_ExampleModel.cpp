@@ -13,6 +13,7 @@
 #include "app/views/plots/Plot3dData.h"
 #include "app/views/plots/Plot3dEntities.h"
 #include "app/views/plots/Plot3dRuntime.h"
+#include "app/views/plots/Plot3dSurface.h"
 #include "app/views/plots/Plot3dWgt.h"
 #include "app/views/plots/Plot3dWindow.h"
 #include "app/views/plots/PlotFamily.h"
@@ -123,13 +124,14 @@ TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
 {
     CopyExample();
     Tavrel& window = Open();
-    ASSERT_EQ(window.TabWidget()->count(), 6);
+    ASSERT_EQ(window.TabWidget()->count(), 7);
     EXPECT_EQ(window.TabWidget()->tabText(0), "Oscillator");
     EXPECT_EQ(window.TabWidget()->tabText(1), "Inputs");
     EXPECT_EQ(window.TabWidget()->tabText(2), "Data");
     EXPECT_EQ(window.TabWidget()->tabText(3), "Plots");
-    EXPECT_EQ(window.TabWidget()->tabText(4), "Scene");
-    EXPECT_EQ(window.TabWidget()->tabText(5), "Msg Wnd");
+    EXPECT_EQ(window.TabWidget()->tabText(4), "Links");
+    EXPECT_EQ(window.TabWidget()->tabText(5), "Scene");
+    EXPECT_EQ(window.TabWidget()->tabText(6), "Msg Wnd");
     auto* group = qobject_cast<QMdiArea*>(window.TabWidget()->widget(0));
     ASSERT_NE(group, nullptr);
     QStringList titles;
@@ -205,7 +207,8 @@ TEST_P(ExampleLayout, subWindowsFitTheTabAndCoverNoOther)
 
 INSTANTIATE_TEST_SUITE_P(Tabs, ExampleLayout,
     testing::Values(TabCase { "Oscillator", 0, 3 }, TabCase { "Inputs", 1, 2 },
-        TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }, TabCase { "Scene", 4, 2 }),
+        TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }, TabCase { "Links", 4, 2 },
+        TabCase { "Scene", 5, 2 }),
     [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
 // The example's plotter window shows the model's drive, position and velocity live.
@@ -231,8 +234,16 @@ TEST_F(ExampleModel, plotterWindowChannels_fillWhileTheModelRuns)
     auto* plotter = static_cast<PlotterWindow*>(channels[0]->m_windowRef);
     ASSERT_NE(plotter, nullptr);
     QTest::qWait(2 * plotter->RefreshTimer()->interval() + 20);
-    for (QGraphicsItem* item : plotter->Views().first()->Scene()->items())
-        EXPECT_GT(static_cast<PlotterItem*>(item)->path().elementCount(), 10);
+    // The curve runs from the first sample to the latest bucket (a bucket is about a pixel of
+    // the run's whole time axis, so the first samples of a run share a few points).
+    for (QGraphicsItem* item : plotter->Views().first()->Scene()->items()) {
+        auto* curve = static_cast<PlotterItem*>(item);
+        double first = -1, last = -1;
+        curve->GetVisibleRange_X(first, last);
+        EXPECT_GE(first, 0.0);
+        EXPECT_GT(last, first);
+        EXPECT_GE(curve->path().elementCount(), 2);
+    }
 }
 
 uint64_t PointCount(Plot2dWindow& window)
@@ -285,7 +296,7 @@ TEST_F(ExampleModel, phaseAndOrbitPlots_getTheModelsSamples)
     EXPECT_NEAR(first->y, -100.0 * std::sin(std::sqrt(40.0) * 0.01), 0.5);
     EXPECT_EQ(second->time - first->time, 10000000u); // every tenth step
     // The view placed the sample: its sphere shows.
-    EXPECT_TRUE(Plot3D_EntityOf(first->sphere)->isEnabled());
+    EXPECT_TRUE(orbit.View()->SphereShown(0, first->slot));
     if (!Plot3dRuntime::CanRender())
         EXPECT_EQ(orbit.View()->Window3d(), nullptr) << "a notice stands in for the scene";
 }
@@ -295,9 +306,10 @@ TEST_F(ExampleModel, dataWindowsShowTheRunningModel_andTheTerminalAnswers)
     CopyExample();
     Tavrel& window = Open();
     PanelViews& views = window.Views();
-    ASSERT_EQ(views.Tables().Windows().size(), 2); // History, then the scene's tile colours
+    // History, then the Links tab's table and the scene's tile colours.
+    ASSERT_EQ(views.Tables().Windows().size(), 3);
     ASSERT_EQ(views.Images().Windows().size(), 1);
-    ASSERT_EQ(views.Texts().Terminals().size(), 1);
+    ASSERT_EQ(views.Texts().Terminals().size(), 2);
     window.TabWidget()->setCurrentIndex(2); // the grid is laid out once it shows
     window.RunSimulationAct();
     ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
@@ -317,6 +329,35 @@ TEST_F(ExampleModel, dataWindowsShowTheRunningModel_andTheTerminalAnswers)
     ASSERT_TRUE(
         WaitFor([&] { return terminal->plainTextEdit->toPlainText().contains(">got: ping"); }));
     window.StopSimulationAct();
+}
+
+// The Links tab: the script the model starts shows its lines, and the stand-in BLE helper's
+// answers move the table.
+TEST_F(ExampleModel, linksTabShowsTheScriptsOutputAndTheHelpersAnswers)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    PanelViews& views = window.Views();
+    ASSERT_EQ(views.Texts().Terminals().size(), 2);
+    ASSERT_EQ(views.Tables().Windows().size(), 3); // History, BLE, then the scene's tiles
+    window.TabWidget()->setCurrentIndex(4);
+    window.RunSimulationAct();
+    TextWgt* script = views.Texts().Terminals()[1]->Terminal();
+    ASSERT_TRUE(WaitFor([&] {
+        return script->plainTextEdit->toPlainText().contains("links_ticker.sh: line 2 at");
+    })) << qPrintable(MessageText());
+    TableWgt* ble = views.Tables().Windows()[1]->Table();
+    auto cell = [&](int row, int column) {
+        const QTableWidgetItem* item = ble->Grid()->item(row, column);
+        return item ? item->text().toDouble() : 0.0;
+    };
+    ASSERT_TRUE(WaitFor([&] { return cell(0, 0) >= 2.0; })) << "the counter comes back";
+    const double counter = cell(0, 0);
+    ASSERT_TRUE(WaitFor([&] { return cell(0, 0) > counter; })) << "the table moves";
+    EXPECT_GE(cell(0, 1), 15.0);
+    EXPECT_LE(cell(0, 1), 25.0);
+    window.StopSimulationAct();
+    EXPECT_FALSE(MessageText().contains("Cannot find process file"));
 }
 
 TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunningModel)

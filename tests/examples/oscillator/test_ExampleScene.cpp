@@ -115,9 +115,9 @@ TEST_F(ExampleScene, massMovesOverTheDrawing_andTheZonesTilesTakeItsColour)
     EXPECT_NEAR(seen.green(), expected.green(), 3);
     EXPECT_NEAR(seen.blue(), expected.blue(), 3);
 
-    // The table window shows the model's copy.
-    ASSERT_EQ(window.Views().Tables().Windows().size(), 2);
-    EXPECT_EQ(window.Views().Tables().Windows()[1]->BlockId(), SceneDemo::kTileTableId);
+    // The tile-colour table is the scene tab's, the last table.
+    ASSERT_FALSE(window.Views().Tables().Windows().isEmpty());
+    EXPECT_EQ(window.Views().Tables().Windows().last()->BlockId(), SceneDemo::kTileTableId);
 }
 
 } // namespace
