@@ -141,6 +141,8 @@ TEST_F(DeviceHubFixture, panelOfEveryKind_eachBlockReachesItsKindThroughTheHub)
 TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothing)
 {
     for (int code = OtherBlockTable::kFirstCode; code <= OtherBlockTable::kLastCode; ++code) {
+        if (code == kSerialBlock)
+            continue; // a real kind (tests/app/devices/serial)
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
     }
@@ -148,7 +150,7 @@ TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothin
         QStringList({ "Camera block (code 10061)", "Audio source block (code 10062)",
             "Audio sink block (code 10063)", "Sensors block (code 10064)",
             "Speech block (code 10065)", "Media file block (code 10066)", "SMS block (code 10067)",
-            "Serial link block (code 10068)", "BLE client block (code 10069)" }));
+            "BLE client block (code 10069)" }));
     AttachContext();
     unsigned char buffer[4] = { 9, 9, 9, 9 };
     EXPECT_EQ(SimGetCamData(0, buffer, 4), 0);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/LinuxSerialDevice.h"
+#include "platform/SerialLinkDevice.h"
+
+#include <string>
+
+// A serial link's device on a tty of its own: a LinuxSerialDevice made for this link alone
+// (a USB adapter by its ids, or a configured path), raw 8N1.
+//
+// Threads: as SerialLinkDevice; the tty device locks each call besides.
+class TtyLinkDevice : public SerialLinkDevice
+{
+public:
+    // Opens the USB serial device with these ids (see LinuxSerialDevice::Open).
+    bool OpenUsb(int vendorId, int productId, int baud, int lineConfiguration, int controlCode);
+    // Opens the tty at the path.
+    bool OpenPath(const std::string& path, int baud);
+
+    bool IsOpen() override { return m_device.IsOpen(); }
+    int Send(const uint8_t* data, int length, int timeoutMs) override
+    {
+        return m_device.Send(data, length, timeoutMs);
+    }
+    int Receive(uint8_t* buffer, int capacity, int waitMs) override
+    {
+        return m_device.Receive(buffer, capacity, waitMs);
+    }
+    void SetDtr(bool on) override { m_device.SetDtr(on); }
+    void Close() override { m_device.Close(); }
+
+private:
+    LinuxSerialDevice m_device;
+};
