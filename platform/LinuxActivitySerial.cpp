@@ -32,7 +32,8 @@ uint16_t TcpPort(const std::string& target)
     if (target.compare(0, prefix.size(), prefix) != 0)
         return 0;
     const std::string digits = target.substr(prefix.size());
-    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+    if (digits.empty() || digits.size() > 5
+        || digits.find_first_not_of("0123456789") != std::string::npos)
         return 0;
     const long port = std::strtol(digits.c_str(), nullptr, 10);
     return port >= 1 && port <= 65535 ? uint16_t(port) : 0;

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,9 +15,9 @@ namespace {
 
 int MillisecondsLeft(std::chrono::steady_clock::time_point end)
 {
-    const auto left
-        = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
-              .count();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now())
+                          .count();
     return left > 0 ? int(left) : 0;
 }
 
@@ -57,10 +58,12 @@ bool TcpLinkDevice::IsOpen()
 {
     if (m_fd < 0)
         return false;
-    pollfd p { m_fd, POLLIN | POLLRDHUP, 0 };
+    pollfd p { m_fd, POLLRDHUP, 0 };
     if (::poll(&p, 1, 0) > 0) {
         // Bytes the peer sent before it closed are still read; then the link counts as closed.
-        const bool closedWithNothingLeft = (p.revents & POLLRDHUP) && !(p.revents & POLLIN);
+        int waiting = 0;
+        const bool closedWithNothingLeft
+            = (p.revents & POLLRDHUP) && ::ioctl(m_fd, FIONREAD, &waiting) == 0 && waiting == 0;
         if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) || closedWithNothingLeft)
             Close();
     }

@@ -39,8 +39,8 @@ public:
     SimAndroidSerial(const SimAndroidSerial&) = delete;
     SimAndroidSerial& operator=(const SimAndroidSerial&) = delete;
 
-    void InitializeUsb(int deviceIndex, int baud, int mode, int control, int sendCapacity,
-        int receiveCapacity);
+    void InitializeUsb(
+        int deviceIndex, int baud, int mode, int control, int sendCapacity, int receiveCapacity);
     void InitializeBt(
         const QString& name, const QString& second, int sendCapacity, int receiveCapacity);
     void ReconnectUsb();
