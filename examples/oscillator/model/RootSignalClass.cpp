@@ -8,6 +8,7 @@
 #include "model/root/RootSignalClass.h"
 
 #include "examples/oscillator/model/OscillatorModel.h"
+#include "examples/oscillator/model/SerialDemo.h"
 #include "model/runtime/SimCallbacks.h"
 
 #include <algorithm>
@@ -208,6 +209,7 @@ void RootSignalClass::Initialize(const volatile BLOCK_CONSTRUCTOR_PARAM_STRUCT* 
     g_views.historyNext = 0;
     g_views.nextReport = 0.0;
     LoadParameters();
+    SerialDemo::Reset();
 }
 
 void RootSignalClass::PreRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
@@ -235,6 +237,7 @@ void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
             0.5 * s.mass * double(velocity) * velocity + 0.5 * s.stiffness * position * position));
     s.time += kStepSeconds;
     SetShared(s.boardQosShown, float(__atomic_load_n(&s.boardQos, __ATOMIC_RELAXED)));
+    SerialDemo::Step();
 }
 
 void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
@@ -267,6 +270,8 @@ void RootSignalClass::PostRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 
 void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
 {
+    if (void* serial = SerialDemo::DataPointer(id, instance))
+        return serial;
     if (id == kImageId && (instance == 0 || instance == 1))
         return instance == 0 ? static_cast<void*>(g_views.image) : g_views.input;
     if (id == kTerminalId && (instance == 0 || instance == 1))
