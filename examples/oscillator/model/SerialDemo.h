@@ -24,6 +24,8 @@ constexpr uint32_t kTerminalId = 403; // instance 0 the model's lines, 1 the pan
 constexpr int kTerminalBytes = 64;
 constexpr int kUsbLink = 0;
 constexpr int kChunkBytes = 64; // the block's send and receive sizes give the link 64 bytes
+constexpr int kPendingBytes = 1024;
+constexpr int kLineBytes = kTerminalBytes - 8; // room beside the "rx: " prefix
 
 struct State
 {
@@ -31,8 +33,8 @@ struct State
     float echoed = 0.0f;
     char toPanel[kTerminalBytes] = {};
     char fromPanel[kTerminalBytes] = {};
-    char line[kTerminalBytes] = {}; // the received line so far (model thread only)
-    int lineLength = 0;
+    char pending[kPendingBytes] = {}; // received, not yet shown (model thread only)
+    int pendingLength = 0;
     uint64_t echoedCount = 0;
 };
 
@@ -68,19 +70,30 @@ inline bool ToPanel(const char* prefix, const char* text, int length)
     return true;
 }
 
-// Received bytes gather into a line; CR or LF (or a full line) hands it to the panel.
+// Received bytes wait in `pending` (what does not fit is dropped); each step hands the panel the
+// next line, ended by CR or LF or cut at the terminal's width, once it has taken the previous one.
 inline void Collect(const unsigned char* bytes, int n)
 {
     State& s = Demo();
-    for (int i = 0; i < n; ++i) {
-        const char c = char(bytes[i]);
-        const bool end = c == '\r' || c == '\n';
-        if (!end && s.lineLength < kTerminalBytes - 8)
-            s.line[s.lineLength++] = c;
-        if ((end || s.lineLength >= kTerminalBytes - 8) && s.lineLength > 0
-            && ToPanel("rx: ", s.line, s.lineLength))
-            s.lineLength = 0;
-    }
+    const int room = kPendingBytes - s.pendingLength;
+    const int kept = n < room ? n : room;
+    std::memcpy(s.pending + s.pendingLength, bytes, size_t(kept));
+    s.pendingLength += kept;
+}
+
+inline void ShowNextLine()
+{
+    State& s = Demo();
+    int end = 0;
+    while (end < s.pendingLength && end < kLineBytes && s.pending[end] != '\r'
+        && s.pending[end] != '\n')
+        ++end;
+    const bool complete = end < s.pendingLength || end == kLineBytes;
+    if (!complete || (end > 0 && !ToPanel("rx: ", s.pending, end)))
+        return;
+    const int used = end < s.pendingLength && end < kLineBytes ? end + 1 : end; // and its end
+    std::memmove(s.pending, s.pending + used, size_t(s.pendingLength - used));
+    s.pendingLength -= used;
 }
 
 // The panel's typed line goes out over the link.
@@ -108,7 +121,7 @@ inline void Reset()
     State& s = Demo();
     Store(s.linkOpen, 0.0f);
     Store(s.echoed, 0.0f);
-    s.lineLength = 0;
+    s.pendingLength = 0;
     s.echoedCount = 0;
 }
 
@@ -128,6 +141,7 @@ inline void Step()
         Store(s.echoed, float(s.echoedCount));
         Collect(bytes, n);
     }
+    ShowNextLine();
     SendPanelLine();
 }
 
