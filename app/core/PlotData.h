@@ -88,6 +88,11 @@ public:
     float m_prevValue = 0.0f;
     uint32_t m_decimation = 1;
     uint32_t m_decimationCounter = 1;
+    // Samples moved into the rings since the last ResetData, and how many resets there were
+    // (both under the busy flag): a sample's number in the run is m_ringAppends - count + index,
+    // so a view can keep results per stretch of samples across refreshes.
+    uint64_t m_ringAppends = 0;
+    uint64_t m_ringGeneration = 0;
 
 private:
     void TrackMinMax(float value);

@@ -2,6 +2,7 @@
 
 #include "app/views/plots/Plot2dWgt.h"
 
+#include "app/views/OnScreen.h"
 #include "app/views/plots/Plot2dData.h"
 #include "app/views/plots/Plot2dDraw.h"
 #include "app/views/plots/Plot2dWindow.h"
@@ -53,9 +54,23 @@ void Plot2dWgt::SetOrigin(float x, float y)
 
 void Plot2dWgt::UpdatePlot()
 {
+    if (!IsOnScreen(this)) {
+        m_pendingUpdate = true;
+        return;
+    }
+    m_pendingUpdate = false;
     if (HasDataSets())
         CopyShownPoints();
     m_ui.draw_wgt->update();
+}
+
+void Plot2dWgt::TakePendingUpdate()
+{
+    if (!m_pendingUpdate)
+        return;
+    m_pendingUpdate = false;
+    if (HasDataSets())
+        CopyShownPoints();
 }
 
 void Plot2dWgt::CopyShownPoints()

@@ -55,8 +55,13 @@ public:
 
     // Sliders back to 0, 999 and 499; both time fields "0".
     void ClearData();
-    // Recomputes the time window and every point's display state, then repaints.
+    // Recomputes the time window and every point's display state, then repaints. Off screen
+    // (tab not shown, window minimised) it only notes that a refresh is owed.
     void UpdatePlot();
+    // Does the refresh put off while off screen, without asking for a repaint; the drawing
+    // surface calls it when it is about to paint.
+    void TakePendingUpdate();
+    bool HasPendingUpdate() const { return m_pendingUpdate; }
 
     void SetLimits(float xMin, float xMax, float yMin, float yMax);
     void SetOrigin(float x, float y);
@@ -88,4 +93,5 @@ private:
     Plot2dOwner* m_owner = nullptr;
     Ui_Plot2dWgt m_ui;
     std::vector<Plot2dShownSet> m_shown;
+    bool m_pendingUpdate = false;
 };

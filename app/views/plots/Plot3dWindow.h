@@ -42,11 +42,4 @@ public:
     void ResetPlots();
     void ResetData();
     void UpdateWindow();
-
-    // Entities per point make large 3-D rings costly: a data set keeps at most this many points.
-    static constexpr uint64_t kMaxPoints = 2000;
-
-private:
-    // Hides the entities of `records` and every data set's marker and text.
-    void HideEntities(const std::vector<const PLOT3D_POINT_STRUCT*>& records);
 };

@@ -13,6 +13,7 @@
 #include "app/views/plots/Plot3dData.h"
 #include "app/views/plots/Plot3dEntities.h"
 #include "app/views/plots/Plot3dRuntime.h"
+#include "app/views/plots/Plot3dSurface.h"
 #include "app/views/plots/Plot3dWgt.h"
 #include "app/views/plots/Plot3dWindow.h"
 #include "app/views/plots/PlotFamily.h"
@@ -237,8 +238,16 @@ TEST_F(ExampleModel, plotterWindowChannels_fillWhileTheModelRuns)
     auto* plotter = static_cast<PlotterWindow*>(channels[0]->m_windowRef);
     ASSERT_NE(plotter, nullptr);
     QTest::qWait(2 * plotter->RefreshTimer()->interval() + 20);
-    for (QGraphicsItem* item : plotter->Views().first()->Scene()->items())
-        EXPECT_GT(static_cast<PlotterItem*>(item)->path().elementCount(), 10);
+    // The curve runs from the first sample to the latest bucket (a bucket is about a pixel of
+    // the run's whole time axis, so the first samples of a run share a few points).
+    for (QGraphicsItem* item : plotter->Views().first()->Scene()->items()) {
+        auto* curve = static_cast<PlotterItem*>(item);
+        double first = -1, last = -1;
+        curve->GetVisibleRange_X(first, last);
+        EXPECT_GE(first, 0.0);
+        EXPECT_GT(last, first);
+        EXPECT_GE(curve->path().elementCount(), 2);
+    }
 }
 
 uint64_t PointCount(Plot2dWindow& window)
@@ -291,7 +300,7 @@ TEST_F(ExampleModel, phaseAndOrbitPlots_getTheModelsSamples)
     EXPECT_NEAR(first->y, -100.0 * std::sin(std::sqrt(40.0) * 0.01), 0.5);
     EXPECT_EQ(second->time - first->time, 10000000u); // every tenth step
     // The view placed the sample: its sphere shows.
-    EXPECT_TRUE(Plot3D_EntityOf(first->sphere)->isEnabled());
+    EXPECT_TRUE(orbit.View()->SphereShown(0, first->slot));
     if (!Plot3dRuntime::CanRender())
         EXPECT_EQ(orbit.View()->Window3d(), nullptr) << "a notice stands in for the scene";
 }
