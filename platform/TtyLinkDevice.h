@@ -26,9 +26,13 @@ public:
     {
         return m_device.Receive(buffer, capacity, waitMs);
     }
-    void SetDtr(bool on) override { m_device.SetDtr(on); }
-    void Close() override { m_device.Close(); }
+    // The line is set only when it changes: an empty receive on every model step asks for DTR
+    // again, and on a USB adapter each change is a control transfer.
+    void SetDtr(bool on) override;
+    void Close() override;
 
 private:
     LinuxSerialDevice m_device;
+    bool m_dtrKnown = false; // false until set since the last open
+    bool m_dtrOn = false;
 };
