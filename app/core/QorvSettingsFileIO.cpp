@@ -44,6 +44,14 @@ void ReadSettingsElement(QXmlStreamReader& xml, QORVSettings& s)
         bool ok = false;
         const int cpu = xml.readElementText().trimmed().toInt(&ok);
         s.m_modelCpu = ok && cpu >= 0 ? cpu : -1;
+    } else if (name == QLatin1String("rtv_pass_phrase")) {
+        s.m_rtvPassPhrase = xml.readElementText();
+    } else if (name == QLatin1String("rtv_full_screen")) {
+        s.m_rtvFullScreen = xml.readElementText().trimmed().toInt() != 0;
+    } else if (name == QLatin1String("rtv_system_events")) {
+        s.m_rtvSystemEvents = xml.readElementText().trimmed().toInt() != 0;
+    } else if (name == QLatin1String("rtv_input_sink")) {
+        s.m_rtvInputSink = xml.readElementText().trimmed();
     } else if (name == QLatin1String("thw_path")) {
         s.m_thwPath = GetAbsolutePath(base, xml.readElementText());
         if (!Exists(s.m_thwPath))
@@ -53,6 +61,18 @@ void ReadSettingsElement(QXmlStreamReader& xml, QORVSettings& s)
         if (!Exists(s.m_qtcPath + "/bin/qtcreator"))
             s.m_qtcPath.clear();
     }
+}
+
+void WriteRemoteViewSettings(QXmlStreamWriter& xml, const QORVSettings& s)
+{
+    if (!s.m_rtvPassPhrase.isEmpty())
+        xml.writeTextElement("rtv_pass_phrase", s.m_rtvPassPhrase);
+    if (s.m_rtvFullScreen)
+        xml.writeTextElement("rtv_full_screen", QStringLiteral("1"));
+    if (s.m_rtvSystemEvents)
+        xml.writeTextElement("rtv_system_events", QStringLiteral("1"));
+    if (!s.m_rtvInputSink.isEmpty())
+        xml.writeTextElement("rtv_input_sink", s.m_rtvInputSink);
 }
 
 } // namespace
@@ -117,6 +137,7 @@ bool QorvSettingsFileIO::Save(const QORVSettings& settings, const QString& title
     xml->writeTextElement("qtc_path", settings.m_qtcPath);
     if (settings.m_modelCpu >= 0)
         xml->writeTextElement("model_cpu", QString::number(settings.m_modelCpu));
+    WriteRemoteViewSettings(*xml, settings);
     xml->writeEndElement();
     return CloseWriteStream();
 }
