@@ -183,15 +183,7 @@ private:
     void ReplaySystemTurn(ReplayTurn& turn);
     void PostQtAction(QWidget* target, const RtvInputAction& action, const QPoint& local,
         const QPoint& own, const QPoint& global);
-    void ApplySystemAction(const RtvInputAction& action, int32_t gx, int32_t gy);
 
-    // System-events device writes (RtvSysEvents.cpp); the positions and modifiers are not used.
-    void PostSysKbEvent(unsigned key, char ch, bool down, unsigned modifiers);
-    void PostSysMouseButtonEvent(
-        int x, int y, unsigned buttons, unsigned previousButtons, unsigned modifiers);
-    void PostSysMouseClickEvent(int x, int y, unsigned buttons, unsigned modifiers);
-    void PostSysMouseWheelEvent(
-        int x, int y, int wheelX, int wheelY, unsigned buttons, unsigned modifiers);
     void ReportWriteFailure();
 
     void Report(int32_t level, const QString& text) const;

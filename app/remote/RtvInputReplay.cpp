@@ -177,37 +177,12 @@ void RtvClientServer::PostQtAction(QWidget* target, const RtvInputAction& action
     }
 }
 
+// The device records carry no position: the cursor is placed first, so they land where it is.
 void RtvClientServer::ReplaySystemTurn(ReplayTurn& turn)
 {
-    int32_t gx = 0;
-    int32_t gy = 0;
-    if (turn.pointerMoved) {
-        gx = turn.global.x;
-        gy = turn.global.y;
-        m_gui->PlaceCursor(gx, gy, kCursorWaitMs); // the records below land where it now is
-    }
+    if (turn.pointerMoved)
+        m_gui->PlaceCursor(turn.global.x, turn.global.y, kCursorWaitMs);
     for (const RtvInputAction& action : turn.actions)
-        ApplySystemAction(action, gx, gy);
+        m_sysEvents.Replay(action);
     ReportWriteFailure();
-}
-
-void RtvClientServer::ApplySystemAction(const RtvInputAction& action, int32_t gx, int32_t gy)
-{
-    const unsigned buttons = unsigned(action.buttons);
-    const unsigned modifiers = unsigned(action.modifiers);
-    switch (action.kind) {
-    case RtvInputAction::Kind::Wheel:
-        PostSysMouseWheelEvent(gx, gy, action.wheelX, action.wheelY, buttons, modifiers);
-        break;
-    case RtvInputAction::Kind::Button:
-        PostSysMouseButtonEvent(gx, gy, buttons, unsigned(action.previousButtons), modifiers);
-        break;
-    case RtvInputAction::Kind::DoubleClick:
-        PostSysMouseClickEvent(gx, gy, buttons, modifiers);
-        PostSysMouseClickEvent(gx, gy, buttons, modifiers);
-        break;
-    case RtvInputAction::Kind::Key:
-        PostSysKbEvent(unsigned(action.key), char(action.character), action.down, modifiers);
-        break;
-    }
 }

@@ -34,40 +34,6 @@ void RtvClientServer::ClearSysEventsApi()
     m_sysEvents.DestroyDevice();
 }
 
-void RtvClientServer::PostSysKbEvent(unsigned key, char ch, bool down, unsigned modifiers)
-{
-    (void)modifiers;
-    m_sysEvents.PostKey(key, uint8_t(ch), down);
-}
-
-void RtvClientServer::PostSysMouseButtonEvent(
-    int x, int y, unsigned buttons, unsigned previousButtons, unsigned modifiers)
-{
-    (void)x;
-    (void)y;
-    (void)modifiers;
-    m_sysEvents.PostMouseButton(int32_t(buttons), int32_t(previousButtons));
-}
-
-void RtvClientServer::PostSysMouseClickEvent(int x, int y, unsigned buttons, unsigned modifiers)
-{
-    (void)x;
-    (void)y;
-    (void)modifiers;
-    m_sysEvents.PostMouseClick(int32_t(buttons));
-}
-
-void RtvClientServer::PostSysMouseWheelEvent(
-    int x, int y, int wheelX, int wheelY, unsigned buttons, unsigned modifiers)
-{
-    (void)x;
-    (void)y;
-    (void)wheelX;
-    (void)buttons;
-    (void)modifiers;
-    m_sysEvents.PostMouseWheel(wheelY);
-}
-
 void RtvClientServer::ReportWriteFailure()
 {
     std::string why;

@@ -65,7 +65,26 @@ void RtvSysEventWriter::DestroyDevice()
     m_sink = nullptr;
 }
 
-void RtvSysEventWriter::PostKey(uint32_t key, uint8_t character, bool down)
+void RtvSysEventWriter::Replay(const RtvInputAction& action)
+{
+    switch (action.kind) {
+    case RtvInputAction::Kind::Wheel:
+        PostSysMouseWheelEvent(action.wheelY);
+        break;
+    case RtvInputAction::Kind::Button:
+        PostSysMouseButtonEvent(action.buttons, action.previousButtons);
+        break;
+    case RtvInputAction::Kind::DoubleClick:
+        PostSysMouseClickEvent(action.buttons);
+        PostSysMouseClickEvent(action.buttons);
+        break;
+    case RtvInputAction::Kind::Key:
+        PostSysKbEvent(uint32_t(action.key), action.character, action.down);
+        break;
+    }
+}
+
+void RtvSysEventWriter::PostSysKbEvent(uint32_t key, uint8_t character, bool down)
 {
     if (!m_sink)
         return;
@@ -83,7 +102,7 @@ void RtvSysEventWriter::PostKey(uint32_t key, uint8_t character, bool down)
     Sync();
 }
 
-void RtvSysEventWriter::PostMouseButton(int32_t buttons, int32_t previousButtons)
+void RtvSysEventWriter::PostSysMouseButtonEvent(int32_t buttons, int32_t previousButtons)
 {
     if (!m_sink)
         return;
@@ -93,7 +112,7 @@ void RtvSysEventWriter::PostMouseButton(int32_t buttons, int32_t previousButtons
     Sync();
 }
 
-void RtvSysEventWriter::PostMouseClick(int32_t buttons)
+void RtvSysEventWriter::PostSysMouseClickEvent(int32_t buttons)
 {
     if (!m_sink)
         return;
@@ -105,7 +124,7 @@ void RtvSysEventWriter::PostMouseClick(int32_t buttons)
     }
 }
 
-void RtvSysEventWriter::PostMouseWheel(int32_t wheelY)
+void RtvSysEventWriter::PostSysMouseWheelEvent(int32_t wheelY)
 {
     if (!m_sink)
         return;

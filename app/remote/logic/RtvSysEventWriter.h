@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/remote/logic/RtvProtocol.h"
+#include "app/remote/logic/RtvReplayPlan.h"
 #include "platform/InputSink.h"
 
 #include <cstdint>
@@ -36,12 +37,17 @@ public:
     void DestroyDevice();
     bool HasDevice() const { return m_sink != nullptr; }
 
-    void PostKey(uint32_t key, uint8_t character, bool down);
+    // One replayed action: a key, a button change, a double click (two clicks) or a wheel turn.
+    void Replay(const RtvInputAction& action);
+
+    // A key by its character (below 256) or by the special-key table, then SYN.
+    void PostSysKbEvent(uint32_t key, uint8_t character, bool down);
     // Every button that differs between the two masks, then SYN.
-    void PostMouseButton(int32_t buttons, int32_t previousButtons);
+    void PostSysMouseButtonEvent(int32_t buttons, int32_t previousButtons);
     // Every button of the mask down, SYN, up, SYN.
-    void PostMouseClick(int32_t buttons);
-    void PostMouseWheel(int32_t wheelY);
+    void PostSysMouseClickEvent(int32_t buttons);
+    // The wheel's y delta as received, then SYN (the x delta is not written).
+    void PostSysMouseWheelEvent(int32_t wheelY);
 
     // True once, for the first write that failed since the device was created; `why` says why.
     bool TakeWriteFailure(std::string& why);
