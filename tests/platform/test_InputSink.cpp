@@ -82,7 +82,9 @@ TEST(UinputSink, writesRecordsInTheDeviceLayout)
 {
     const std::string path = TempPath("records");
     std::remove(path.c_str());
-    { std::ofstream create(path); }
+    {
+        std::ofstream create(path);
+    }
     {
         UinputSink sink(path);
         ASSERT_TRUE(sink.Open());

@@ -91,12 +91,12 @@ TEST(RtvDevice, isSetUpWithTheDescribedCallsAndRecord)
         if (entry.kind == RecordingInputSink::Kind::SetupRecord)
             recordBeforeCreate = calls.size() == 3 + 4 + 256 + 3; // after the bits, before create
     }
-    std::vector<std::pair<InputSetupCall, int>> expected = { { InputSetupCall::SetEventBit, 1 },
-        { InputSetupCall::SetEventBit, 3 }, { InputSetupCall::SetEventBit, 2 },
-        { InputSetupCall::SetEventBit, 0 }, { InputSetupCall::SetAbsoluteBit, 0 },
-        { InputSetupCall::SetAbsoluteBit, 1 }, { InputSetupCall::SetRelativeBit, 8 },
-        { InputSetupCall::SetKeyBit, 0x110 }, { InputSetupCall::SetKeyBit, 0x111 },
-        { InputSetupCall::SetKeyBit, 0x112 } };
+    std::vector<std::pair<InputSetupCall, int>> expected
+        = { { InputSetupCall::SetEventBit, 1 }, { InputSetupCall::SetEventBit, 3 },
+              { InputSetupCall::SetEventBit, 2 }, { InputSetupCall::SetEventBit, 0 },
+              { InputSetupCall::SetAbsoluteBit, 0 }, { InputSetupCall::SetAbsoluteBit, 1 },
+              { InputSetupCall::SetRelativeBit, 8 }, { InputSetupCall::SetKeyBit, 0x110 },
+              { InputSetupCall::SetKeyBit, 0x111 }, { InputSetupCall::SetKeyBit, 0x112 } };
     for (int code = 0; code < 256; ++code)
         expected.emplace_back(InputSetupCall::SetKeyBit, code);
     expected.emplace_back(InputSetupCall::CreateDevice, 0);
@@ -208,13 +208,13 @@ TEST_F(RtvReplayRecords, twoButtonsInOneRequestMakeTwoCallsEachWritingBoth)
     m_state.buttons = 3;
     Turn();
     EXPECT_EQ(TakeRecords(),
-        (std::vector<Record> { Key(kLeft, 1), Key(kRight, 1), kSyn, Key(kLeft, 1), Key(kRight, 1),
-            kSyn }));
+        (std::vector<Record> {
+            Key(kLeft, 1), Key(kRight, 1), kSyn, Key(kLeft, 1), Key(kRight, 1), kSyn }));
     m_state.buttons = 0;
     Turn();
     EXPECT_EQ(TakeRecords(),
-        (std::vector<Record> { Key(kLeft, 0), Key(kRight, 0), kSyn, Key(kLeft, 0), Key(kRight, 0),
-            kSyn }));
+        (std::vector<Record> {
+            Key(kLeft, 0), Key(kRight, 0), kSyn, Key(kLeft, 0), Key(kRight, 0), kSyn }));
 }
 
 TEST_F(RtvReplayRecords, doubleClickWritesTwoClicksOnce)

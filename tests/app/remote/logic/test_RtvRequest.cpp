@@ -147,8 +147,8 @@ TEST_P(RtvReplyParse, takesTheJpegOnlyWhereThePayloadHoldsIt)
 
 INSTANTIATE_TEST_SUITE_P(Payloads, RtvReplyParse,
     testing::Values(ReplyCase { "shorterThanTheHeader", 23, 0, 0 },
-        ReplyCase { "headerOnlyLengthZero", 24, 0, 0 },
-        ReplyCase { "negativeLength", 40, -1, 0 }, ReplyCase { "wholeImage", 124, 100, 100 },
+        ReplyCase { "headerOnlyLengthZero", 24, 0, 0 }, ReplyCase { "negativeLength", 40, -1, 0 },
+        ReplyCase { "wholeImage", 124, 100, 100 },
         ReplyCase { "shorterImageThanThePayload", 124, 50, 50 },
         ReplyCase { "lengthPastTheEnd", 124, 101, 0 },
         ReplyCase { "largestLength", 124, INT32_MAX, 0 }),
