@@ -52,7 +52,8 @@ int32_t ClampPointer(int32_t value)
 
 Point ScreenPoint(int32_t screenWidth, int32_t screenHeight, int32_t x, int32_t y)
 {
-    return Point { Across(0, screenWidth, x), Across(0, screenHeight, y) };
+    return Point { Across(0, std::max(screenWidth, 0), x),
+        Across(0, std::max(screenHeight, 0), y) };
 }
 
 Point WindowPoint(Point frameTopLeft, Point frameBottomRight, int32_t x, int32_t y)

@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -69,10 +70,7 @@ protected:
         m_cipher = cipher;
         m_base = ReserveBasePort(tcp);
         ASSERT_NE(m_base, 0);
-        m_server = std::make_unique<RtvClientServer>(
-            m_window.get(), [this](int32_t level, const QString& text) {
-                m_messages << QString::number(level) + ": " + text;
-            });
+        m_server = std::make_unique<RtvClientServer>(m_window.get(), Reporter());
         m_server->UpdateSettings(false, 100, 10, 50, 2000);
         m_server->SetControlEnabled(true);
         if (cipher)
@@ -115,6 +113,21 @@ protected:
         SpinFor(120);
     }
 
+    // The server reports from its link tasks too.
+    RtvClientServer::Reporter Reporter()
+    {
+        return [this](int32_t level, const QString& text) {
+            std::lock_guard<std::mutex> lock(m_messagesMutex);
+            m_messages << QString::number(level) + ": " + text;
+        };
+    }
+
+    QStringList Messages()
+    {
+        std::lock_guard<std::mutex> lock(m_messagesMutex);
+        return m_messages;
+    }
+
     RecordingInputSink* Recording() const
     {
         return static_cast<RecordingInputSink*>(m_server->InputSinkForTests());
@@ -125,6 +138,7 @@ protected:
     QPushButton* m_button = nullptr;
     std::unique_ptr<RtvClientServer> m_server;
     std::unique_ptr<QTimer> m_tick;
+    std::mutex m_messagesMutex;
     QStringList m_messages;
     int m_base = 0;
     bool m_tcp = true;
@@ -277,20 +291,20 @@ TEST_F(RtvServerFixture, wholeScreenAndSystemInputAreRefusedUnlessAllowed)
     EXPECT_FALSE(m_server->IsServerCaptureFsEnabled());
     EXPECT_FALSE(m_server->IsSystemEventsMode());
     ASSERT_TRUE(client->Exchange(request, reply));
-    EXPECT_EQ(m_messages.filter("rtv_full_screen").size(), 1) << qPrintable(m_messages.join('\n'));
-    EXPECT_EQ(m_messages.filter("rtv_system_events").size(), 1);
+    const QStringList messages = Messages();
+    EXPECT_EQ(messages.filter("rtv_full_screen").size(), 1) << qPrintable(messages.join('\n'));
+    EXPECT_EQ(messages.filter("rtv_system_events").size(), 1);
     EXPECT_EQ(m_server->InputSinkForTests(), nullptr); // no device without the setting
 }
 
 TEST_F(RtvServerFixture, anEncipheredServerWithoutPassPhraseDoesNotStart)
 {
-    RtvClientServer server(m_window.get(), [this](int32_t level, const QString& text) {
-        m_messages << QString::number(level) + ": " + text;
-    });
+    RtvClientServer server(m_window.get(), Reporter());
     EXPECT_FALSE(server.InitServer("127.0.0.1", ReserveBasePort(true), true, true, m_window.get()));
     EXPECT_EQ(server.LinkState(0), RtvClientServer::kEnded);
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].startsWith("2: RTV server not started")) << qPrintable(m_messages[0]);
+    const QStringList messages = Messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("2: RTV server not started")) << qPrintable(messages[0]);
 }
 
 // A click gives the line edit the focus, then two keys type into it.
