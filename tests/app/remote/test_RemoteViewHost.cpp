@@ -5,6 +5,7 @@
 #include "RemoteTestSupport.h"
 #include "WindowTestSupport.h"
 #include "app/bridge/ModelBridge.h"
+#include "app/core/QORVSettings.h"
 #include "app/remote/RemoteViewHost.h"
 #include "app/remote/RtvClientServer.h"
 #include "app/remote/RtvGuiGeometry.h"
@@ -113,6 +114,51 @@ TEST_F(RemoteViewWindow, askedWindowSizeIsKeptInsideTheScreen)
     const QSize screen = QGuiApplication::primaryScreen()->availableSize();
     EXPECT_TRUE(WaitFor([&] { return window.width() == screen.width(); })) << window.width();
     EXPECT_LE(window.height(), screen.height());
+}
+
+// The pass phrase is a setting ("rtv_pass_phrase" of "QORV.cfg"); with it an enciphered server
+// starts, and only a client with the same phrase reads its frames.
+TEST_F(RemoteViewWindow, encipheredServerTakesThePassPhraseFromTheSettings)
+{
+    const int base = ReserveBasePort(true);
+    UseLaunchItems(QString("1|1|1|127.0.0.1|%1").arg(base));
+    // The settings are made once per process (test_QORVSettings reads the element itself).
+    if (!QORVSettings::Inst())
+        QORVSettings::Initialize(nullptr, m_folder.path(), QCoreApplication::applicationDirPath());
+    QORVSettings::Inst()->m_rtvPassPhrase = kPassPhrase;
+    Tavrel& window = Open();
+    QORVSettings::Inst()->m_rtvPassPhrase.clear(); // the next window's server reads it again
+    ASSERT_NE(window.RemoteView().Server(), nullptr);
+    EXPECT_FALSE(MessageText().contains(kPassPhrase));
+
+    Client client(base, true, true);
+    Reply reply;
+    ASSERT_TRUE(client.Exchange(Request(25), reply));
+    EXPECT_EQ(reply.image.size(), QSize(reply.header.width, reply.header.height));
+    EXPECT_FALSE(reply.image.isNull());
+
+    QorvNet stranger(1, "some other phrase", true, 0);
+    stranger.InitClient(0, "127.0.0.1", base + 1, 2000);
+    stranger.WaitForConnection(kReplyWaitMs);
+    std::vector<uint8_t> bytes(562, 0);
+    EncodeRtvRequest(Request(25), bytes.data());
+    std::copy(bytes.begin(), bytes.end(), stranger.SendBuf(562));
+    ASSERT_EQ(stranger.SendData(0, 562, 0), 562);
+    QByteArray jpeg;
+    Spin([&] {
+        uint8_t type = 0;
+        uint8_t* payload = nullptr;
+        const int64_t length = stranger.RecvData(type, payload);
+        if (length < 24)
+            return false;
+        RtvReplyHeader header;
+        const uint8_t* image = nullptr;
+        const int32_t n = ParseRtvReply(payload, length, header, &image);
+        if (n > 0)
+            jpeg = QByteArray(reinterpret_cast<const char*>(image), n);
+        return true;
+    });
+    EXPECT_TRUE(QImage::fromData(jpeg, "JPG").isNull()); // nothing it can read
 }
 
 struct LaunchCase
