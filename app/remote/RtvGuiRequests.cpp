@@ -37,7 +37,7 @@ bool RtvGuiRequests::Grab(QImage& image, int boundMs)
     if (m_cancelled)
         return false;
     const uint64_t ticket = ++m_grabTicket;
-    if (!m_grabPosted) {
+    if (!m_grabPosted && !m_grabRunning) {
         m_grabPosted = true;
         QMetaObject::invokeMethod(
             this, [this] { GrabNow(); }, Qt::QueuedConnection);
@@ -50,13 +50,14 @@ bool RtvGuiRequests::Grab(QImage& image, int boundMs)
     return !image.isNull();
 }
 
+// Every request made until the grab is done is served by it: one that came while it ran gets a
+// picture at most one grab old, and the GUI thread is not asked for a second grab at once.
 void RtvGuiRequests::GrabNow()
 {
-    uint64_t serves = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_grabPosted = false;
-        serves = m_grabTicket; // later requests wait for the next grab
+        m_grabRunning = true;
     }
     QImage image;
     const bool fullScreen = m_fullScreen && m_fullScreen();
@@ -65,7 +66,8 @@ void RtvGuiRequests::GrabNow()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_image = image;
-        m_grabServed = serves;
+        m_grabServed = m_grabTicket;
+        m_grabRunning = false;
     }
     m_changed.notify_all();
 }

@@ -12,7 +12,7 @@
 // The GUI thread's side of the remote view's link tasks: a task that needs a picture of the
 // window (or of the screen), or the cursor placed, asks here and waits with a bound; the work
 // runs on the GUI thread as a queued call. Requests that overlap share one grab: a task is
-// served by the first grab that starts after its request.
+// served by the grab under way when it asks, else by the next one.
 //
 // Threads: made, given its window and deleted on the GUI thread; Grab and PlaceCursor on any
 // other thread (on the GUI thread itself they do the work at once). Cancel wakes every waiter
@@ -51,6 +51,7 @@ private:
     uint64_t m_grabTicket = 0; // requests issued
     uint64_t m_grabServed = 0; // requests up to this one are served by m_image
     bool m_grabPosted = false; // a grab call is queued and has not started
+    bool m_grabRunning = false; // the GUI thread is grabbing
     QImage m_image; // the last grab (null when it failed)
     uint64_t m_cursorTicket = 0;
     uint64_t m_cursorDone = 0;
