@@ -16,10 +16,12 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -427,6 +429,60 @@ TEST_F(RtvServerFixture, systemEventsGoToTheDeviceAndTheCursor)
         (std::vector<std::array<int, 3>> {
             { 2, 8, 3 }, { 0, 0, 0 }, { 1, 16, 0 }, { 0, 0, 0 }, { 1, 16, 1 }, { 0, 0, 0 } }));
     EXPECT_TRUE(m_edit->text().isEmpty());
+}
+
+// Four clients at once, each on a thread of its own, with control and system-wide input: the
+// link tasks store control state while the replay runs on task 0 and on the UI tick, and the
+// GUI thread grabs for all of them. Every request is answered with a whole frame.
+TEST_F(RtvServerFixture, fourClientsAtOnceAreAllAnsweredWhileTheReplayRuns)
+{
+    Start(false, false, true, true);
+    constexpr int kExchanges = 25;
+    std::atomic<int> answered[4] = {};
+    std::atomic<int> finished { 0 };
+    std::vector<std::thread> clients;
+    for (int link = 0; link < 4; ++link) {
+        clients.emplace_back([&, link] {
+            QorvNet net(0, QString(), false, 0);
+            net.InitClient(0, "127.0.0.1", m_base + link, 2000);
+            net.SendBuf(1024);
+            net.RecvBuf(1 << 20);
+            for (int i = 0; i < kExchanges; ++i) {
+                RtvRequest request = Request(25 + 25 * (i % 3), link < 2);
+                request.systemEvents = link == 0;
+                request.fullScreen = link == 3 && i % 5 == 0;
+                request.keys['A' + i % 26] = 1;
+                request.lastChar = uint8_t('a' + i % 26);
+                request.buttons = i % 4;
+                request.x = 400 * i;
+                request.y = 10000 - 400 * i;
+                EncodeRtvRequest(request, net.SendBuf(562));
+                while (net.SendData(0, 562, 0) != 562)
+                    QThread::msleep(1); // the first send binds the socket
+                QElapsedTimer timer;
+                timer.start();
+                while (timer.elapsed() < kReplyWaitMs) {
+                    uint8_t type = 0;
+                    uint8_t* payload = nullptr;
+                    const int64_t length = net.RecvData(type, payload);
+                    RtvReplyHeader header;
+                    if (length >= 24) {
+                        if (ParseRtvReply(payload, length, header, nullptr) > 0)
+                            ++answered[link];
+                        break;
+                    }
+                    QThread::msleep(1);
+                }
+            }
+            ++finished;
+        });
+    }
+    EXPECT_TRUE(Spin([&] { return finished.load() == 4; }, 4 * kReplyWaitMs));
+    for (auto& client : clients)
+        client.join();
+    for (int link = 0; link < 4; ++link)
+        EXPECT_EQ(answered[link].load(), kExchanges) << link;
+    EXPECT_TRUE(Spin([&] { return Recording()->Events().size() > 0; }));
 }
 
 // The client role of the class against the server: its frames come into its frame slot, and
