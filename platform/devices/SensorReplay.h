@@ -6,7 +6,7 @@
 #include <vector>
 
 // Sensor readings to replay in place of the device's motion and environment sensors, read from
-// a replay file or a setting (docs/sensors.md):
+// a replay file or a setting (docs/sensors-sms.md):
 // - file: one reading a line, "TIME_MS SENSOR VALUE [VALUE [VALUE]]", white space between the
 //   fields; "#" starts a comment; an optional line "loop MS" starts the replay again every MS
 //   milliseconds. A sensor reads the values of its last line at or before the time since it

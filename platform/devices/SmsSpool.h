@@ -17,8 +17,8 @@
 //   order is send order.
 // Files of other names (a message still being written, say) are left alone. Reading needs the
 // "android.permission.READ_SMS" and "android.permission.RECEIVE_SMS" permissions, sending
-// "android.permission.SEND_SMS", as on the phone (platform/Permissions.h). docs/sms.md has the
-// formats.
+// "android.permission.SEND_SMS", as on the phone (platform/Permissions.h). docs/sensors-sms.md has
+// the formats.
 //
 // Threads: one caller thread. Files are read and written without locks; a user who drops a file
 // writes it elsewhere and moves it in.

@@ -5,6 +5,7 @@
 #include "app/devices/DeviceTimers.h"
 #include "app/devices/OtherBlockTable.h"
 #include "app/devices/sensors/Sensors.h"
+#include "platform/Assets.h"
 
 #include <climits>
 
@@ -40,7 +41,8 @@ bool SensorsService::SetSensors(std::unique_ptr<SensorsPort> sensors)
 ::Sensors* SensorsService::EnsureSensors()
 {
     if (!m_sensors) {
-        auto sensors = std::make_unique<::Sensors>(DataSingleton::ProjectPath());
+        auto sensors = std::make_unique<::Sensors>(
+            QorvPlatform::ResolveAssetsPath(DataSingleton::ProjectPath()));
         m_device = sensors.get();
         m_sensors = std::move(sensors);
     }

@@ -6,6 +6,7 @@
 #include "app/devices/OtherBlockTable.h"
 #include "app/devices/sensors/SensorsService.h"
 #include "app/devices/sms/SimAndroidSms.h"
+#include "platform/Assets.h"
 #include "platform/devices/SmsSpool.h"
 
 #include <algorithm>
@@ -59,7 +60,8 @@ bool SmsService::BuildSmsBlock(const PARA_DLG_DATA& parameters)
     if (m_service)
         return false;
     const SMS_SETTINGS settings = SettingsOf(parameters);
-    const QString spool = QorvPlatform::SmsSpool::FolderFor(DataSingleton::ProjectPath());
+    const QString spool = QorvPlatform::SmsSpool::FolderFor(
+        QorvPlatform::ResolveAssetsPath(DataSingleton::ProjectPath()));
     auto service = std::make_unique<SimAndroidSms>(std::make_unique<QorvPlatform::SmsSpool>(spool),
         [this](int slot, int periodMs) { m_sensors.InitSensor(slot, periodMs); });
     service->Initialize(settings);

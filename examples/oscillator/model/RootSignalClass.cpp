@@ -8,6 +8,7 @@
 #include "model/root/RootSignalClass.h"
 
 #include "examples/oscillator/model/OscillatorModel.h"
+#include "examples/oscillator/model/SmsDemo.h"
 #include "model/runtime/SimCallbacks.h"
 
 #include <algorithm>
@@ -208,6 +209,7 @@ void RootSignalClass::Initialize(const volatile BLOCK_CONSTRUCTOR_PARAM_STRUCT* 
     g_views.historyNext = 0;
     g_views.nextReport = 0.0;
     LoadParameters();
+    SmsDemo::Reset();
 }
 
 void RootSignalClass::PreRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
@@ -218,6 +220,7 @@ void RootSignalClass::PreRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 {
     OscillatorState& s = g_state;
+    SmsDemo::Step(s.position, s.velocity, s.force);
     const double drive = double(Shared(s.driveOn)) * double(Shared(s.drive)) * std::sin(s.phase);
     const double force = double(Shared(s.force)) + double(Shared(s.offsets[0]))
         + double(Shared(s.kick)) + KeyPush(s) + drive;
@@ -267,6 +270,8 @@ void RootSignalClass::PostRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 
 void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
 {
+    if (void* demo = SmsDemo::Pointer(id, instance))
+        return demo;
     if (id == kImageId && (instance == 0 || instance == 1))
         return instance == 0 ? static_cast<void*>(g_views.image) : g_views.input;
     if (id == kTerminalId && (instance == 0 || instance == 1))

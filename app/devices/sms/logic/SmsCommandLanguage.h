@@ -13,7 +13,7 @@ class SmsReadings;
 // The SMS command language: the text of one received message in, the reply text out. A message
 // is a pass code and commands separated by ","; a command is a keyword (readings, tags, help) or
 // a tag expression "TYPE-START[-COUNT][=VALUE]" (or a tag name standing for one) that reads the
-// model's input buffer or writes its output buffer. docs/sms.md describes it for users.
+// model's input buffer or writes its output buffer. docs/sensors-sms.md describes it for users.
 //
 // Safe forms of the language: with neither a pass code nor an allowed sender number set, every
 // command is refused (said once at level 2); the pass code is compared in constant time and a
