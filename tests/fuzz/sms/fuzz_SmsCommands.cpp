@@ -82,5 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // And the whole input as a message from the allowed number.
     Check(language.ProcessRecvdMsg(
         text, { 0, 1, "+15550004567" }, 0, in.get(), inLength, out.get(), outLength));
+    // Without a "=" nothing is written.
+    if (!text.contains('='))
+        for (int i = 0; i < outLength; ++i)
+            if (out[size_t(i)] != 0)
+                std::abort();
     return 0;
 }
