@@ -24,7 +24,8 @@ namespace {
 constexpr int kDefaultPeriodMs = 20;
 
 std::mutex g_replayLock;
-std::shared_ptr<const SensorReplay> g_replay = std::make_shared<SensorReplay>();
+// Made with new, not make_shared: its type tag would be one more exported symbol.
+std::shared_ptr<const SensorReplay> g_replay(new SensorReplay());
 bool g_replayForTests = false;
 
 std::shared_ptr<const SensorReplay> CurrentReplay()
@@ -38,7 +39,7 @@ void UseReplay(SensorReplay replay, bool forTests)
     std::lock_guard<std::mutex> lock(g_replayLock);
     if (g_replayForTests && !forTests)
         return;
-    g_replay = std::make_shared<const SensorReplay>(std::move(replay));
+    g_replay.reset(new SensorReplay(std::move(replay)));
     g_replayForTests = forTests;
 }
 
@@ -197,7 +198,7 @@ void SetSensorReplayForTests(const SensorReplay& replay)
 void ClearSensorReplayForTests()
 {
     std::lock_guard<std::mutex> lock(g_replayLock);
-    g_replay = std::make_shared<SensorReplay>();
+    g_replay.reset(new SensorReplay());
     g_replayForTests = false;
 }
 

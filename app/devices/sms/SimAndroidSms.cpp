@@ -26,6 +26,10 @@ void Report(int level, const QString& text)
     DataSingleton::PostMessage(level, text);
 }
 
+// The language's message sink and the clock as lambdas: a plain function's type would put its
+// type information among the library's exports.
+const auto kReport = [](int level, const QString& text) { Report(level, text); };
+
 int64_t SteadyMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -57,8 +61,8 @@ SimAndroidSms::SimAndroidSms(
     std::unique_ptr<QorvPlatform::SmsGateway> gateway, InitSensor initSensor)
     : m_gateway(std::move(gateway))
     , m_initSensor(std::move(initSensor))
-    , m_language(std::make_unique<SmsCommandLanguage>(m_settings, &m_readings, Report))
-    , m_nowMs(SteadyMs)
+    , m_language(std::make_unique<SmsCommandLanguage>(m_settings, &m_readings, kReport))
+    , m_nowMs([] { return SteadyMs(); })
 {
 }
 
@@ -67,7 +71,7 @@ SimAndroidSms::~SimAndroidSms() = default;
 void SimAndroidSms::Initialize(const SMS_SETTINGS& settings)
 {
     m_settings = settings;
-    m_language = std::make_unique<SmsCommandLanguage>(m_settings, &m_readings, Report);
+    m_language = std::make_unique<SmsCommandLanguage>(m_settings, &m_readings, kReport);
     const QString mapHost = qEnvironmentVariable(kMapHostEnv);
     if (!mapHost.isEmpty())
         m_language->SetMapSearchHost(mapHost);

@@ -123,7 +123,8 @@ float LeadingFloat(const QByteArray& text)
     const DecimalPrefix number = ReadDecimal(text);
     if (!number.any)
         return 0.0f;
-    const std::string written = number.mantissa + "e" + std::to_string(number.exponent);
+    const std::string written
+        = number.mantissa + "e" + QByteArray::number(qlonglong(number.exponent)).toStdString();
     double value = 0.0;
     const auto [end, error] = std::from_chars(
         written.data(), written.data() + written.size(), value, std::chars_format::general);
