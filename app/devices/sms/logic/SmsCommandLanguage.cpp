@@ -203,9 +203,9 @@ bool SmsCommandLanguage::MayAccept(const QString& passCodeItem, const Sender& se
             m_report(2,
                 QString("SMS pass code wrong %1 times from %2: its messages are refused for %3 "
                         "minutes.")
-                    .arg(SmsPassCodeGuard::kMaxFailures)
-                    .arg(SmsNumberText::MaskedNumber(sender.number))
-                    .arg(SmsPassCodeGuard::kRefusalMs / 60000));
+                    .arg(QString::number(SmsPassCodeGuard::kMaxFailures),
+                        SmsNumberText::MaskedNumber(sender.number),
+                        QString::number(SmsPassCodeGuard::kRefusalMs / 60000)));
         return false;
     }
     m_guard.RecordSuccess(sender.number);
@@ -256,9 +256,6 @@ QString SmsCommandLanguage::TagsPiece(const QStringList& tags) const
 
 void SmsCommandLanguage::AppendKeyword(const QString& item, Reply& reply)
 {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
     if (item == "help")
         reply.Append(item + QString(kHelpFormat).arg("tags", "itags", "otags", "ftags"));
     else if (item == "tags")
@@ -271,37 +268,51 @@ void SmsCommandLanguage::AppendKeyword(const QString& item, Reply& reply)
         reply.Append(item + TagsPiece(m_settings.outputTags));
     else if (item == "ftags")
         reply.Append(item + kTagExpressionHelp);
-    else if (item == "gps") {
-        if (m_readings)
-            m_readings->Gps(x, y, z);
-        reply.Append(item + Values(x, y, z, 5));
-    } else if (item == "gpsurl") {
-        if (m_readings)
-            m_readings->Gps(x, y, z);
-        reply.Append(item + "=https://" + m_mapSearchHost
-            + QString(kMapSearchPath)
-                  .arg(Fixed(double(x) / 1000.0, 5), Fixed(double(y) / 1000.0, 5)));
-    } else if (item == "acc" || item == "gyro") {
-        if (m_readings)
-            item == "acc" ? m_readings->Acc(x, y, z) : m_readings->Gyro(x, y, z);
-        reply.Append(item + Values(x, y, z, 3));
-    } else
-        AppendSingleReading(item, reply);
+    else
+        AppendReading(item, reply);
 }
 
-void SmsCommandLanguage::AppendSingleReading(const QString& item, Reply& reply)
+void SmsCommandLanguage::AppendReading(const QString& item, Reply& reply)
 {
-    float value = 0.0f;
-    if (item == "mag" || item == "light" || item == "temp") {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    if (item == "gps" || item == "gpsurl") {
         if (m_readings)
-            item == "mag" ? m_readings->Compass(value)
-                          : (item == "light" ? m_readings->Light(value) : m_readings->Temp(value));
-        reply.Append(item + "=" + Fixed(double(value), 1) + ",");
+            m_readings->Gps(x, y, z);
+        if (item == "gps")
+            reply.Append(item + Values(x, y, z, 5));
+        else
+            reply.Append(item + "=https://" + m_mapSearchHost
+                + QString(kMapSearchPath)
+                      .arg(Fixed(double(x) / 1000.0, 5), Fixed(double(y) / 1000.0, 5)));
+    } else if (item == "acc" || item == "gyro") {
+        if (m_readings && item == "acc")
+            m_readings->Acc(x, y, z);
+        else if (m_readings)
+            m_readings->Gyro(x, y, z);
+        reply.Append(item + Values(x, y, z, 3));
+    } else if (item == "mag" || item == "light" || item == "temp") {
+        reply.Append(item + "=" + Fixed(double(SingleReading(item)), 1) + ",");
     } else if (item == "ip4" || item == "ip6") {
         const QStringList addresses
             = m_readings ? m_readings->LocalAddresses(item == "ip6") : QStringList();
         reply.Append(item + "=" + addresses.join(',') + ",");
     }
+}
+
+float SmsCommandLanguage::SingleReading(const QString& item) const
+{
+    float value = 0.0f;
+    if (!m_readings)
+        return value;
+    if (item == "mag")
+        m_readings->Compass(value);
+    else if (item == "light")
+        m_readings->Light(value);
+    else
+        m_readings->Temp(value);
+    return value;
 }
 
 bool SmsCommandLanguage::RunTagExpression(QString item, const unsigned char* in, int inLength,

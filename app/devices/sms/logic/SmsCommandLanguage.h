@@ -69,7 +69,9 @@ private:
     bool HasAllowedNumbers() const;
     bool IsKnownSender(const QString& number) const;
     void AppendKeyword(const QString& item, Reply& reply);
-    void AppendSingleReading(const QString& item, Reply& reply);
+    void AppendReading(const QString& item, Reply& reply);
+    // The one value of "mag", "light" or "temp"; 0 without readings.
+    float SingleReading(const QString& item) const;
     QString TagsPiece(const QStringList& tags) const;
     // Steps of one item that is not (only) a keyword; false when the message ends here.
     bool RunTagExpression(QString item, const unsigned char* in, int inLength, unsigned char* out,
