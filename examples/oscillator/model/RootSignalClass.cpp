@@ -7,6 +7,7 @@
 
 #include "model/root/RootSignalClass.h"
 
+#include "examples/oscillator/model/LinksDemo.h"
 #include "examples/oscillator/model/OscillatorModel.h"
 #include "examples/oscillator/model/SmsDemo.h"
 #include "model/runtime/SimCallbacks.h"
@@ -238,6 +239,7 @@ void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
             0.5 * s.mass * double(velocity) * velocity + 0.5 * s.stiffness * position * position));
     s.time += kStepSeconds;
     SetShared(s.boardQosShown, float(__atomic_load_n(&s.boardQos, __ATOMIC_RELAXED)));
+    LinksDemo::Step(s.time);
 }
 
 void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
@@ -266,10 +268,13 @@ void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
 
 void RootSignalClass::PostRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 {
+    LinksDemo::Stop();
 }
 
 void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
 {
+    if (void* links = LinksDemo::Pointer(id, instance))
+        return links;
     if (void* demo = SmsDemo::Pointer(id, instance))
         return demo;
     if (id == kImageId && (instance == 0 || instance == 1))

@@ -151,15 +151,13 @@ TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothin
     EXPECT_EQ(m_hub.OtherBlocks().Notice().Reported(),
         QStringList({ "Camera block (code 10061)", "Audio source block (code 10062)",
             "Audio sink block (code 10063)", "Speech block (code 10065)",
-            "Media file block (code 10066)", "Serial link block (code 10068)",
-            "BLE client block (code 10069)" }));
+            "Media file block (code 10066)", "Serial link block (code 10068)" }));
     AttachContext();
     unsigned char buffer[4] = { 9, 9, 9, 9 };
     EXPECT_EQ(SimGetCamData(0, buffer, 4), 0);
     EXPECT_EQ(SimGetAudSrcData(buffer, 4), 0);
     EXPECT_EQ(SimGetAVFileAudio(10066, buffer, 4), 0);
     EXPECT_EQ(SimProcessSerial(buffer, 4, false, 0), 0);
-    EXPECT_EQ(SimChildProcInit("prog", nullptr, ';', nullptr, nullptr, false), nullptr);
     int result = 42;
     SimSetTTSData(10065, 1, 1, 1, reinterpret_cast<char*>(buffer), &result);
     EXPECT_EQ(result, 42);

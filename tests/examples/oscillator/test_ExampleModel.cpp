@@ -126,13 +126,14 @@ TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
 {
     CopyExample();
     Tavrel& window = Open();
-    ASSERT_EQ(window.TabWidget()->count(), 6);
+    ASSERT_EQ(window.TabWidget()->count(), 7);
     EXPECT_EQ(window.TabWidget()->tabText(0), "Oscillator");
     EXPECT_EQ(window.TabWidget()->tabText(1), "Inputs");
     EXPECT_EQ(window.TabWidget()->tabText(2), "Data");
     EXPECT_EQ(window.TabWidget()->tabText(3), "Plots");
-    EXPECT_EQ(window.TabWidget()->tabText(4), "Sensors");
-    EXPECT_EQ(window.TabWidget()->tabText(5), "Msg Wnd");
+    EXPECT_EQ(window.TabWidget()->tabText(4), "Links");
+    EXPECT_EQ(window.TabWidget()->tabText(5), "Sensors");
+    EXPECT_EQ(window.TabWidget()->tabText(6), "Msg Wnd");
     auto* group = qobject_cast<QMdiArea*>(window.TabWidget()->widget(0));
     ASSERT_NE(group, nullptr);
     QStringList titles;
@@ -208,7 +209,8 @@ TEST_P(ExampleLayout, subWindowsFitTheTabAndCoverNoOther)
 
 INSTANTIATE_TEST_SUITE_P(Tabs, ExampleLayout,
     testing::Values(TabCase { "Oscillator", 0, 3 }, TabCase { "Inputs", 1, 2 },
-        TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }, TabCase { "Sensors", 4, 2 }),
+        TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }, TabCase { "Links", 4, 2 },
+        TabCase { "Sensors", 5, 2 }),
     [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
 // The example's plotter window shows the model's drive, position and velocity live.
@@ -306,9 +308,9 @@ TEST_F(ExampleModel, dataWindowsShowTheRunningModel_andTheTerminalAnswers)
     CopyExample();
     Tavrel& window = Open();
     PanelViews& views = window.Views();
-    ASSERT_EQ(views.Tables().Windows().size(), 1);
+    ASSERT_EQ(views.Tables().Windows().size(), 2); // the Links tab's table comes second
     ASSERT_EQ(views.Images().Windows().size(), 1);
-    ASSERT_EQ(views.Texts().Terminals().size(), 1);
+    ASSERT_EQ(views.Texts().Terminals().size(), 2);
     window.TabWidget()->setCurrentIndex(2); // the grid is laid out once it shows
     window.RunSimulationAct();
     ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
@@ -328,6 +330,35 @@ TEST_F(ExampleModel, dataWindowsShowTheRunningModel_andTheTerminalAnswers)
     ASSERT_TRUE(
         WaitFor([&] { return terminal->plainTextEdit->toPlainText().contains(">got: ping"); }));
     window.StopSimulationAct();
+}
+
+// The Links tab: the script the model starts shows its lines, and the stand-in BLE helper's
+// answers move the table.
+TEST_F(ExampleModel, linksTabShowsTheScriptsOutputAndTheHelpersAnswers)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    PanelViews& views = window.Views();
+    ASSERT_EQ(views.Texts().Terminals().size(), 2);
+    ASSERT_EQ(views.Tables().Windows().size(), 2);
+    window.TabWidget()->setCurrentIndex(4);
+    window.RunSimulationAct();
+    TextWgt* script = views.Texts().Terminals()[1]->Terminal();
+    ASSERT_TRUE(WaitFor([&] {
+        return script->plainTextEdit->toPlainText().contains("links_ticker.sh: line 2 at");
+    })) << qPrintable(MessageText());
+    TableWgt* ble = views.Tables().Windows()[1]->Table();
+    auto cell = [&](int row, int column) {
+        const QTableWidgetItem* item = ble->Grid()->item(row, column);
+        return item ? item->text().toDouble() : 0.0;
+    };
+    ASSERT_TRUE(WaitFor([&] { return cell(0, 0) >= 2.0; })) << "the counter comes back";
+    const double counter = cell(0, 0);
+    ASSERT_TRUE(WaitFor([&] { return cell(0, 0) > counter; })) << "the table moves";
+    EXPECT_GE(cell(0, 1), 15.0);
+    EXPECT_LE(cell(0, 1), 25.0);
+    window.StopSimulationAct();
+    EXPECT_FALSE(MessageText().contains("Cannot find process file"));
 }
 
 TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunningModel)
