@@ -9,6 +9,7 @@
 
 #include "examples/oscillator/model/LinksDemo.h"
 #include "examples/oscillator/model/OscillatorModel.h"
+#include "examples/oscillator/model/SerialDemo.h"
 #include "examples/oscillator/model/SmsDemo.h"
 #include "model/runtime/SimCallbacks.h"
 
@@ -210,6 +211,7 @@ void RootSignalClass::Initialize(const volatile BLOCK_CONSTRUCTOR_PARAM_STRUCT* 
     g_views.historyNext = 0;
     g_views.nextReport = 0.0;
     LoadParameters();
+    SerialDemo::Reset();
     SmsDemo::Reset();
 }
 
@@ -240,6 +242,7 @@ void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
     s.time += kStepSeconds;
     SetShared(s.boardQosShown, float(__atomic_load_n(&s.boardQos, __ATOMIC_RELAXED)));
     LinksDemo::Step(s.time);
+    SerialDemo::Step();
 }
 
 void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
@@ -275,6 +278,8 @@ void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
 {
     if (void* links = LinksDemo::Pointer(id, instance))
         return links;
+    if (void* serial = SerialDemo::DataPointer(id, instance))
+        return serial;
     if (void* demo = SmsDemo::Pointer(id, instance))
         return demo;
     if (id == kImageId && (instance == 0 || instance == 1))

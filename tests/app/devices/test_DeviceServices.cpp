@@ -138,20 +138,20 @@ TEST_F(DeviceHubFixture, panelOfEveryKind_eachBlockReachesItsKindThroughTheHub)
             "serial 1 send 16", "ble command 1" }));
 }
 
-// The kinds this build has no device class for yet (sensors and SMS have theirs, with tests of
-// their own under sensors/ and sms/).
+// The kinds this build has no device class for yet (sensors, SMS and serial have theirs, with
+// tests of their own under sensors/, sms/ and serial/).
 TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothing)
 {
     for (int code = OtherBlockTable::kFirstCode; code <= OtherBlockTable::kLastCode; ++code) {
-        if (code == kSensorsBlock || code == kSmsBlock)
-            continue;
+        if (code == kSensorsBlock || code == kSmsBlock || code == kSerialBlock)
+            continue; // real kinds (tests/app/devices/sensors, sms, serial)
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
     }
     EXPECT_EQ(m_hub.OtherBlocks().Notice().Reported(),
         QStringList({ "Camera block (code 10061)", "Audio source block (code 10062)",
             "Audio sink block (code 10063)", "Speech block (code 10065)",
-            "Media file block (code 10066)", "Serial link block (code 10068)" }));
+            "Media file block (code 10066)" }));
     AttachContext();
     unsigned char buffer[4] = { 9, 9, 9, 9 };
     EXPECT_EQ(SimGetCamData(0, buffer, 4), 0);

@@ -30,7 +30,9 @@
 #include "app/views/text/TextWgt.h"
 #include "app/views/text/TextWindow.h"
 #include "examples/oscillator/model/OscillatorModel.h"
+#include "examples/oscillator/model/SerialDemo.h"
 #include "examples/oscillator/model/SmsDemo.h"
+#include "platform/LinuxSerialDevice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,7 +50,11 @@
 #include <QTimer>
 #include <Qt3DCore/QEntity>
 #include <cmath>
+#include <poll.h>
+#include <pty.h>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -209,7 +215,7 @@ TEST_P(ExampleLayout, subWindowsFitTheTabAndCoverNoOther)
 
 INSTANTIATE_TEST_SUITE_P(Tabs, ExampleLayout,
     testing::Values(TabCase { "Oscillator", 0, 3 }, TabCase { "Inputs", 1, 2 },
-        TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }, TabCase { "Links", 4, 2 },
+        TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }, TabCase { "Links", 4, 4 },
         TabCase { "Sensors", 5, 2 }),
     [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
@@ -310,7 +316,8 @@ TEST_F(ExampleModel, dataWindowsShowTheRunningModel_andTheTerminalAnswers)
     PanelViews& views = window.Views();
     ASSERT_EQ(views.Tables().Windows().size(), 2); // the Links tab's table comes second
     ASSERT_EQ(views.Images().Windows().size(), 1);
-    ASSERT_EQ(views.Texts().Terminals().size(), 2);
+    // The console, the Links tab's script and its serial echo.
+    ASSERT_EQ(views.Texts().Terminals().size(), 3);
     window.TabWidget()->setCurrentIndex(2); // the grid is laid out once it shows
     window.RunSimulationAct();
     ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
@@ -339,7 +346,7 @@ TEST_F(ExampleModel, linksTabShowsTheScriptsOutputAndTheHelpersAnswers)
     CopyExample();
     Tavrel& window = Open();
     PanelViews& views = window.Views();
-    ASSERT_EQ(views.Texts().Terminals().size(), 2);
+    ASSERT_EQ(views.Texts().Terminals().size(), 3); // the console, the script, the serial echo
     ASSERT_EQ(views.Tables().Windows().size(), 2);
     window.TabWidget()->setCurrentIndex(4);
     window.RunSimulationAct();
@@ -537,6 +544,73 @@ TEST_F(ExampleModel, emulatedBoard_returnsThePositionAndShowsItsQoS)
             && record->ModelPointer() == shown;
     EXPECT_TRUE(displayed);
     window.StopSimulationAct();
+}
+
+} // namespace
+
+namespace {
+
+// The Links tab's serial echo with a pseudo-terminal pair as its USB adapter: what the far end
+// writes comes back and shows as a received line, and a line typed into the terminal goes out.
+TEST_F(ExampleModel, serialEcho_overAPseudoTerminal)
+{
+    int far = -1;
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(::openpty(&far, &slave, name, nullptr, nullptr), 0);
+    termios raw {};
+    ::tcgetattr(far, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(far, TCSANOW, &raw);
+    LinuxSerialDevice::SetDevicePatterns(name);
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+    ASSERT_TRUE(WaitFor([&] { return ReadModel(SerialDemo::kLinkOpenId) == 1.0f; }));
+
+    ASSERT_EQ(::write(far, "hello\n", 6), 6);
+    std::string echoed;
+    ASSERT_TRUE(WaitFor([&] {
+        char chunk[64];
+        pollfd p { far, POLLIN, 0 };
+        if (::poll(&p, 1, 0) > 0) {
+            const ssize_t n = ::read(far, chunk, sizeof chunk);
+            if (n > 0)
+                echoed.append(chunk, size_t(n));
+        }
+        return echoed.size() >= 6;
+    }));
+    EXPECT_EQ(echoed, "hello\n");
+    EXPECT_TRUE(WaitFor([&] { return ReadModel(SerialDemo::kEchoedId) == 6.0f; }));
+
+    TextWindow* serial = nullptr;
+    for (TextWindow* terminal : window.Views().Texts().Terminals())
+        if (terminal->windowTitle().startsWith("Serial echo"))
+            serial = terminal;
+    ASSERT_NE(serial, nullptr);
+    TextWgt* terminal = serial->Terminal();
+    EXPECT_TRUE(
+        WaitFor([&] { return terminal->plainTextEdit->toPlainText().contains(">rx: hello"); }));
+    terminal->eb_settext->setText("ping");
+    terminal->on_pb_setdata_clicked();
+    std::string sent;
+    EXPECT_TRUE(WaitFor([&] {
+        char chunk[64];
+        pollfd p { far, POLLIN, 0 };
+        if (::poll(&p, 1, 0) > 0) {
+            const ssize_t n = ::read(far, chunk, sizeof chunk);
+            if (n > 0)
+                sent.append(chunk, size_t(n));
+        }
+        return sent.size() >= 6;
+    }));
+    EXPECT_EQ(sent, "ping\r\n");
+    window.StopSimulationAct();
+    m_window.reset();
+    LinuxSerialDevice::SetDevicePatterns("");
+    ::close(slave);
+    ::close(far);
 }
 
 } // namespace
