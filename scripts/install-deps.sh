@@ -10,6 +10,8 @@ packages=(
   qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev qt3d5-dev libqt5sensors5-dev
   libqt5texttospeech5-dev qtdeclarative5-dev libqt5xmlpatterns5-dev libqt5opengl5-dev
   qml-module-qtquick2 qml-module-qtmultimedia
+  # GPS: Qt Positioning's NMEA source
+  qtpositioning5-dev
   # imaging, drawings, compression
   libopencv-dev libdxflib-dev zlib1g-dev
   # tests and benchmarks

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
-
-class QObject;
 
 // The process-wide settings read from "QORV.cfg": block, include and library folders, the
 // OpenGL-plot and HTML-help switches and two tool paths, with the deployment's base folder and
@@ -42,7 +41,16 @@ public:
     // The waiting setting (`model_spin`): the model thread spins in every wait instead of
     // resting (hard real-time use). Written back only when set.
     bool m_modelSpin = false;
-    QObject* m_mainWindow = nullptr; // not owned
+    // The remote view's local settings, each written back only when set: the pass phrase of its
+    // enciphered links (never logged or shown), whether a client may have the whole screen
+    // (`rtv_full_screen`) and inject system-wide input (`rtv_system_events`), both off unless
+    // set, and where that input goes (`rtv_input_sink`: "recording" keeps it from /dev/uinput).
+    QString m_rtvPassPhrase;
+    bool m_rtvFullScreen = false;
+    bool m_rtvSystemEvents = false;
+    QString m_rtvInputSink;
+    // Not owned; cleared by Qt when the window goes, so a later window's reload never reaches it.
+    QPointer<QObject> m_mainWindow;
 
 private:
     QORVSettings() = default;

@@ -30,8 +30,12 @@
 #include "app/views/text/TextWgt.h"
 #include "app/views/text/TextWindow.h"
 #include "examples/oscillator/model/OscillatorModel.h"
+#include "examples/oscillator/model/SerialDemo.h"
+#include "examples/oscillator/model/SmsDemo.h"
+#include "platform/LinuxSerialDevice.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,7 +50,11 @@
 #include <QTimer>
 #include <Qt3DCore/QEntity>
 #include <cmath>
+#include <poll.h>
+#include <pty.h>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -124,14 +132,15 @@ TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
 {
     CopyExample();
     Tavrel& window = Open();
-    ASSERT_EQ(window.TabWidget()->count(), 7);
+    ASSERT_EQ(window.TabWidget()->count(), 8);
     EXPECT_EQ(window.TabWidget()->tabText(0), "Oscillator");
     EXPECT_EQ(window.TabWidget()->tabText(1), "Inputs");
     EXPECT_EQ(window.TabWidget()->tabText(2), "Data");
     EXPECT_EQ(window.TabWidget()->tabText(3), "Plots");
     EXPECT_EQ(window.TabWidget()->tabText(4), "Links");
-    EXPECT_EQ(window.TabWidget()->tabText(5), "Scene");
-    EXPECT_EQ(window.TabWidget()->tabText(6), "Msg Wnd");
+    EXPECT_EQ(window.TabWidget()->tabText(5), "Sensors");
+    EXPECT_EQ(window.TabWidget()->tabText(6), "Scene");
+    EXPECT_EQ(window.TabWidget()->tabText(7), "Msg Wnd");
     auto* group = qobject_cast<QMdiArea*>(window.TabWidget()->widget(0));
     ASSERT_NE(group, nullptr);
     QStringList titles;
@@ -207,8 +216,8 @@ TEST_P(ExampleLayout, subWindowsFitTheTabAndCoverNoOther)
 
 INSTANTIATE_TEST_SUITE_P(Tabs, ExampleLayout,
     testing::Values(TabCase { "Oscillator", 0, 3 }, TabCase { "Inputs", 1, 2 },
-        TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }, TabCase { "Links", 4, 2 },
-        TabCase { "Scene", 5, 2 }),
+        TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }, TabCase { "Links", 4, 4 },
+        TabCase { "Sensors", 5, 2 }, TabCase { "Scene", 6, 2 }),
     [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
 // The example's plotter window shows the model's drive, position and velocity live.
@@ -309,7 +318,8 @@ TEST_F(ExampleModel, dataWindowsShowTheRunningModel_andTheTerminalAnswers)
     // History, then the Links tab's table and the scene's tile colours.
     ASSERT_EQ(views.Tables().Windows().size(), 3);
     ASSERT_EQ(views.Images().Windows().size(), 1);
-    ASSERT_EQ(views.Texts().Terminals().size(), 2);
+    // The console, the Links tab's script and its serial echo.
+    ASSERT_EQ(views.Texts().Terminals().size(), 3);
     window.TabWidget()->setCurrentIndex(2); // the grid is laid out once it shows
     window.RunSimulationAct();
     ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
@@ -338,7 +348,7 @@ TEST_F(ExampleModel, linksTabShowsTheScriptsOutputAndTheHelpersAnswers)
     CopyExample();
     Tavrel& window = Open();
     PanelViews& views = window.Views();
-    ASSERT_EQ(views.Texts().Terminals().size(), 2);
+    ASSERT_EQ(views.Texts().Terminals().size(), 3); // the console, the script, the serial echo
     ASSERT_EQ(views.Tables().Windows().size(), 3); // History, BLE, then the scene's tiles
     window.TabWidget()->setCurrentIndex(4);
     window.RunSimulationAct();
@@ -415,7 +425,7 @@ TEST_F(ExampleModel, metersFollowTheModel_andSetValueAndKeysDriveIt)
     BaseControl* energy = RecordOf(window, OscillatorModel::kEnergyId)->m_widget;
     BaseControl* position = nullptr;
     for (ControlData* record : window.Views().Controls().Records())
-        if (record->m_blockType == 104)
+        if (record->m_blockType == 104 && !position) // the Inputs tab's, before the Sensors tab's
             position = record->m_widget;
     ASSERT_NE(energy, nullptr);
     ASSERT_NE(position, nullptr);
@@ -536,6 +546,114 @@ TEST_F(ExampleModel, emulatedBoard_returnsThePositionAndShowsItsQoS)
             && record->ModelPointer() == shown;
     EXPECT_TRUE(displayed);
     window.StopSimulationAct();
+}
+
+} // namespace
+
+namespace {
+
+// The Links tab's serial echo with a pseudo-terminal pair as its USB adapter: what the far end
+// writes comes back and shows as a received line, and a line typed into the terminal goes out.
+TEST_F(ExampleModel, serialEcho_overAPseudoTerminal)
+{
+    int far = -1;
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(::openpty(&far, &slave, name, nullptr, nullptr), 0);
+    termios raw {};
+    ::tcgetattr(far, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(far, TCSANOW, &raw);
+    LinuxSerialDevice::SetDevicePatterns(name);
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+    ASSERT_TRUE(WaitFor([&] { return ReadModel(SerialDemo::kLinkOpenId) == 1.0f; }));
+
+    ASSERT_EQ(::write(far, "hello\n", 6), 6);
+    std::string echoed;
+    ASSERT_TRUE(WaitFor([&] {
+        char chunk[64];
+        pollfd p { far, POLLIN, 0 };
+        if (::poll(&p, 1, 0) > 0) {
+            const ssize_t n = ::read(far, chunk, sizeof chunk);
+            if (n > 0)
+                echoed.append(chunk, size_t(n));
+        }
+        return echoed.size() >= 6;
+    }));
+    EXPECT_EQ(echoed, "hello\n");
+    EXPECT_TRUE(WaitFor([&] { return ReadModel(SerialDemo::kEchoedId) == 6.0f; }));
+
+    TextWindow* serial = nullptr;
+    for (TextWindow* terminal : window.Views().Texts().Terminals())
+        if (terminal->windowTitle().startsWith("Serial echo"))
+            serial = terminal;
+    ASSERT_NE(serial, nullptr);
+    TextWgt* terminal = serial->Terminal();
+    EXPECT_TRUE(
+        WaitFor([&] { return terminal->plainTextEdit->toPlainText().contains(">rx: hello"); }));
+    terminal->eb_settext->setText("ping");
+    terminal->on_pb_setdata_clicked();
+    std::string sent;
+    EXPECT_TRUE(WaitFor([&] {
+        char chunk[64];
+        pollfd p { far, POLLIN, 0 };
+        if (::poll(&p, 1, 0) > 0) {
+            const ssize_t n = ::read(far, chunk, sizeof chunk);
+            if (n > 0)
+                sent.append(chunk, size_t(n));
+        }
+        return sent.size() >= 6;
+    }));
+    EXPECT_EQ(sent, "ping\r\n");
+    window.StopSimulationAct();
+    m_window.reset();
+    LinuxSerialDevice::SetDevicePatterns("");
+    ::close(slave);
+    ::close(far);
+}
+
+} // namespace
+
+namespace {
+
+// The "Sensors" tab: the replayed sensors and the GPS log reach the model's variables, which the
+// meters show; an SMS dropped into the spool sets the force in the running model and the reply
+// with the position comes back in the outbox.
+TEST_F(ExampleModel, sensorsReachTheMeters_andAnSmsSetsTheForceAndReadsThePosition)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+    const float* acceleration = ModelVariable(SmsDemo::kAccelerationId);
+    const float* gps = ModelVariable(SmsDemo::kGpsId);
+    ASSERT_NE(acceleration, nullptr);
+    ASSERT_NE(gps, nullptr);
+    // About 9.8 m/s^2 along z from the replay; the GPS log starts at 45 N, 7 E.
+    EXPECT_TRUE(WaitFor([&] { return Read(acceleration + 2) > 9.0f; }));
+    EXPECT_TRUE(WaitFor([&] { return std::fabs(Read(gps) - 45.0f) < 0.05f; }));
+    EXPECT_NEAR(Read(gps + 1), 7.0f, 0.05f);
+
+    const QString inbox = Path("sms/inbox");
+    ASSERT_TRUE(QDir(inbox).exists());
+    CoreTest::WriteFile(inbox + "/1.tmp", "0#1#+15550004567#0#4711,force=3.5,position,velocity");
+    ASSERT_TRUE(QFile::rename(inbox + "/1.tmp", inbox + "/1.sms"));
+    EXPECT_TRUE(WaitFor([&] { return ReadModel(OscillatorModel::kForceId) == 3.5f; }));
+    EXPECT_EQ(ReadModel(SmsDemo::kSmsForceId), 3.5f);
+    QStringList replies;
+    ASSERT_TRUE(WaitFor([&] {
+        replies = QDir(Path("sms/outbox")).entryList({ "*.sms" }, QDir::Files);
+        return !replies.isEmpty();
+    }));
+    window.StopSimulationAct();
+    const QByteArray reply = CoreTest::ReadFile(Path("sms/outbox/" + replies[0]));
+    EXPECT_TRUE(reply.startsWith("0#1#+15550004567#r=")) << reply.constData();
+    EXPECT_TRUE(reply.contains(",r=")) << reply.constData();
+    EXPECT_TRUE(MessageText().contains("SMS Sent: *********567:"));
+    EXPECT_FALSE(MessageText().contains("+15550004567"));
 }
 
 } // namespace
