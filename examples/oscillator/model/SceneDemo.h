@@ -12,7 +12,8 @@
 // at its position, the spring as a blue line from the wall, a cyan wedge pointing the way the
 // mass moves, a red text with the position, and a green dial whose marker turns with the drive's
 // phase. The scene's tiles (8 x 4 over the world) take the colours that the tile-colour pass finds
-// in the drawing; the model copies them into the tiles' records and into the table of block 101.
+// in the drawing; the model copies them into the tiles' records and lists the coloured ones in the
+// table of block 101.
 //
 // Threads: the model thread writes every array, one aligned store per element, while the panel
 // reads them in place; the panel writes the tile colours only during the scene update.
@@ -54,7 +55,7 @@ struct Arrays
     int textCounts[4] = { 1, 0, 0, 0 }; // red
     alignas(4) unsigned char tiles[kTiles * (kTileLabel + 4)] = {};
     int32_t tileColours[kTiles] = {};
-    int32_t tileTable[kTiles] = {}; // what the table window shows
+    int32_t tileTable[kTiles * 4] = {}; // what the table window shows: R, G, B, A per tile
 };
 
 inline Arrays g_scene;
@@ -100,10 +101,12 @@ inline void Place(Arrays& s, float x, float v, double phase)
 }
 
 // The tile-colour pass has written s.tileColours: each tile record takes its colour (alpha 0,
-// hidden, where no filled shape lies) and a coloured tile its column and row as label, the table
-// a copy of the colours.
+// hidden, where no filled shape lies) and a coloured tile its column and row as label. The table
+// lists the coloured tiles first, in the tiles' order, one row of red, green, blue and alpha
+// each (a whole ARGB word would not read as a colour there); the rows after them are 0.
 inline void CopyTileColours(Arrays& s)
 {
+    int listed = 0;
     for (int i = 0; i < kTiles; ++i) {
         const int32_t colour = s.tileColours[i];
         unsigned char* record = &s.tiles[i * (kTileLabel + 4)];
@@ -113,8 +116,17 @@ inline void CopyTileColours(Arrays& s)
             std::snprintf(label, sizeof label, "%d,%d", i % kTileColumns, i / kTileColumns);
         for (int b = 0; b < kTileLabel; ++b)
             Store(record[4 + b], static_cast<unsigned char>(label[b]));
-        Store(s.tileTable[i], colour);
+        if (colour == 0)
+            continue;
+        const uint32_t argb = uint32_t(colour);
+        const int32_t channels[4] = { int32_t((argb >> 16) & 255), int32_t((argb >> 8) & 255),
+            int32_t(argb & 255), int32_t(argb >> 24) };
+        for (int c = 0; c < 4; ++c)
+            Store(s.tileTable[listed * 4 + c], channels[c]);
+        ++listed;
     }
+    for (int entry = listed * 4; entry < kTiles * 4; ++entry)
+        Store(s.tileTable[entry], 0);
 }
 
 // One plot step: the objects follow the mass, then the panel gets the arrays and the tile colours.

@@ -64,11 +64,17 @@ double MassColumn(Scene2dDraw& scene, const QImage& image, float y)
     return count > 0 ? sum / count : -1;
 }
 
-int32_t TileColour(int tile)
+// Row `listed` of the tile-colour table (red, green, blue, alpha) as one ARGB word.
+uint32_t TileColour(int listed)
 {
     const auto* table = static_cast<const int32_t*>(
         SimGetControlDataPointer(SceneDemo::kTileTableId, 0, false, 7));
-    return table ? __atomic_load_n(&table[tile], __ATOMIC_RELAXED) : 0;
+    if (!table)
+        return 0;
+    uint32_t channels[4];
+    for (int c = 0; c < 4; ++c)
+        channels[c] = uint32_t(__atomic_load_n(&table[listed * 4 + c], __ATOMIC_RELAXED));
+    return channels[3] << 24 | channels[0] << 16 | channels[1] << 8 | channels[2];
 }
 
 TEST_F(ExampleScene, massMovesOverTheDrawing_andTheZonesTilesTakeItsColour)
@@ -82,10 +88,14 @@ TEST_F(ExampleScene, massMovesOverTheDrawing_andTheZonesTilesTakeItsColour)
     window.TabWidget()->setCurrentWidget(track.parentWidget()->parentWidget()->parentWidget());
     window.RunSimulationAct();
 
-    // Tile (5, 1) lies under the zone, tile (0, 0) under nothing.
-    const int zoneTile = 1 * SceneDemo::kTileColumns + 5;
-    ASSERT_TRUE(WaitFor([&] { return uint32_t(TileColour(zoneTile)) == kZone; }));
-    EXPECT_EQ(TileColour(0), 0);
+    // The table lists the coloured tiles in the tiles' order: the zone's four, (5, 1), (6, 1),
+    // (5, 2), (6, 2), then the dial's (1, 3); no other tile lies under a filled shape.
+    ASSERT_TRUE(WaitFor([&] { return TileColour(0) == kZone; }));
+    for (int listed = 1; listed < 4; ++listed)
+        EXPECT_EQ(TileColour(listed), kZone) << listed;
+    EXPECT_NE(TileColour(4), 0u);
+    EXPECT_NE(TileColour(4), kZone);
+    EXPECT_EQ(TileColour(5), 0u);
     window.UpdateUIAct();
     const QImage first = Shot(scene);
     QThread::msleep(150);
