@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -198,8 +199,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(*argc, *argv);
-    const QString folder = QDir::tempPath() + "/qorv-fuzz-scene";
-    QDir().mkpath(folder);
+    // A folder of this process's own: parallel jobs (and other runs of the suite) writing the
+    // same files would let one probe read another's half-written drawing.
+    static QTemporaryDir drawings(QDir::tempPath() + "/qorv-fuzz-scene-XXXXXX");
+    if (!drawings.isValid())
+        std::abort();
+    const QString folder = drawings.path();
     g_drawings[1] = folder + "/missing.dxf";
     g_drawings[2] = folder + "/hatched.dxf";
     g_drawings[3] = folder + "/entities.dxf";
