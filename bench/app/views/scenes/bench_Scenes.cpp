@@ -487,8 +487,8 @@ Key KeyOf(const benchmark::State& state)
 void BM_Refresh(benchmark::State& state)
 {
     Bench& bench = BenchOf(KeyOf(state));
-    const std::vector<double> ms
-        = TakeTurns::MeanMilliseconds(state, { [&] { bench.Refresh(); }, [&] { bench.Floor(); } });
+    const std::vector<double> ms = TakeTurns::MedianMilliseconds(
+        state, { { {}, [&] { bench.Refresh(); } }, { {}, [&] { bench.Floor(); } } });
     Row& row = Rows()[KeyOf(state)];
     row.drawing = bench.Name();
     row.entities = bench.StaticEntities();
@@ -503,7 +503,8 @@ void BM_Refresh(benchmark::State& state)
 void BM_StaticAfterResize(benchmark::State& state)
 {
     Bench& bench = BenchOf(KeyOf(state));
-    const std::vector<double> ms = TakeTurns::MeanMilliseconds(state, { [&] { bench.Resized(); } });
+    const std::vector<double> ms
+        = TakeTurns::MedianMilliseconds(state, { { {}, [&] { bench.Resized(); } } });
     Rows()[KeyOf(state)].staticMs = ms[0];
 }
 
@@ -552,31 +553,32 @@ void BM_SetDataWithTileColours(benchmark::State& state)
     std::vector<uint8_t> copy(model.Bytes());
     const uint64_t allocations = AllocationCounter::Count();
     int calls = 0;
-    const std::vector<double> ms = TakeTurns::MeanMilliseconds(state,
-        { [&] {
-             for (int i = 0; i < 100; ++i)
-                 fresh.Scene().SetData(model.Arrays(true));
-             calls += 100;
-         },
-            [&] {
-                for (int i = 0; i < 100; ++i) {
-                    size_t at = 0;
-                    auto add = [&](const void* from, size_t bytes) {
-                        std::memcpy(copy.data() + at, from, bytes);
-                        at += bytes;
-                    };
-                    for (int k = 0; k < 5; ++k) {
-                        add(model.values[k].data(), model.values[k].size() * 4);
-                        add(model.attributes[k].data(), model.attributes[k].size() * 4);
-                        add(model.counts[k], 16);
-                    }
-                    add(model.textPositions.data(), model.textPositions.size() * 4);
-                    add(model.textRecords.data(), model.textRecords.size());
-                    add(model.tiles.data(), model.tiles.size());
-                    add(model.colours.data(), model.colours.size() * 4);
-                    benchmark::DoNotOptimize(copy.data());
-                }
-            } });
+    const std::vector<double> ms = TakeTurns::MedianMilliseconds(state,
+        { { {},
+              [&] {
+                  for (int i = 0; i < 100; ++i)
+                      fresh.Scene().SetData(model.Arrays(true));
+                  calls += 100;
+              } },
+            { {}, [&] {
+                 for (int i = 0; i < 100; ++i) {
+                     size_t at = 0;
+                     auto add = [&](const void* from, size_t bytes) {
+                         std::memcpy(copy.data() + at, from, bytes);
+                         at += bytes;
+                     };
+                     for (int k = 0; k < 5; ++k) {
+                         add(model.values[k].data(), model.values[k].size() * 4);
+                         add(model.attributes[k].data(), model.attributes[k].size() * 4);
+                         add(model.counts[k], 16);
+                     }
+                     add(model.textPositions.data(), model.textPositions.size() * 4);
+                     add(model.textRecords.data(), model.textRecords.size());
+                     add(model.tiles.data(), model.tiles.size());
+                     add(model.colours.data(), model.colours.size() * 4);
+                     benchmark::DoNotOptimize(copy.data());
+                 }
+             } } });
     f.callUs = ms[0] * 10; // ms per 100 calls -> us per call
     f.copyUs = ms[1] * 10;
     f.allocationsPerCall = calls ? double(AllocationCounter::Count() - allocations) / calls : 0;
@@ -595,7 +597,7 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nRefresh paint at %dx%d (ms, means of turns); static: the static image "
+        std::printf("\nRefresh paint at %dx%d (ms, medians of turns); static: the static image "
                     "painted again after a resize\n",
             kSide, kSide);
         std::printf("%-15s %9s %7s %8s %10s %9s %7s %11s\n", "drawing", "entities", "tiles",
