@@ -17,7 +17,7 @@ DeviceServices::DeviceServices(QWidget* window)
     , m_timers(
           window, [this] { UpdateSensors(); }, [this] { UpdateSms(); },
           [this] { EnsureSerialConnected(); })
-    , m_camera(std::make_unique<CameraService>())
+    , m_camera(std::make_unique<CameraService>(window))
     , m_audio(std::make_unique<AudioService>())
     , m_mediaFile(std::make_unique<MediaFileService>())
     , m_sensors(std::make_unique<SensorsService>(m_timers))

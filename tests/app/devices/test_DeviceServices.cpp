@@ -145,10 +145,12 @@ TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothin
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
     }
     EXPECT_EQ(m_hub.OtherBlocks().Notice().Reported(),
-        QStringList({ "Camera block (code 10061)", "Audio source block (code 10062)",
-            "Audio sink block (code 10063)", "Sensors block (code 10064)",
-            "Speech block (code 10065)", "Media file block (code 10066)", "SMS block (code 10067)",
+        QStringList({ "Audio source block (code 10062)", "Audio sink block (code 10063)",
+            "Sensors block (code 10064)", "Speech block (code 10065)",
+            "Media file block (code 10066)", "SMS block (code 10067)",
             "Serial link block (code 10068)", "BLE client block (code 10069)" }));
+    // The camera is a real kind: a camera that is not there is reported by it, and the callback
+    // answers as for a panel without it.
     AttachContext();
     unsigned char buffer[4] = { 9, 9, 9, 9 };
     EXPECT_EQ(SimGetCamData(0, buffer, 4), 0);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+struct PARA_DLG_DATA;
+struct PARA_ENTITY;
+
+// Reads an other block's parameter tables by position, as the device factories name them
+// ("G1.E3": entry 3 of group 1, both from 0). An entry that the tables lack reads as an empty
+// text and 0, so a short table never reaches past its lists.
+//
+// Threads: GUI thread, during panel building; borrows the tables for its lifetime.
+class BlockParameters
+{
+public:
+    explicit BlockParameters(const PARA_DLG_DATA& data)
+        : m_data(data)
+    {
+    }
+
+    // The entry's text as written.
+    QString Text(int group, int entry) const;
+    // The text read as a base-10 integer, or as a float; 0 when it is not a number.
+    int Int(int group, int entry) const;
+    unsigned Unsigned(int group, int entry) const;
+    float Float(int group, int entry) const;
+    // The entry's number.
+    int Number(int group, int entry) const;
+
+private:
+    const PARA_ENTITY* Entity(int group, int entry) const;
+
+    const PARA_DLG_DATA& m_data;
+};
