@@ -146,11 +146,10 @@ TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothin
     }
     EXPECT_EQ(m_hub.OtherBlocks().Notice().Reported(),
         QStringList({ "Audio source block (code 10062)", "Audio sink block (code 10063)",
-            "Sensors block (code 10064)", "Speech block (code 10065)",
-            "Media file block (code 10066)", "SMS block (code 10067)",
+            "Sensors block (code 10064)", "Speech block (code 10065)", "SMS block (code 10067)",
             "Serial link block (code 10068)", "BLE client block (code 10069)" }));
-    // The camera is a real kind: a camera that is not there is reported by it, and the callback
-    // answers as for a panel without it.
+    // The camera and the media file are real kinds: a camera and a file that are not there are
+    // reported by them, and the callbacks answer as for a panel without them.
     AttachContext();
     unsigned char buffer[4] = { 9, 9, 9, 9 };
     EXPECT_EQ(SimGetCamData(0, buffer, 4), 0);
