@@ -12,7 +12,7 @@ packages=(
   qml-module-qtquick2 qml-module-qtmultimedia
   # Qt Multimedia's backends: players, cameras (camerabin) and the test clips' codecs
   libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  gstreamer1.0-plugins-bad gstreamer1.0-tools
+  gstreamer1.0-plugins-bad gstreamer1.0-x gstreamer1.0-tools
   # imaging, drawings, compression
   libopencv-dev libdxflib-dev zlib1g-dev
   # tests and benchmarks

@@ -7,6 +7,7 @@
 #include "app/devices/mediafile/MediaFrameConverter.h"
 #include "app/devices/mediafile/logic/MediaMetaDataText.h"
 #include "media/image/PixelFormat.h"
+#include "platform/Assets.h"
 
 #include <QAudioBuffer>
 #include <QAudioProbe>
@@ -77,7 +78,12 @@ SimAVFileRead::~SimAVFileRead()
 
 void SimAVFileRead::DeletePlayer()
 {
-    // The player first: it presents into the surface and feeds the probe.
+    // The player stops first (its streaming thread presents into the surface and feeds the
+    // probe), and goes before the surface it draws on.
+    if (m_probe)
+        m_probe->setSource(static_cast<QMediaObject*>(nullptr));
+    if (m_player)
+        m_player->stop();
     delete m_probe;
     m_probe = nullptr;
     delete m_player;
@@ -120,9 +126,10 @@ bool SimAVFileRead::Init(unsigned blockId, const char* fileName, int video, int 
         return false;
     }
     m_frameBytes = NominalFrameBytes();
-    QString path = name;
+    // The project folder may be the package's "assets:" folder.
+    QString path = QorvPlatform::ResolveAssetsPath(name);
     if (!QFileInfo::exists(path))
-        path = DataSingleton::ProjectPath() + "/" + name;
+        path = QorvPlatform::ResolveAssetsPath(DataSingleton::ProjectPath() + "/" + name);
     if (!QFileInfo::exists(path)) {
         DataSingleton::PostMessage(
             3, Prefix(blockId) + QString(" Media file %1 cannot be found.").arg(name));

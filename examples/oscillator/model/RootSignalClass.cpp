@@ -7,6 +7,7 @@
 
 #include "model/root/RootSignalClass.h"
 
+#include "examples/oscillator/model/DevicesDemo.h"
 #include "examples/oscillator/model/OscillatorModel.h"
 #include "model/runtime/SimCallbacks.h"
 
@@ -207,6 +208,7 @@ void RootSignalClass::Initialize(const volatile BLOCK_CONSTRUCTOR_PARAM_STRUCT* 
     ResetState(g_state);
     g_views.historyNext = 0;
     g_views.nextReport = 0.0;
+    DevicesDemo::Reset();
     LoadParameters();
 }
 
@@ -246,6 +248,7 @@ void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
     g_views.historyNext = (g_views.historyNext + 1) % (kHistoryColumns * kHistoryRows);
     DrawImage(st.position);
     ServeTerminal(st.time, st.position);
+    DevicesDemo::Step(st.time);
 
     const double naturalFrequency = std::sqrt(st.stiffness / st.mass);
     float channels[kPlotChannels] = { st.driveForce, st.position, st.velocity };
@@ -267,6 +270,8 @@ void RootSignalClass::PostRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 
 void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
 {
+    if (void* device = DevicesDemo::DataPointer(id, instance))
+        return device;
     if (id == kImageId && (instance == 0 || instance == 1))
         return instance == 0 ? static_cast<void*>(g_views.image) : g_views.input;
     if (id == kTerminalId && (instance == 0 || instance == 1))

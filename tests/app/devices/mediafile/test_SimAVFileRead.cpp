@@ -209,6 +209,62 @@ TEST_F(MediaFile, aFileFoundOnlyInTheProjectFolderIsPlayed)
     EXPECT_EQ(Messages().filter("cannot be found"), QStringList());
 }
 
+// A 16-bit mono WAV file whose sample i is i (a ramp that names its own position).
+QString RampWav(const QTemporaryDir& folder, int samples)
+{
+    QByteArray data;
+    for (int i = 0; i < samples; ++i) {
+        data.append(char(i & 0xff));
+        data.append(char((i >> 8) & 0x7f));
+    }
+    auto le32 = [](QByteArray& to, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            to.append(char((v >> (8 * i)) & 0xff));
+    };
+    auto le16 = [](QByteArray& to, uint16_t v) {
+        to.append(char(v & 0xff));
+        to.append(char(v >> 8));
+    };
+    QByteArray wav("RIFF");
+    le32(wav, uint32_t(36 + data.size()));
+    wav.append("WAVEfmt ");
+    le32(wav, 16);
+    le16(wav, 1); // PCM
+    le16(wav, 1); // mono
+    le32(wav, 8000);
+    le32(wav, 16000);
+    le16(wav, 2);
+    le16(wav, 16);
+    wav.append("data");
+    le32(wav, uint32_t(data.size()));
+    wav.append(data);
+    const QString path = folder.filePath("ramp.wav");
+    CoreTest::WriteFile(path, wav);
+    return path;
+}
+
+// Probed audio reaches the model one call late too: each block a run of the file's own samples,
+// cut to the request's length.
+TEST_F(MediaFile, probedAudioBlocksReachTheModelOneCallLate)
+{
+    QTemporaryDir folder;
+    const QString wav = RampWav(folder, 16000);
+    SimAVFileRead& reader = Reader(320, 240, 2, wav.toLatin1().constData(), 0, 1);
+    std::vector<unsigned char> buffer(1024, 0xab);
+    EXPECT_EQ(reader.GrabFrame(buffer.data(), int(buffer.size())), 0) << "no video wanted";
+    EXPECT_EQ(reader.GrabAudio(buffer.data(), int(buffer.size())), 0);
+    EXPECT_EQ(reader.GrabAudio(buffer.data(), int(buffer.size())), 0) << "still waiting";
+    ASSERT_TRUE(WaitFor([&] { return reader.AudioBlocksDelivered() == 1; }));
+    EXPECT_EQ(buffer, std::vector<unsigned char>(1024, 0xab));
+    const int bytes = reader.GrabAudio(buffer.data(), int(buffer.size()));
+    ASSERT_GT(bytes, 0);
+    EXPECT_LE(bytes, 1024);
+    EXPECT_EQ(bytes % 2, 0);
+    const auto sample = [&](int i) { return buffer[2 * i] | buffer[2 * i + 1] << 8; };
+    for (int i = 1; i < bytes / 2; ++i)
+        ASSERT_EQ(sample(i), sample(i - 1) + 1) << "sample " << i;
+}
+
 struct RefusedCase
 {
     const char* name;
