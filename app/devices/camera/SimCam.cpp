@@ -3,7 +3,6 @@
 #include "app/core/DataSingleton.h"
 #include "app/core/QORVSettings.h"
 #include "app/core/handover/FrameSlot.h"
-#include "app/devices/GuiThreadWake.h"
 #include "media/image/ImageOperations.h"
 #include "platform/camera/CameraList.h"
 
@@ -43,13 +42,15 @@ SimCam::SimCam(
     : m_cameras(cameras ? std::move(cameras) : SystemCameras())
 {
     Q_UNUSED(parent); // the camera kind owns the camera
-    m_wake = new GuiThreadWake([this] { StartGrab(); }, this);
     m_retry = new QTimer(this);
     m_retry->setSingleShot(true);
     m_retry->setInterval(kRetryMs);
     connect(m_retry, &QTimer::timeout, this, &SimCam::StartGrab);
 
     m_view = new QQuickView();
+    // The model's request is taken up with the viewfinder's next frame (each camera frame draws
+    // one), so the model thread only sets a flag.
+    connect(m_view, &QQuickWindow::afterAnimating, this, &SimCam::StartGrab);
     // Without OpenGL the view cannot draw: said once, and the camera then delivers nothing.
     connect(m_view, &QQuickWindow::sceneGraphError, this,
         [this](QQuickWindow::SceneGraphError, const QString& message) {
@@ -137,7 +138,6 @@ int SimCam::GrabFrame(unsigned char* buffer, int length)
     if (m_frames->HasNewFrame())
         delivered = m_frames->CopyLatest(buffer, length > 0 ? size_t(length) : 0);
     m_requested.store(true, std::memory_order_release);
-    m_wake->Wake();
     return int(delivered);
 }
 
@@ -166,10 +166,14 @@ void SimCam::frameReady(const QVariant& frame)
 {
     auto* result = qobject_cast<QQuickItemGrabResult*>(frame.value<QObject*>());
     m_grabbing = false;
-    if (result) {
+    if (result)
         result->deleteLater();
-        Deliver(result->image());
-    }
+    FinishGrab(result ? result->image() : QImage());
+}
+
+void SimCam::FinishGrab(const QImage& grabbed)
+{
+    Deliver(grabbed);
     m_requested.store(false, std::memory_order_release);
 }
 

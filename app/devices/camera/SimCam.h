@@ -9,7 +9,6 @@
 #include <vector>
 
 class FrameSlot;
-class GuiThreadWake;
 class QImage;
 class QQuickView;
 class QTimer;
@@ -30,11 +29,11 @@ class CameraList;
 // and resizes into a frame slot; only the model thread writes the model's buffer.
 //
 // Threads: made, initialised and deleted on the GUI thread, with the viewfinder; GrabFrame on the
-// model thread (it never blocks or allocates). The request flag is the hand-over: the model
-// thread sets it (release) before it wakes the GUI thread, the GUI thread publishes the frame
-// into the slot and only then clears it (release). The slot and the wake are made before the
-// model thread starts and kept until it has ended. The camera kind owns the object; the object
-// owns its view.
+// model thread (it never blocks, allocates or makes a system call). The request flag is the
+// hand-over: the model thread sets it (release); the GUI thread looks at it with each frame the
+// viewfinder draws, grabs, publishes the frame into the slot and only then clears it (release).
+// The slot is made before the model thread starts and kept until it has ended. The camera kind
+// owns the object; the object owns its view.
 class SimCam : public QObject, public CameraPort
 {
     Q_OBJECT
@@ -64,6 +63,10 @@ public:
     // Frames finished so far (any thread).
     uint64_t FramesDelivered() const;
 
+    // GUI thread: a grab's picture (frameReady's work): resized into the slot, then the request
+    // is served. A null picture serves it with no frame.
+    void FinishGrab(const QImage& grabbed);
+
 public slots:
     // GUI thread: one grab's result.
     void frameReady(const QVariant& frame);
@@ -71,7 +74,7 @@ public slots:
 private:
     void ReportLoadErrors();
     void ReportSceneGraphError(const QString& message);
-    // GUI thread: starts the grab that the model asked for.
+    // GUI thread: starts the grab that the model asked for, if it did.
     void StartGrab();
     bool Deliver(const QImage& grabbed);
 
@@ -79,7 +82,6 @@ private:
     QPointer<QWidget> m_container;
     QPointer<QQuickView> m_view;
     QObject* m_viewer = nullptr; // the viewfinder's root item, owned by the view
-    GuiThreadWake* m_wake = nullptr; // child of this object
     QTimer* m_retry = nullptr; // child: a grab that could not start is tried again
     std::unique_ptr<FrameSlot> m_frames; // set by Initialize, before the model thread starts
     std::vector<unsigned char> m_capture; // the grabbed image, packed (GUI thread)

@@ -80,8 +80,11 @@ TEST_F(VirtualCamera, theBarsMoveBetweenFrames)
     camera.GrabFrame(first.data(), kFrameBytes);
     ASSERT_TRUE(WaitFor([&] { return camera.FramesDelivered() == 1; }));
     ASSERT_EQ(camera.GrabFrame(first.data(), kFrameBytes), kFrameBytes);
-    QTest::qWait(300);
     ASSERT_TRUE(WaitFor([&] { return camera.FramesDelivered() == 2; }));
+    // A request made 300 ms later is grabbed 300 ms later.
+    QTest::qWait(300);
+    ASSERT_EQ(camera.GrabFrame(later.data(), kFrameBytes), kFrameBytes);
+    ASSERT_TRUE(WaitFor([&] { return camera.FramesDelivered() == 3; }));
     ASSERT_EQ(camera.GrabFrame(later.data(), kFrameBytes), kFrameBytes);
     EXPECT_NE(first, later);
 }
