@@ -26,8 +26,9 @@ std::shared_ptr<const QorvPlatform::CameraList> SystemCameras()
 {
     const QString configured
         = QORVSettings::Inst() ? QORVSettings::Inst()->m_virtualCamera : QString();
-    return std::make_shared<QorvPlatform::SystemCameraList>(
-        QorvPlatform::VirtualCameraSetting(configured));
+    // Not make_shared: its type tag would be one more symbol the library exports.
+    return std::shared_ptr<const QorvPlatform::CameraList>(
+        new QorvPlatform::SystemCameraList(QorvPlatform::VirtualCameraSetting(configured)));
 }
 
 bool UsableSide(int side)
