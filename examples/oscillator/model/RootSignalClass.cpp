@@ -8,7 +8,9 @@
 #include "model/root/RootSignalClass.h"
 
 #include "examples/oscillator/model/DevicesDemo.h"
+#include "examples/oscillator/model/LinksDemo.h"
 #include "examples/oscillator/model/OscillatorModel.h"
+#include "examples/oscillator/model/SerialDemo.h"
 #include "model/runtime/SimCallbacks.h"
 
 #include <algorithm>
@@ -210,6 +212,7 @@ void RootSignalClass::Initialize(const volatile BLOCK_CONSTRUCTOR_PARAM_STRUCT* 
     g_views.nextReport = 0.0;
     DevicesDemo::Reset();
     LoadParameters();
+    SerialDemo::Reset();
 }
 
 void RootSignalClass::PreRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
@@ -237,6 +240,8 @@ void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
             0.5 * s.mass * double(velocity) * velocity + 0.5 * s.stiffness * position * position));
     s.time += kStepSeconds;
     SetShared(s.boardQosShown, float(__atomic_load_n(&s.boardQos, __ATOMIC_RELAXED)));
+    LinksDemo::Step(s.time);
+    SerialDemo::Step();
 }
 
 void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
@@ -266,10 +271,15 @@ void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
 
 void RootSignalClass::PostRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 {
+    LinksDemo::Stop();
 }
 
 void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
 {
+    if (void* links = LinksDemo::Pointer(id, instance))
+        return links;
+    if (void* serial = SerialDemo::DataPointer(id, instance))
+        return serial;
     if (void* device = DevicesDemo::DataPointer(id, instance))
         return device;
     if (id == kImageId && (instance == 0 || instance == 1))

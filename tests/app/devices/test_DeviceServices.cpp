@@ -141,13 +141,14 @@ TEST_F(DeviceHubFixture, panelOfEveryKind_eachBlockReachesItsKindThroughTheHub)
 TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothing)
 {
     for (int code = OtherBlockTable::kFirstCode; code <= OtherBlockTable::kLastCode; ++code) {
+        if (code == kSerialBlock)
+            continue; // a real kind (tests/app/devices/serial)
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
     }
     EXPECT_EQ(m_hub.OtherBlocks().Notice().Reported(),
         QStringList({ "Audio source block (code 10062)", "Audio sink block (code 10063)",
-            "Sensors block (code 10064)", "Speech block (code 10065)", "SMS block (code 10067)",
-            "Serial link block (code 10068)", "BLE client block (code 10069)" }));
+            "Sensors block (code 10064)", "Speech block (code 10065)", "SMS block (code 10067)" }));
     // The camera and the media file are real kinds: a camera and a file that are not there are
     // reported by them, and the callbacks answer as for a panel without them.
     AttachContext();
@@ -156,7 +157,6 @@ TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothin
     EXPECT_EQ(SimGetAudSrcData(buffer, 4), 0);
     EXPECT_EQ(SimGetAVFileAudio(10066, buffer, 4), 0);
     EXPECT_EQ(SimProcessSerial(buffer, 4, false, 0), 0);
-    EXPECT_EQ(SimChildProcInit("prog", nullptr, ';', nullptr, nullptr, false), nullptr);
     int result = 42;
     SimSetTTSData(10065, 1, 1, 1, reinterpret_cast<char*>(buffer), &result);
     EXPECT_EQ(result, 42);
