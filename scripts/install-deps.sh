@@ -13,6 +13,8 @@ packages=(
   # Qt Multimedia's backends: players, cameras (camerabin) and the test clips' codecs
   libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-plugins-bad gstreamer1.0-x gstreamer1.0-tools
+  # GPS: Qt Positioning's NMEA source
+  qtpositioning5-dev
   # imaging, drawings, compression
   libopencv-dev libdxflib-dev zlib1g-dev
   # tests and benchmarks

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
-
-class QObject;
 
 // The process-wide settings read from "QORV.cfg": block, include and library folders, the
 // OpenGL-plot and HTML-help switches and two tool paths, with the deployment's base folder and
@@ -51,9 +50,10 @@ public:
     bool m_rtvSystemEvents = false;
     QString m_rtvInputSink;
     // The desktop's virtual camera (`virtual_camera`): "pattern" or a clip path, empty for none
-    // (platform/camera/CameraList.h). Written back only when set.
+    // (platform/devices/CameraList.h). Written back only when set.
     QString m_virtualCamera;
-    QObject* m_mainWindow = nullptr; // not owned
+    // Not owned; cleared by Qt when the window goes, so a later window's reload never reaches it.
+    QPointer<QObject> m_mainWindow;
 
 private:
     QORVSettings() = default;

@@ -4,10 +4,13 @@
 
 const PARA_ENTITY* BlockParameters::Entity(int group, int entry) const
 {
-    if (group < 0 || group >= m_data.groups.size() || !m_data.groups[group])
-        return nullptr;
-    const QList<PARA_ENTITY*>& entities = m_data.groups[group]->entities;
-    return entry >= 0 && entry < entities.size() ? entities[entry] : nullptr;
+    const PARA_ENTITY_GROUP* found = m_data.groups.value(group, nullptr);
+    return found ? found->entities.value(entry, nullptr) : nullptr;
+}
+
+bool BlockParameters::Has(int group, int entry) const
+{
+    return Entity(group, entry) != nullptr;
 }
 
 QString BlockParameters::Text(int group, int entry) const
@@ -16,17 +19,17 @@ QString BlockParameters::Text(int group, int entry) const
     return entity ? entity->text : QString();
 }
 
-int BlockParameters::Int(int group, int entry) const
+int32_t BlockParameters::Int(int group, int entry) const
 {
     bool ok = false;
-    const int value = Text(group, entry).trimmed().toInt(&ok, 10);
+    const int32_t value = Text(group, entry).trimmed().toInt(&ok, 10);
     return ok ? value : 0;
 }
 
-unsigned BlockParameters::Unsigned(int group, int entry) const
+uint32_t BlockParameters::Unsigned(int group, int entry) const
 {
     bool ok = false;
-    const unsigned value = Text(group, entry).trimmed().toUInt(&ok, 10);
+    const uint32_t value = Text(group, entry).trimmed().toUInt(&ok, 10);
     return ok ? value : 0;
 }
 
@@ -37,7 +40,7 @@ float BlockParameters::Float(int group, int entry) const
     return ok ? value : 0.0f;
 }
 
-int BlockParameters::Number(int group, int entry) const
+int32_t BlockParameters::Number(int group, int entry) const
 {
     const PARA_ENTITY* entity = Entity(group, entry);
     return entity ? entity->number : 0;

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 struct PARA_DLG_DATA;
 struct PARA_ENTITY;
 
 // Reads an other block's parameter tables by position, as the device factories name them
-// ("G1.E3": entry 3 of group 1, both from 0). An entry that the tables lack reads as an empty
-// text and 0, so a short table never reaches past its lists.
+// ("G1.E3": entry 3 of group 1, both from 0). A group or entry that the tables lack reads as an
+// empty text and 0, so a short table never reaches past its lists.
 //
 // Threads: GUI thread, during panel building; borrows the tables for its lifetime.
 class BlockParameters
@@ -18,14 +19,17 @@ public:
     {
     }
 
+    // Whether the tables have the entry (an empty entry is there).
+    bool Has(int group, int entry) const;
     // The entry's text as written.
     QString Text(int group, int entry) const;
-    // The text read as a base-10 integer, or as a float; 0 when it is not a number.
-    int Int(int group, int entry) const;
-    unsigned Unsigned(int group, int entry) const;
+    // The text read as a base-10 integer, unsigned, or as a float; 0 when it is not such a
+    // number (or does not fit).
+    int32_t Int(int group, int entry) const;
+    uint32_t Unsigned(int group, int entry) const;
     float Float(int group, int entry) const;
     // The entry's number.
-    int Number(int group, int entry) const;
+    int32_t Number(int group, int entry) const;
 
 private:
     const PARA_ENTITY* Entity(int group, int entry) const;

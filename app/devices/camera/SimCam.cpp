@@ -4,7 +4,7 @@
 #include "app/core/QORVSettings.h"
 #include "app/core/handover/FrameSlot.h"
 #include "media/image/ImageOperations.h"
-#include "platform/camera/CameraList.h"
+#include "platform/devices/CameraList.h"
 
 #include <QImage>
 #include <QLayout>

@@ -10,7 +10,7 @@
 #include "app/core/MainWindowAccess.h"
 #include "app/devices/camera/SimCam.h"
 #include "app/devices/mediafile/SimAVFileRead.h"
-#include "platform/camera/CameraList.h"
+#include "platform/devices/CameraList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

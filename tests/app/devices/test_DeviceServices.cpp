@@ -138,17 +138,19 @@ TEST_F(DeviceHubFixture, panelOfEveryKind_eachBlockReachesItsKindThroughTheHub)
             "serial 1 send 16", "ble command 1" }));
 }
 
+// The kinds this build has no device class for yet (sensors, SMS and serial have theirs, with
+// tests of their own under sensors/, sms/ and serial/).
 TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothing)
 {
     for (int code = OtherBlockTable::kFirstCode; code <= OtherBlockTable::kLastCode; ++code) {
-        if (code == kSerialBlock)
-            continue; // a real kind (tests/app/devices/serial)
+        if (code == kSensorsBlock || code == kSmsBlock || code == kSerialBlock)
+            continue; // real kinds (tests/app/devices/sensors, sms, serial)
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
     }
     EXPECT_EQ(m_hub.OtherBlocks().Notice().Reported(),
         QStringList({ "Audio source block (code 10062)", "Audio sink block (code 10063)",
-            "Sensors block (code 10064)", "Speech block (code 10065)", "SMS block (code 10067)" }));
+            "Speech block (code 10065)" }));
     // The camera and the media file are real kinds: a camera and a file that are not there are
     // reported by them, and the callbacks answer as for a panel without them.
     AttachContext();
@@ -224,10 +226,10 @@ TEST_F(DeviceHubFixture, deviceTimersDriveTheirKinds)
     m_hub.BuildOtherBlock(Block(kSerialBlock, 4, 1));
     DeviceTimers& timers = m_hub.Timers();
     timers.RestartSensorTimer(1000);
-    timers.RestartSensorTimer(5); // the last sensors block's period wins, on the one timer
+    timers.RestartSensorTimer(15); // the last sensors block's period wins, on the one timer
     timers.EnsureSensorTimer(700); // an existing timer keeps its period
-    EXPECT_EQ(timers.SensorTimer()->interval(), 5);
-    timers.AddSmsTimer(5);
+    EXPECT_EQ(timers.SensorTimer()->interval(), 15);
+    timers.AddSmsTimer(15);
     timers.AddSerialTimer(5);
     QTimer* first = timers.SerialTimer();
     timers.AddSerialTimer(6);
@@ -241,6 +243,20 @@ TEST_F(DeviceHubFixture, deviceTimersDriveTheirKinds)
         return seen("sensors update") > 0 && seen("sms tick") > 0 && seen("serial 0 connect") > 1
             && seen("serial 1 connect") > 1;
     }));
+}
+
+// A period of 0 (or less) would fire on every turn of the event loop.
+TEST_F(DeviceHubFixture, sensorAndSmsTimersHaveAFloor)
+{
+    DeviceTimers& timers = m_hub.Timers();
+    timers.RestartSensorTimer(0);
+    EXPECT_EQ(timers.SensorTimer()->interval(), DeviceTimers::kMinSensorSmsPeriodMs);
+    timers.RestartSensorTimer(-5);
+    EXPECT_EQ(timers.SensorTimer()->interval(), DeviceTimers::kMinSensorSmsPeriodMs);
+    timers.AddSmsTimer(0);
+    EXPECT_EQ(m_window.findChildren<QTimer*>().size(), 2);
+    for (QTimer* timer : m_window.findChildren<QTimer*>())
+        EXPECT_EQ(timer->interval(), DeviceTimers::kMinSensorSmsPeriodMs);
 }
 
 TEST_F(DeviceHubFixture, timersGoWithTheHub)

@@ -8,7 +8,7 @@
 #include "app/devices/DeviceServices.h"
 #include "app/devices/camera/CameraService.h"
 #include "app/devices/camera/SimCam.h"
-#include "platform/camera/CameraList.h"
+#include "platform/devices/CameraList.h"
 
 #include <QMainWindow>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // and the hand-over holds with the model thread asking at full rate.
 #include "CameraTestSupport.h"
 #include "app/devices/camera/SimCam.h"
-#include "platform/camera/CameraList.h"
+#include "platform/devices/CameraList.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

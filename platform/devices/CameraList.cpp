@@ -1,4 +1,4 @@
-#include "platform/camera/CameraList.h"
+#include "platform/devices/CameraList.h"
 
 #include "platform/Assets.h"
 
