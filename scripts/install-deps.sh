@@ -31,6 +31,8 @@ packages=(
   # windows and OpenGL without a screen
   xvfb xauth x11-apps x11-utils imagemagick xdotool libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   mesa-utils
+  # a pseudo-terminal pair standing in for the example's serial adapter
+  socat
 )
 
 missing=()
