@@ -10,6 +10,7 @@
 #include "app/core/MainWindowAccess.h"
 #include "app/devices/camera/SimCam.h"
 #include "app/devices/mediafile/SimAVFileRead.h"
+#include "bench/support/TakeTurns.h"
 #include "platform/devices/CameraList.h"
 
 #include <QApplication>
@@ -19,9 +20,7 @@
 #include <QMediaPlayer>
 #include <QVideoFrame>
 #include <QWidget>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -41,22 +40,6 @@ public:
     int32_t HighestMsgLevel() const override { return 0; }
     void SetHighestMsgLevel(int32_t) override { }
 };
-
-using Clock = std::chrono::steady_clock;
-
-double Nanoseconds(const std::function<void()>& work)
-{
-    const auto start = Clock::now();
-    work();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 // A buffer of `bytes` that starts `offset` bytes into a page. Two buffers whose starts are a few
 // bytes apart modulo 4096 make the processor take loads from one for stores to the other (4K
@@ -83,32 +66,17 @@ void PortBesideMemcpy(benchmark::State& state, size_t bytes,
     const std::function<void()>& preparePort, const std::function<int()>& port)
 {
     PageOffsetBuffer source(bytes, 0), floorTarget(bytes, 2048);
-    std::vector<double> portNs, floorNs;
     int wrong = 0;
-    bool portFirst = true;
-    for (auto _ : state) {
-        double first = 0;
-        for (int k = 0; k < 2; ++k) {
-            if ((k == 0) == portFirst) {
-                preparePort();
-                const double ns = Nanoseconds([&] { wrong += port() != int(bytes); });
-                portNs.push_back(ns);
-                first = k == 0 ? ns : first;
-            } else {
-                std::memset(source.data(), int(portNs.size() & 0xff), bytes); // freshly written
-                const double ns = Nanoseconds([&] {
+    int turn = 0;
+    const std::vector<double> medianMs = TakeTurns::MedianMilliseconds(state,
+        { { preparePort, [&] { wrong += port() != int(bytes); } },
+            { [&] { std::memset(source.data(), turn++ & 0xff, bytes); }, // freshly written
+                [&] {
                     std::memcpy(floorTarget.data(), source.data(), bytes);
                     benchmark::DoNotOptimize(floorTarget.data());
-                });
-                floorNs.push_back(ns);
-                first = k == 0 ? ns : first;
-            }
-        }
-        state.SetIterationTime(first / 1e9);
-        portFirst = !portFirst;
-    }
-    const double portMedian = Median(portNs);
-    const double floorMedian = Median(floorNs);
+                } } });
+    const double portMedian = medianMs[0] * 1e6;
+    const double floorMedian = medianMs[1] * 1e6;
     state.counters["port_ns"] = portMedian;
     state.counters["memcpy_ns"] = floorMedian;
     state.counters["ratio"] = floorMedian > 0 ? portMedian / floorMedian : 0;

@@ -2,30 +2,24 @@
 // to a report until it is full. Whatever the bytes, every entry is one line of printable text
 // within its bounds and the report never passes its own.
 #include "app/devices/mediafile/logic/MediaMetaDataText.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 void CheckLine(const QString& text)
 {
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        Check(c.category() != QChar::Other_Control && c.category() != QChar::Other_Format
+        FuzzCheck(c.category() != QChar::Other_Control && c.category() != QChar::Other_Format
             && c.category() != QChar::Separator_Line && c.category() != QChar::Separator_Paragraph);
         if (c.isHighSurrogate())
-            Check(i + 1 < text.size() && text[++i].isLowSurrogate());
+            FuzzCheck(i + 1 < text.size() && text[++i].isLowSurrogate());
         else
-            Check(!c.isLowSurrogate());
+            FuzzCheck(!c.isLowSurrogate());
     }
 }
 
@@ -41,15 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QString& text : { QString::fromUtf8(value), QString::fromLatin1(value) }) {
         for (int bound : { 3, 10, kMaxValueLength }) {
             const QString line = Clean(text, bound);
-            Check(line.size() <= bound);
+            FuzzCheck(line.size() <= bound);
             CheckLine(line);
         }
     }
     QString report = "BlockID: 1:";
     for (int i = 0; i < 64 && AppendEntry(report, QString::fromUtf8(key), QString::fromUtf8(value));
          ++i)
-        Check(report.size() <= kMaxReportLength);
-    Check(report.size() <= kMaxReportLength);
+        FuzzCheck(report.size() <= kMaxReportLength);
+    FuzzCheck(report.size() <= kMaxReportLength);
     CheckLine(report);
     return 0;
 }
