@@ -246,17 +246,19 @@ TEST_F(DeviceHubFixture, deviceTimersDriveTheirKinds)
 }
 
 // A period of 0 (or less) would fire on every turn of the event loop.
-TEST_F(DeviceHubFixture, sensorAndSmsTimersHaveAFloor)
+TEST_F(DeviceHubFixture, deviceTimersHaveAFloor)
 {
     DeviceTimers& timers = m_hub.Timers();
     timers.RestartSensorTimer(0);
-    EXPECT_EQ(timers.SensorTimer()->interval(), DeviceTimers::kMinSensorSmsPeriodMs);
+    EXPECT_EQ(timers.SensorTimer()->interval(), DeviceTimers::kMinPeriodMs);
     timers.RestartSensorTimer(-5);
-    EXPECT_EQ(timers.SensorTimer()->interval(), DeviceTimers::kMinSensorSmsPeriodMs);
+    EXPECT_EQ(timers.SensorTimer()->interval(), DeviceTimers::kMinPeriodMs);
     timers.AddSmsTimer(0);
-    EXPECT_EQ(m_window.findChildren<QTimer*>().size(), 2);
+    timers.AddSerialTimer(0);
+    timers.AddSerialTimer(-1);
+    EXPECT_EQ(m_window.findChildren<QTimer*>().size(), 4);
     for (QTimer* timer : m_window.findChildren<QTimer*>())
-        EXPECT_EQ(timer->interval(), DeviceTimers::kMinSensorSmsPeriodMs);
+        EXPECT_EQ(timer->interval(), DeviceTimers::kMinPeriodMs);
 }
 
 TEST_F(DeviceHubFixture, timersGoWithTheHub)
