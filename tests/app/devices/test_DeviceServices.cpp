@@ -149,9 +149,10 @@ TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothin
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
     }
     EXPECT_EQ(m_hub.OtherBlocks().Notice().Reported(),
-        QStringList({ "Camera block (code 10061)", "Audio source block (code 10062)",
-            "Audio sink block (code 10063)", "Speech block (code 10065)",
-            "Media file block (code 10066)" }));
+        QStringList({ "Audio source block (code 10062)", "Audio sink block (code 10063)",
+            "Speech block (code 10065)" }));
+    // The camera and the media file are real kinds: a camera and a file that are not there are
+    // reported by them, and the callbacks answer as for a panel without them.
     AttachContext();
     unsigned char buffer[4] = { 9, 9, 9, 9 };
     EXPECT_EQ(SimGetCamData(0, buffer, 4), 0);
@@ -245,17 +246,19 @@ TEST_F(DeviceHubFixture, deviceTimersDriveTheirKinds)
 }
 
 // A period of 0 (or less) would fire on every turn of the event loop.
-TEST_F(DeviceHubFixture, sensorAndSmsTimersHaveAFloor)
+TEST_F(DeviceHubFixture, deviceTimersHaveAFloor)
 {
     DeviceTimers& timers = m_hub.Timers();
     timers.RestartSensorTimer(0);
-    EXPECT_EQ(timers.SensorTimer()->interval(), DeviceTimers::kMinSensorSmsPeriodMs);
+    EXPECT_EQ(timers.SensorTimer()->interval(), DeviceTimers::kMinPeriodMs);
     timers.RestartSensorTimer(-5);
-    EXPECT_EQ(timers.SensorTimer()->interval(), DeviceTimers::kMinSensorSmsPeriodMs);
+    EXPECT_EQ(timers.SensorTimer()->interval(), DeviceTimers::kMinPeriodMs);
     timers.AddSmsTimer(0);
-    EXPECT_EQ(m_window.findChildren<QTimer*>().size(), 2);
+    timers.AddSerialTimer(0);
+    timers.AddSerialTimer(-1);
+    EXPECT_EQ(m_window.findChildren<QTimer*>().size(), 4);
     for (QTimer* timer : m_window.findChildren<QTimer*>())
-        EXPECT_EQ(timer->interval(), DeviceTimers::kMinSensorSmsPeriodMs);
+        EXPECT_EQ(timer->interval(), DeviceTimers::kMinPeriodMs);
 }
 
 TEST_F(DeviceHubFixture, timersGoWithTheHub)

@@ -13,6 +13,7 @@
 #include "app/views/scenes/logic/SceneItemParams.h"
 #include "app/views/scenes/logic/SceneLimits.h"
 #include "dxf/DxfFileRead.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,23 +62,14 @@ const char* const kEntities
 
 QString g_drawings[4];
 
-class Input
+// The header's choices, on the fuzz targets' shared input reader.
+class Input : public FuzzInput
 {
 public:
     Input(const uint8_t* data, size_t size)
-        : m_data(data)
+        : FuzzInput(data, size)
         , m_size(size)
     {
-    }
-    uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
-    template <typename T> T Raw()
-    {
-        uint8_t bytes[sizeof(T)];
-        for (uint8_t& b : bytes)
-            b = Byte();
-        T value;
-        std::memcpy(&value, bytes, sizeof value);
-        return value;
     }
     // Mostly small reals, sometimes any bits.
     float Real()
@@ -87,24 +79,25 @@ public:
             return float(k - 64) / 4.0f;
         if (k < 250)
             return float(k - 128) * 5.0f - 300.0f;
-        return Raw<float>();
+        const int32_t bits = Int32();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
     }
     int32_t Int()
     {
         const uint8_t k = Byte();
-        return k < 240 ? int32_t(k) - 20 : Raw<int32_t>();
+        return k < 240 ? int32_t(k) - 20 : Int32();
     }
     int32_t Count()
     {
         const uint8_t k = Byte();
-        return k < 250 ? int32_t(k % 24) - 4 : Raw<int32_t>();
+        return k < 250 ? int32_t(k % 24) - 4 : Int32();
     }
-    size_t Offset() const { return m_at; }
+    size_t Offset() const { return m_size - Left(); }
 
 private:
-    const uint8_t* m_data;
     size_t m_size;
-    size_t m_at = 0;
 };
 
 // The bytes after the header, used round and round to fill the arrays.
@@ -202,8 +195,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // A folder of this process's own: parallel jobs (and other runs of the suite) writing the
     // same files would let one probe read another's half-written drawing.
     static QTemporaryDir drawings(QDir::tempPath() + "/qorv-fuzz-scene-XXXXXX");
-    if (!drawings.isValid())
-        std::abort();
+    FuzzCheck(drawings.isValid());
     const QString folder = drawings.path();
     g_drawings[1] = folder + "/missing.dxf";
     g_drawings[2] = folder + "/hatched.dxf";
@@ -217,8 +209,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         // A drawing that does not import would leave the static part unfuzzed.
         DxfFileRead probe;
         probe.Import(g_drawings[i], 1, 0, 0, 0, 0, 0);
-        if (!probe.imported || (i == 2 && probe.polygons.isEmpty()))
-            std::abort();
+        FuzzCheck(probe.imported && (i != 2 || !probe.polygons.isEmpty()));
     }
     return 0;
 }

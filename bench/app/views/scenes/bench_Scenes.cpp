@@ -10,11 +10,13 @@
 //   SetData: the model thread's update with the tile-colour output for 10,000 tiles over the
 //   hatched drawing, after the first call, beside copying the arrays it passes; the first call
 //   (which finds the tiles' colours) and the allocations per later call are printed too.
-// Run: build/bench/bench_scenes (the offscreen platform is the default).
+// The goals follow the tables. Run: build/bench/bench_scenes (the offscreen platform is the
+// default).
 
 #include "app/core/UiPnlData.h"
 #include "app/views/scenes/Scene2dDraw.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/GoalTable.h"
 #include "bench/support/RunWithReporter.h"
 #include "bench/support/TakeTurns.h"
 #include "dxf/DxfFileRead.h"
@@ -594,6 +596,30 @@ BENCHMARK(BM_SetDataWithTileColours)
 class Report : public benchmark::ConsoleReporter
 {
 public:
+    // A refresh with 10,000 static entities: within 1.5x of its floor and under 4 ms; the scene
+    // update after the first call: no more than copying the arrays it passes.
+    static void Goals()
+    {
+        for (const auto& [key, r] : Rows()) {
+            if (r.entities < 9000)
+                continue;
+            const double ratio = r.refreshMs / r.floorMs;
+            char name[96];
+            std::snprintf(name, sizeof name, "refresh, %d entities, %d tiles, %d objects",
+                r.entities, r.tiles, r.dynamic);
+            GoalTable::Add("%-48s %8.3f ms %8.3f ms %6.2f  <= 1.5x %-6s < 4 ms %s", name,
+                r.refreshMs, r.floorMs, ratio, ratio <= 1.5 ? "met" : "MISSED",
+                r.refreshMs < 4 ? "met" : "MISSED");
+        }
+        for (const auto& [drawing, f] : SetDataResults())
+            GoalTable::Add("%-48s %8.2f us %8.2f us %6.2f  <= 1.0x %s",
+                ("scene update, " + f.drawing + ", after the first").c_str(), f.callUs, f.copyUs,
+                f.callUs / f.copyUs, f.callUs <= f.copyUs ? "met" : "MISSED");
+        std::printf("\nGoals (ours, floor or copy, ratio):\n");
+        for (const std::string& line : GoalTable::Lines())
+            std::printf("%s\n", line.c_str());
+    }
+
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -606,6 +632,7 @@ public:
             std::printf("%-15s %9d %7d %8d %10.3f %9.3f %7.2f %11.3f\n", r.drawing.c_str(),
                 r.entities, r.tiles, r.dynamic, r.refreshMs, r.floorMs, r.refreshMs / r.floorMs,
                 r.staticMs);
+        Goals();
         for (const auto& [drawing, f] : SetDataResults()) {
             std::printf("\nSetData with tile colours over %s (%d entities), %d tiles (%zu coloured "
                         "by the drawing), 1,000 objects:\n",
