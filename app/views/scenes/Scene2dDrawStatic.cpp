@@ -215,7 +215,9 @@ void Scene2dDraw::DrawStaticObjs(QPainter& painter)
         if (!Drawable(text->viewX) || !Drawable(text->viewY))
             continue;
         QFont font = painter.font();
-        font.setPixelSize(std::clamp(text->viewHeight + 3, 1, SceneLimits::kMaxTextPixels));
+        // The pixel height may be the int maximum: the margin is added in 64 bits.
+        font.setPixelSize(int(
+            std::clamp<int64_t>(int64_t(text->viewHeight) + 3, 1, SceneLimits::kMaxTextPixels)));
         painter.setFont(font);
         painter.setPen(text->pen);
         painter.drawText(QPoint(Trunc(text->viewX), Trunc(text->viewY)), text->text);

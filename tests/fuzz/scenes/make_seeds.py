@@ -2,6 +2,8 @@
 """Writes the seed inputs of fuzz_scene2d (the layout is described in fuzz_Scene2d.cpp).
 
 Run from anywhere: /usr/bin/python3 tests/fuzz/scenes/make_seeds.py
+Inputs a fuzz run found (text_height_overflow: a drawing's text whose pixel height is the int
+maximum) are kept beside them as the fuzzer wrote them.
 """
 import os
 import struct

@@ -119,6 +119,25 @@ TEST(Scene2dDraw, arcAndCircleOfOneCentreCoincide)
     }
 }
 
+// A drawing's text whose pixel height passes the int range is drawn 256 pixels high: the
+// height's margin of 3 pixels is added before the cut, which must not overflow.
+TEST(Scene2dDraw, hugeDrawingTextIsCutToTheLargestTextSize)
+{
+    const DrawingFile text("0\nTEXT\n8\n0\n420\n16711680\n10\n1\n20\n1\n30\n0\n40\n1e12\n1\nWW\n");
+    const auto item = Item({ 5, 5, 0, 10, 0, 10 }, { 1, 1 }, text.Path());
+    Scene2dDraw scene(item.get(), nullptr);
+    ASSERT_TRUE(scene.Drawing().imported);
+    ASSERT_EQ(scene.Drawing().texts.size(), 1);
+    Size(scene, 200, 200);
+    EXPECT_EQ(scene.Drawing().texts[0]->viewHeight, INT32_MAX);
+    const QImage image = Paint(scene);
+    int red = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            red += Near(At(image, x, y), kRed, 60);
+    EXPECT_GT(red, 2000) << "a glyph 256 pixels high covers much of the widget";
+}
+
 // Tiles 2 x 2 over 0..10 on 200 x 200, records of 4 label bytes: tile 0 (lower left) red with a
 // label, tile 1 hidden by alpha 0 although labelled, tile 2 (upper left) blue.
 TEST(Scene2dDraw, tilesShowTheirRecordsColourAndLabel)
