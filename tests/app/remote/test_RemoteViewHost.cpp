@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QToolBar>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,22 +98,27 @@ TEST_F(RemoteViewWindow, askedWindowSizeIsKeptInsideTheScreen)
     UseLaunchItems(QString("1|1|0|127.0.0.1|%1").arg(base));
     Tavrel& window = Open();
     Client client(base, true, false);
+    // The window is never narrower than its tab bar, which has no scroll buttons and grows with
+    // the example's tabs: the size asked for is one the window can take.
+    const QSize least = window.minimumSizeHint();
+    const QSize asked(std::max(700, least.width()), std::max(450, least.height()));
     RtvRequest request = Request(25, true);
-    request.width = 700;
-    request.height = 450;
+    request.width = asked.width();
+    request.height = asked.height();
     Step(client, request);
-    EXPECT_TRUE(WaitFor([&] { return window.size() == QSize(700, 450); }));
+    EXPECT_TRUE(WaitFor([&] { return window.size() == asked; })) << window.width();
 
     // Once asked for, the size stays, also after control has ended; a size beyond the screen
-    // is cut to it.
+    // is cut to it (or to the window's least width, where that is wider than the screen).
     Step(client, Request(25, false));
     window.resize(640, 400);
-    EXPECT_TRUE(WaitFor([&] { return window.size() == QSize(700, 450); }));
+    EXPECT_TRUE(WaitFor([&] { return window.size() == asked; }));
     request.width = 100000;
     request.height = -7;
     Step(client, request);
     const QSize screen = QGuiApplication::primaryScreen()->availableSize();
-    EXPECT_TRUE(WaitFor([&] { return window.width() == screen.width(); })) << window.width();
+    const int cutWidth = std::max(screen.width(), least.width());
+    EXPECT_TRUE(WaitFor([&] { return window.width() == cutWidth; })) << window.width();
     EXPECT_LE(window.height(), screen.height());
 }
 
