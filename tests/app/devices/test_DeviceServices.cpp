@@ -144,15 +144,20 @@ TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothin
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
     }
+    // Audio and speech have their devices: these blocks, without their parameters, are refused
+    // by the kinds themselves.
     EXPECT_EQ(m_hub.OtherBlocks().Notice().Reported(),
-        QStringList({ "Camera block (code 10061)", "Audio source block (code 10062)",
-            "Audio sink block (code 10063)", "Sensors block (code 10064)",
-            "Speech block (code 10065)", "Media file block (code 10066)", "SMS block (code 10067)",
+        QStringList({ "Camera block (code 10061)", "Sensors block (code 10064)",
+            "Media file block (code 10066)", "SMS block (code 10067)",
             "Serial link block (code 10068)", "BLE client block (code 10069)" }));
+    EXPECT_FALSE(m_hub.Audio().HasSource());
+    EXPECT_FALSE(m_hub.Audio().HasSink());
+    EXPECT_EQ(m_hub.Speech().BlockCount(), 0);
     AttachContext();
     unsigned char buffer[4] = { 9, 9, 9, 9 };
     EXPECT_EQ(SimGetCamData(0, buffer, 4), 0);
     EXPECT_EQ(SimGetAudSrcData(buffer, 4), 0);
+    EXPECT_EQ(SimSetAudSinkData(buffer, 4), 0);
     EXPECT_EQ(SimGetAVFileAudio(10066, buffer, 4), 0);
     EXPECT_EQ(SimProcessSerial(buffer, 4, false, 0), 0);
     EXPECT_EQ(SimChildProcInit("prog", nullptr, ';', nullptr, nullptr, false), nullptr);
