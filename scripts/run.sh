@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, builds and starts the panel: ./scripts/run.sh [project-folder]
-# Without an argument it opens the bundled example project.
+# Without an argument it opens the bundled example project. When no sound server runs, a private
+# one with a null sink (and a speech server speaking into it) is started for the panel.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$top/scripts/build.sh" | tail -n 1)
@@ -13,12 +14,16 @@ if [ -z "$project" ]; then
     mkdir -p "$project"
   fi
 fi
+# shellcheck source=scripts/sound.sh
+. "$top/scripts/sound.sh"
+sound_start
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   # Our own Xvfb rather than xvfb-run: Ctrl+C or SIGTERM must end the panel first (cleanly) and
   # then the screen, leaving neither behind.
   # shellcheck source=scripts/headless.sh
   . "$top/scripts/headless.sh"
   headless_start 1280x1024x24
+  trap 'headless_stop; sound_stop' EXIT
   echo "No display: started Xvfb on $DISPLAY" >&2
   set +e
   headless_run "$build/bin/tavrel-run" "$project"

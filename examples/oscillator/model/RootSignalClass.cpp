@@ -7,6 +7,7 @@
 
 #include "model/root/RootSignalClass.h"
 
+#include "examples/oscillator/model/AudioDemo.h"
 #include "examples/oscillator/model/OscillatorModel.h"
 #include "model/runtime/SimCallbacks.h"
 
@@ -207,6 +208,7 @@ void RootSignalClass::Initialize(const volatile BLOCK_CONSTRUCTOR_PARAM_STRUCT* 
     ResetState(g_state);
     g_views.historyNext = 0;
     g_views.nextReport = 0.0;
+    AudioDemo::Reset();
     LoadParameters();
 }
 
@@ -235,6 +237,7 @@ void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
             0.5 * s.mass * double(velocity) * velocity + 0.5 * s.stiffness * position * position));
     s.time += kStepSeconds;
     SetShared(s.boardQosShown, float(__atomic_load_n(&s.boardQos, __ATOMIC_RELAXED)));
+    AudioDemo::Step(s.energy);
 }
 
 void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
@@ -271,6 +274,8 @@ void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
         return instance == 0 ? static_cast<void*>(g_views.image) : g_views.input;
     if (id == kTerminalId && (instance == 0 || instance == 1))
         return instance == 0 ? g_views.toPanel : g_views.fromPanel;
+    if (void* audio = AudioDemo::Pointer(id, instance))
+        return audio;
     if (instance != 0)
         return nullptr;
     if (id == kHistoryId)

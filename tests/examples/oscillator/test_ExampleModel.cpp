@@ -1,3 +1,4 @@
+#include "SoundServer.h"
 #include "WindowTestSupport.h"
 #include "app/bridge/ModelBridge.h"
 #include "app/core/PlotData.h"
@@ -23,6 +24,7 @@
 #include "app/views/tables/TableWindow.h"
 #include "app/views/text/TextWgt.h"
 #include "app/views/text/TextWindow.h"
+#include "examples/oscillator/model/AudioDemo.h"
 #include "examples/oscillator/model/OscillatorModel.h"
 
 #include <QApplication>
@@ -118,12 +120,13 @@ TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
 {
     CopyExample();
     Tavrel& window = Open();
-    ASSERT_EQ(window.TabWidget()->count(), 5);
+    ASSERT_EQ(window.TabWidget()->count(), 6);
     EXPECT_EQ(window.TabWidget()->tabText(0), "Oscillator");
     EXPECT_EQ(window.TabWidget()->tabText(1), "Inputs");
     EXPECT_EQ(window.TabWidget()->tabText(2), "Data");
     EXPECT_EQ(window.TabWidget()->tabText(3), "Plots");
-    EXPECT_EQ(window.TabWidget()->tabText(4), "Msg Wnd");
+    EXPECT_EQ(window.TabWidget()->tabText(4), "Devices");
+    EXPECT_EQ(window.TabWidget()->tabText(5), "Msg Wnd");
     auto* group = qobject_cast<QMdiArea*>(window.TabWidget()->widget(0));
     ASSERT_NE(group, nullptr);
     QStringList titles;
@@ -199,7 +202,7 @@ TEST_P(ExampleLayout, subWindowsFitTheTabAndCoverNoOther)
 
 INSTANTIATE_TEST_SUITE_P(Tabs, ExampleLayout,
     testing::Values(TabCase { "Oscillator", 0, 3 }, TabCase { "Inputs", 1, 2 },
-        TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }),
+        TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }, TabCase { "Devices", 4, 1 }),
     [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
 // The example's plotter window shows the model's drive, position and velocity live.
@@ -368,8 +371,8 @@ TEST_F(ExampleModel, metersFollowTheModel_andSetValueAndKeysDriveIt)
     BaseControl* energy = RecordOf(window, OscillatorModel::kEnergyId)->m_widget;
     BaseControl* position = nullptr;
     for (ControlData* record : window.Views().Controls().Records())
-        if (record->m_blockType == 104)
-            position = record->m_widget;
+        if (record->m_blockType == 104 && !position)
+            position = record->m_widget; // the first needle meter: the position's
     ASSERT_NE(energy, nullptr);
     ASSERT_NE(position, nullptr);
     EXPECT_EQ(position->Data()->m_blockId, int32_t(OscillatorModel::kPositionId));
@@ -488,6 +491,48 @@ TEST_F(ExampleModel, emulatedBoard_returnsThePositionAndShowsItsQoS)
         displayed |= record->m_blockId == int(OscillatorModel::kBoardQosShownId)
             && record->ModelPointer() == shown;
     EXPECT_TRUE(displayed);
+    window.StopSimulationAct();
+}
+
+// The devices tab on a private sound server whose microphone is its speaker's monitor: the tone
+// the model plays while the switch is on moves the microphone meter, and the energy's alert (the
+// run starts above the threshold) is said once by the speech block's engine (the recording
+// engine of the test tree, first on the plugin path).
+TEST_F(ExampleModel, toneSwitchMovesTheMicrophoneMeter_andTheEnergyAlertIsSaidOnce)
+{
+    SoundTest::PulseServer& sound = SoundTest::PulseServer::Shared();
+    if (!sound.IsRunning())
+        GTEST_SKIP() << "no sound server: " << sound.Why().toStdString();
+    ASSERT_TRUE(SoundTest::RunHelper(
+        "pactl", { "set-default-source", QString(SoundTest::PulseServer::kSpeaker) + ".monitor" }));
+    qputenv("QORV_TTS_LOG", Path("engine.log").toUtf8());
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+
+    const float* level = ModelVariable(AudioDemo::kMicLevelId);
+    ASSERT_NE(level, nullptr);
+    QTest::qWait(300);
+    EXPECT_LT(Read(level), 1.0f);
+    BaseControl* tone = RecordOf(window, AudioDemo::kToneOnId)->m_widget;
+    auto* on = tone->findChild<QRadioButton*>("on_pb");
+    ASSERT_NE(on, nullptr);
+    QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(8, on->height() / 2));
+    EXPECT_EQ(ReadModel(AudioDemo::kToneOnId), 1.0f);
+    // A quarter of full scale: 25 % on the meter.
+    EXPECT_TRUE(WaitFor([&] { return Read(level) > 20.0f; })) << Read(level);
+    EXPECT_LT(Read(level), 30.0f);
+    auto* off = tone->findChild<QRadioButton*>("off_pb");
+    QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2));
+    EXPECT_TRUE(WaitFor([&] { return Read(level) < 2.0f; })) << Read(level);
+
+    const auto said = [&] {
+        return CoreTest::ReadFile(Path("engine.log"))
+            .count("say " + QByteArray(AudioDemo::kAlertText));
+    };
+    EXPECT_TRUE(WaitFor([&] { return said() >= 1; }));
+    EXPECT_EQ(said(), 1);
     window.StopSimulationAct();
 }
 
