@@ -12,6 +12,9 @@ namespace {
 const char* const kWho = "Audio source";
 // One read from the stream moves at most this much (rounded down to whole frames).
 constexpr size_t kScratchBytes = 16384;
+// The ring holds this many source buffers: the server hands over fragments that may be larger
+// than the buffer asked for, and the model reads at its own steps.
+constexpr size_t kRingBuffers = 4;
 
 AudioBlockFormat BlockFormat(int channels, int sampleBits, int sampleRate, int intervalMs)
 {
@@ -34,11 +37,12 @@ AudioDeviceFormat Negotiated(const AudioBlockFormat& block)
     return AudioDeviceFormat::Negotiate(block, QAudio::AudioInput, kWho);
 }
 
-size_t RingBytes(const AudioDeviceFormat& format)
+size_t RingCapacity(const AudioDeviceFormat& format)
 {
     if (!format.problem.isEmpty())
         return 0;
-    return WholeFrames(size_t(format.used.SourceBufferBytes()), format.used.FrameBytes());
+    return WholeFrames(
+        kRingBuffers * size_t(format.used.SourceBufferBytes()), format.used.FrameBytes());
 }
 
 } // namespace
@@ -47,7 +51,7 @@ SimAudioSource::SimAudioSource(
     int channels, int sampleBits, int sampleRate, int intervalMs, QObject* parent)
     : QObject(parent)
     , m_format(Negotiated(BlockFormat(channels, sampleBits, sampleRate, intervalMs)))
-    , m_ring(RingBytes(m_format))
+    , m_ring(RingCapacity(m_format))
     , m_scratch(std::max<size_t>(WholeFrames(kScratchBytes, m_format.used.FrameBytes()),
           size_t(std::max(1, m_format.used.FrameBytes()))))
 {

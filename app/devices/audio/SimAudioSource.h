@@ -15,9 +15,9 @@ class QIODevice;
 
 // Raw PCM from the default microphone for the model (SimGetAudSrcData). The Qt input stream
 // runs on the object's own thread (the audio thread, once moved there): each time it has bytes,
-// dataReady moves whole frames into a sample ring as large as the source buffer, and GetData on
-// the model thread reads from that ring, never from the stream. When the model reads too slowly
-// the newest bytes that do not fit are dropped.
+// dataReady moves whole frames into a sample ring of four source buffers (the stream's own
+// buffer is one), and GetData on the model thread reads from that ring, never from the stream.
+// When the model reads too slowly the newest bytes that do not fit are dropped.
 //
 // Threads: made on the GUI thread; Start, Stop and Pause may be called from any thread and run
 // on the object's thread (waiting for it); GetData only on the model thread. Deleted on the GUI
@@ -36,7 +36,9 @@ public:
     bool IsUsable() const { return m_format.problem.isEmpty(); }
     const QString& Problem() const { return m_format.problem; }
     const AudioDeviceFormat& Format() const { return m_format; }
-    int BufferBytes() const { return int(m_ring.Capacity()); }
+    // The stream's buffer, as the block's format and interval give it.
+    int BufferBytes() const { return int(m_format.used.SourceBufferBytes()); }
+    int RingBytes() const { return int(m_ring.Capacity()); }
     // Captured bytes dropped because the model did not read them in time.
     uint64_t DroppedBytes() const { return m_dropped.load(std::memory_order_relaxed); }
 
@@ -52,6 +54,8 @@ public:
     int GetData(unsigned char* buffer, int size) override;
     // Model thread: every byte ready, or an empty array.
     QByteArray GetData();
+    // Model thread: how many captured bytes wait to be read.
+    int BytesReady() const { return int(m_ring.Available()); }
 
 public slots:
     // The stream has bytes: moves them into the ring.

@@ -94,10 +94,14 @@ TEST_F(AudioDevices, toneWrittenToTheSink_isHeardAtTheSpeakersMonitorAtItsFreque
     EXPECT_GT(refused.load(), 0); // the model is held to the device's pace by its full ring
 }
 
-TEST_F(AudioDevices, tonePlayedIntoTheMicrophone_raisesWhatGetDataReturns)
+class Microphone : public AudioDevices, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(Microphone, tonePlayedIntoIt_raisesWhatGetDataReturns_andNothingIsDropped)
 {
     AudioThread thread;
-    SimAudioSource source(1, 16, kRate, 50);
+    SimAudioSource source(1, 16, kRate, GetParam());
     ASSERT_TRUE(source.IsUsable()) << source.Problem().toStdString();
     source.moveToThread(thread.Thread());
     source.Start();
@@ -125,6 +129,7 @@ TEST_F(AudioDevices, tonePlayedIntoTheMicrophone_raisesWhatGetDataReturns)
             QString("--rate=%1").arg(kRate), "--channels=1" },
         Tone(440.0, 1.0)));
     Wait(300);
+    const uint64_t dropped = source.DroppedBytes(); // while the model still reads
     done.store(true);
     model.join();
     const size_t total = count.load(std::memory_order_acquire);
@@ -142,7 +147,11 @@ TEST_F(AudioDevices, tonePlayedIntoTheMicrophone_raisesWhatGetDataReturns)
     EXPECT_NEAR(reading.frequency, 440.0, 5.0);
     EXPECT_GT(reading.rms, 0.2);
     EXPECT_GT(calls.load(), long(total / 320)); // most calls found nothing and returned at once
+    EXPECT_EQ(dropped, 0u); // the ring holds what the server hands over at once
 }
+
+INSTANTIATE_TEST_SUITE_P(Intervals, Microphone, testing::Values(20, 100),
+    [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "ms"; });
 
 TEST_F(AudioDevices, sinkTakesBlocksStrictlyBelowItsFreeSpaceAndNothingWhileClosed)
 {
@@ -208,6 +217,7 @@ TEST_P(AudioFormats, areTakenAsAskedSizedByTheRuleAndSaidOnce)
     EXPECT_EQ(asked.byteOrder(), QAudioFormat::LittleEndian);
     EXPECT_EQ(asked.codec(), "audio/pcm");
     EXPECT_EQ(source.BufferBytes(), c.sourceBytes);
+    EXPECT_EQ(source.RingBytes(), 4 * c.sourceBytes);
     EXPECT_EQ(sink.BufferBytes(), c.sinkBytes);
     const QStringList messages = Messages();
     EXPECT_EQ(messages.filter("Audio source: ").size(), 1) << messages.join("\n").toStdString();
