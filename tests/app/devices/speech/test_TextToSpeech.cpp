@@ -164,8 +164,9 @@ TEST_F(SpeechBlock, alertIsSaidOnceOnACrossingRepeatedAfterTheIntervalAndStopped
             settings << line.what;
     }
     ASSERT_EQ(says.size(), 2u) << Calls();
-    // Spoken for 200 ms, then ready for more than 400 ms (ticks of 20 ms may come late).
-    EXPECT_GE(says[1] - says[0], 200 + 400) << Calls();
+    // Spoken for 200 ms, then ready for more than 400 ms after the last tick that found it
+    // speaking, which came up to one tick (20 ms) before the end.
+    EXPECT_GE(says[1] - says[0], 200 - 20 + 400) << Calls();
     EXPECT_GT(stopAt, says[1]) << Calls();
     EXPECT_LT(stopAt, says[1] + 200) << Calls(); // cut off while speaking
     EXPECT_EQ(settings,
