@@ -1,6 +1,7 @@
 #include "dxf/DxfCreationClass.h"
 
 #include "dxf/DxfFileRead.h"
+#include "dxf/DxfInputCheck.h"
 
 #include <QBrush>
 #include <QPen>
@@ -87,6 +88,9 @@ QColor DxfCreationClass::EntityColour()
 
 void DxfCreationClass::processCodeValuePair(unsigned int groupCode, const std::string& value)
 {
+    if (m_check) {
+        m_check->Take(groupCode, value);
+    }
     if (groupCode != 0) {
         return;
     }

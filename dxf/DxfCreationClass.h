@@ -10,6 +10,7 @@
 #include <string>
 
 class DxfFileRead;
+class DxfInputCheck;
 
 class DxfCreationClass : public DL_CreationAdapter
 {
@@ -20,6 +21,9 @@ public:
 
     // Placement of one raw drawing point: scale, rotate about the pivot, then offset.
     QPointF Txf(double x, double y) const;
+
+    // Every group the parser reads goes through `check` first (not owned; null: none).
+    void SetInputCheck(DxfInputCheck* check) { m_check = check; }
 
     // True once the file showed a SECTION and its EOF marker: an empty, foreign or cut-off file
     // never does.
@@ -57,6 +61,7 @@ private:
     double m_pivotX, m_pivotY;
     double m_angle; // radians
     std::string m_mtextChunks; // leading parts of a long MTEXT, before its last part arrives
+    DxfInputCheck* m_check = nullptr; // not owned
     bool m_sawSection = false;
     bool m_sawEof = false;
 };

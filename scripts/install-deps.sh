@@ -14,6 +14,7 @@ packages=(
   libopencv-dev libdxflib-dev zlib1g-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev libqcustomplot-dev
+  libqt5datavisualization5-dev
   libsodium-dev libssl-dev liblapack-dev libyuv-dev
   python3 python3-numpy python3-crcmod nodejs
   # DXF import: second reader for the fixtures, drawings for the robustness run

@@ -7,10 +7,8 @@
 #include "app/bridge/RunHooks.h"
 #include "app/core/DataSingleton.h"
 #include "app/core/ModelImageFormat.h"
-#include "app/core/PlotData.h"
+#include "app/core/PlotTarget.h"
 #include "app/core/QORVSettings.h"
-#include "app/views/plots/Plot2dWindow.h"
-#include "app/views/plots/Plot3dWindow.h"
 #include "common/NetworkHelpers.h"
 #include "platform/Assets.h"
 
@@ -72,30 +70,12 @@ void SimPlotStepFunc()
 void BrivakPlotCallBack(uint64_t time, int kind, char* target, uint32_t dataSetId, void* values)
 {
     const BridgeContext* context = BridgeContextSlot::Current();
-    if (!target || !context)
+    if (!target || !context || !PlotTarget::IsPlotKind(kind))
         return;
     const uint64_t ns = time * uint64_t(context->timeDivisor);
-    switch (kind) {
-    case 2:
-        reinterpret_cast<PlotData*>(target)->AddData(ns, values);
-        break;
-    case 4: {
-        auto* window = reinterpret_cast<Plot2dWindow*>(target);
-        const int index = window->IndexOfDataSet(dataSetId);
-        if (index >= 0)
-            window->AppendData(uint32_t(index), ns, values);
-        break;
-    }
-    case 5: {
-        auto* window = reinterpret_cast<Plot3dWindow*>(target);
-        const int index = window->IndexOfDataSet(dataSetId);
-        if (index >= 0)
-            window->AppendData(index, dataSetId, ns, values);
-        break;
-    }
-    default:
-        break;
-    }
+    // Binding hands the model PlotTarget pointers only (PlotTargetBinding), which come back here
+    // as they went.
+    static_cast<PlotTarget*>(static_cast<void*>(target))->AppendSample(ns, dataSetId, values);
 }
 
 bool BrivakGetImgData(const char* file, unsigned char* dst, int width, int height, int format)

@@ -14,7 +14,8 @@ void SimPostSimFunc();
 void SimTimeStepStartFunc();
 void SimTimeStepEndFunc();
 void SimPlotStepFunc();
-// 6: a plot sample; time in model units, kind 2 time-plot channel, 4 2-D and 5 3-D plot window.
+// 6: a plot sample for a plot target (app/core/PlotTarget.h); time in model units; a kind other
+// than the plot kinds, or a null target, does nothing.
 void BrivakPlotCallBack(uint64_t time, int kind, char* target, uint32_t dataSetId, void* values);
 // 7: an image file scaled to width x height in pixel format 0 grey, 1 RGB555, 2 RGB888, other
 // ARGB32, lines padded to 4 bytes; false when it cannot be loaded.

@@ -2,27 +2,52 @@
 
 #include "app/bridge/BridgeCallbacks.h"
 #include "app/bridge/BridgeContext.h"
-#include "app/core/PlotData.h"
+#include "app/core/PlotTarget.h"
 #include "app/core/QORVSettings.h"
 #include "app/views/PanelViews.h"
-#include "app/views/plots/Plot2dData.h"
-#include "app/views/plots/Plot2dWindow.h"
-#include "app/views/plots/Plot3dData.h"
-#include "app/views/plots/Plot3dWindow.h"
+#include "app/views/shared/ModelMemory.h"
 #include "io/QueltMessages.h"
 #include "media/OlmoMessages.h"
 #include "model/runtime/ModelThreadCpu.h"
+#include "model/runtime/ModelThreadWaits.h"
 #include "model/runtime/SimCallbacks.h"
 #include "model/runtime/SimInterface.h"
 
 namespace {
 
-// Plot kind of a time-plot channel target.
-constexpr int kTimePlotKind = 2;
-
 uint64_t InModelUnits(uint64_t ns, uint32_t divisor)
 {
     return divisor == 0 ? 0 : ns / divisor;
+}
+
+// Model memory as the model runtime gives it: the one place where a plot target of any kind is
+// handed to the model, always as a PlotTarget pointer (the plot callback relies on it).
+class RuntimeModelMemory : public ModelMemory
+{
+public:
+    void* Address(
+        uint32_t blockId, int index, bool setDefault, int type, float defaultValue) override
+    {
+        return Sim_GetControlDataPointer(blockId, index, setDefault, type, defaultValue);
+    }
+    void RegisterPlotTarget(const PlotTargetBinding& binding) override
+    {
+        if (binding.target)
+            Sim_SetPlotWindowPointer(binding.blockId, binding.instance,
+                static_cast<void*>(binding.target), binding.target->Kind());
+    }
+    void ReleasePlotTarget(const PlotTargetBinding& binding) override
+    {
+        if (binding.target)
+            Sim_SetPlotWindowPointer(
+                binding.blockId, binding.instance, nullptr, binding.target->Kind());
+    }
+};
+
+PanelViews* AttachedViews()
+{
+    const BridgeContext* context = BridgeContextSlot::Current();
+    return context ? context->views : nullptr;
 }
 
 } // namespace
@@ -74,6 +99,7 @@ void BrivakInitialize(SIM_PANEL_PARAM& run, Tavrel* window, BridgeContext* conte
         = QORVSettings::Inst() ? QORVSettings::Inst()->m_baseFolder.toLatin1() : QByteArray();
     const QByteArray projectFolder = context ? context->projectFolder.toLatin1() : QByteArray();
     Sim_SetModelThreadCpu(QORVSettings::Inst() ? QORVSettings::Inst()->m_modelCpu : -1);
+    Sim_SetModelThreadSpin(QORVSettings::Inst() && QORVSettings::Inst()->m_modelSpin ? 1 : 0);
     Sim_Initialize(InModelUnits(run.time_step, divisor), InModelUnits(run.plot_step, divisor),
         InModelUnits(run.end_time, divisor), run.plot_points, window, baseFolder.constData(),
         projectFolder.constData(), run.real_time_factor);
@@ -84,36 +110,16 @@ void BrivakInitialize(SIM_PANEL_PARAM& run, Tavrel* window, BridgeContext* conte
 
 void SimUpdateControlPlotValues()
 {
-    const BridgeContext* context = BridgeContextSlot::Current();
-    PanelViews* views = context ? context->views : nullptr;
-    if (!views)
-        return;
-    views->BindControls();
-    for (PlotData* channel : views->PlotChannels())
-        Sim_SetPlotWindowPointer(
-            channel->m_modelId, channel->m_elementIndex, channel, kTimePlotKind);
-    views->BindViewWindows();
-}
-
-void SimSetPlotTarget(uint32_t id, void* target, int kind)
-{
-    Sim_SetPlotWindowPointer(id, 0, target, kind);
+    RuntimeModelMemory memory;
+    if (PanelViews* views = AttachedViews())
+        views->Bind(memory);
 }
 
 void SimReleasePlotTargets()
 {
-    const BridgeContext* context = BridgeContextSlot::Current();
-    if (!context || !context->views)
-        return;
-    for (PlotData* channel : context->views->PlotChannels())
-        Sim_SetPlotWindowPointer(
-            channel->m_modelId, channel->m_elementIndex, nullptr, kTimePlotKind);
-    for (Plot2dWindow* window : context->views->Plot2dWindows())
-        for (const PLOT2D_DATA_STRUCT* set : window->DataSets())
-            Sim_SetPlotWindowPointer(set->id, 0, nullptr, 4);
-    for (Plot3dWindow* window : context->views->Plot3dWindows())
-        for (const PLOT3D_DATA_STRUCT* set : window->DataSets())
-            Sim_SetPlotWindowPointer(set->id, 0, nullptr, 5);
+    RuntimeModelMemory memory;
+    if (PanelViews* views = AttachedViews())
+        views->Release(memory);
 }
 
 void* SimGetControlDataPointer(unsigned id, float defaultValue, bool setDefault, int type)

@@ -19,15 +19,14 @@ void BrivakInitialize(SIM_PANEL_PARAM& run, Tavrel* window, BridgeContext* conte
 void RegisterBrivakCallbacks();
 
 // Binds every control and display of the attached context's panel views to model memory and
-// registers every plot target; nothing while no context is attached. GUI thread.
+// registers every plot target (PanelViews::Bind over the model runtime); nothing while no
+// context is attached. GUI thread.
 void SimUpdateControlPlotValues();
 // Takes every plot target of the attached context's panel views back from the model runtime,
 // whose model outlives the window in the process: a later run must not write into channels that
-// are gone. GUI thread, after the model thread has been joined.
+// are gone (PanelViews::Release). GUI thread, after the model thread has been joined.
 void SimReleasePlotTargets();
 void* SimGetControlDataPointer(unsigned id, float defaultValue, bool setDefault, int type);
-// Registers `target` as the plot target of block `id` (instance 0) with plot kind `kind`.
-void SimSetPlotTarget(uint32_t id, void* target, int kind);
 
 int64_t SimCurrentTimeStep();
 void SimRun();

@@ -57,6 +57,8 @@ void PlotData::ResetData()
     m_zcdCrossed.store(0, std::memory_order_relaxed);
     m_pendingFirst = 0;
     m_pendingCount = 0;
+    m_ringAppends = 0;
+    ++m_ringGeneration;
     m_decimationCounter = m_decimation;
     m_max.store(m_trackMinMax ? kResetMax : 0.0f, std::memory_order_relaxed);
     m_min.store(m_trackMinMax ? kResetMin : 0.0f, std::memory_order_relaxed);
@@ -142,6 +144,11 @@ float PlotData::DecodeValue(const void* value, uint32_t dataType, const SIM_PANE
     }
 }
 
+void PlotData::AppendSample(uint64_t timeNs, uint32_t, const void* values)
+{
+    AddData(timeNs, values);
+}
+
 void PlotData::AddData(uint64_t timeNs, const void* value)
 {
     // Saturating, so that even the largest decimation takes the first call after a reset.
@@ -216,6 +223,7 @@ void PlotData::MovePendingRange(uint64_t from, uint64_t to)
         if (m_trackMinMax)
             TrackMinMax(m_pendingValues[slot]);
     }
+    m_ringAppends += to - from;
 }
 
 void PlotData::TrackMinMax(float value)

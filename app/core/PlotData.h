@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/CirArray.h"
+#include "app/core/PlotTarget.h"
 #include "app/core/SimPanelParam.h"
 
 #include <QList>
@@ -16,8 +17,9 @@
 // the busy flag (TakeBusy/ReleaseBusy) around every access to the rings and the held-back
 // samples. Initialize, ResetData and the destructor run on the GUI thread while the model is
 // not appending. The flags and limits that the GUI reads without the busy flag are atomics.
-// The main window's channel list owns the channel; peers are not owned.
-class PlotData
+// The main window's channel list owns the channel; peers are not owned. As a plot target (kind
+// 2) the model feeds it through AddData.
+class PlotData : public PlotTarget
 {
 public:
     PlotData(const SIM_PANEL_PARAM& para, uint32_t decimation);
@@ -33,6 +35,9 @@ public:
     void SetWindowRef(void* group, void* window);
     // Model thread: one plot callback. Never allocates once the channel is initialised.
     void AddData(uint64_t timeNs, const void* value);
+    // PlotTarget: AddData; the channel is one element of its block, so the id is not read.
+    void AppendSample(uint64_t timeNs, uint32_t dataSetId, const void* values) override;
+    int Kind() const override { return kTimePlotKind; }
     void ResetMaxMinValues();
     uint64_t GetAllocatedSize() const;
     uint64_t GetActualSize() const;
@@ -83,6 +88,11 @@ public:
     float m_prevValue = 0.0f;
     uint32_t m_decimation = 1;
     uint32_t m_decimationCounter = 1;
+    // Samples moved into the rings since the last ResetData, and how many resets there were
+    // (both under the busy flag): a sample's number in the run is m_ringAppends - count + index,
+    // so a view can keep results per stretch of samples across refreshes.
+    uint64_t m_ringAppends = 0;
+    uint64_t m_ringGeneration = 0;
 
 private:
     void TrackMinMax(float value);

@@ -39,6 +39,9 @@ public:
     // The pacing setting (`model_cpu`): the CPU the model thread spins on alone, -1 for none.
     // Written back only when set, so a file without it keeps its bytes.
     int m_modelCpu = -1;
+    // The waiting setting (`model_spin`): the model thread spins in every wait instead of
+    // resting (hard real-time use). Written back only when set.
+    bool m_modelSpin = false;
     QObject* m_mainWindow = nullptr; // not owned
 
 private:

@@ -44,6 +44,8 @@ void ReadSettingsElement(QXmlStreamReader& xml, QORVSettings& s)
         bool ok = false;
         const int cpu = xml.readElementText().trimmed().toInt(&ok);
         s.m_modelCpu = ok && cpu >= 0 ? cpu : -1;
+    } else if (name == QLatin1String("model_spin")) {
+        s.m_modelSpin = xml.readElementText().trimmed().toInt() != 0;
     } else if (name == QLatin1String("thw_path")) {
         s.m_thwPath = GetAbsolutePath(base, xml.readElementText());
         if (!Exists(s.m_thwPath))
@@ -117,6 +119,8 @@ bool QorvSettingsFileIO::Save(const QORVSettings& settings, const QString& title
     xml->writeTextElement("qtc_path", settings.m_qtcPath);
     if (settings.m_modelCpu >= 0)
         xml->writeTextElement("model_cpu", QString::number(settings.m_modelCpu));
+    if (settings.m_modelSpin)
+        xml->writeTextElement("model_spin", QStringLiteral("1"));
     xml->writeEndElement();
     return CloseWriteStream();
 }

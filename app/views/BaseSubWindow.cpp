@@ -12,6 +12,11 @@ BaseSubWindow::BaseSubWindow(const QString& title, QWidget* parent)
     setWindowIcon(QIcon(":/icon-splitvertical"));
 }
 
+QSize BaseSubWindow::sizeHint() const
+{
+    return m_sizeHint.isValid() ? m_sizeHint : QScrollArea::sizeHint();
+}
+
 void BaseSubWindow::ResizeWndGripper(const QSize& size)
 {
     if (QWidget* frame = parentWidget())

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/core/Guard.h"
+
 #include <QScrollArea>
+#include <QSize>
 #include <QString>
 
 // Base of every panel sub-window (control window, plotters, tables, ...): a scroll area with a
@@ -11,7 +14,7 @@ class BaseSubWindow : public QScrollArea
 {
     Q_OBJECT
 public:
-    // Window-class codes, read by the main window to pick a window's reset.
+    // Window-class codes that tell the kinds of sub-window apart.
     enum WindowClass : int {
         kBaseWindow = -1,
         kControlWindow = 0,
@@ -34,9 +37,21 @@ public:
     bool IsGripDragActive() const { return m_grip; }
     void ClearGripDrag() { m_grip = false; }
 
+    // The size the window asks of its group area: the scroll area's own until SetSizeHint.
+    QSize sizeHint() const override;
+    // Whether the window is rebuilding or clearing what it shows (its rebuild guard is locked).
+    bool IsRebuilding() const { return m_rebuilding.IsLocked(); }
+
     int wnd_class = kBaseWindow;
 
 protected:
+    // The size hint of the one-window-per-item data windows (tables, texts).
+    static QSize DataWindowSize() { return QSize(650, 200); }
+    void SetSizeHint(const QSize& size) { m_sizeHint = size; }
+    // Locked (GuardLocker) while the window rebuilds or clears what it shows; the UI-timer
+    // refresh skips the window meanwhile. Lockers nest: it stays locked until the outermost goes.
+    Guard& RebuildGuard() { return m_rebuilding; }
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -45,4 +60,6 @@ protected:
 
 private:
     bool m_grip = false; // a resize drag that began in the grip corner is under way
+    QSize m_sizeHint; // invalid: the scroll area's own
+    Guard m_rebuilding;
 };

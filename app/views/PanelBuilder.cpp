@@ -8,40 +8,19 @@
 #include "app/core/UiPnlData.h"
 #include "app/views/PanelViews.h"
 #include "app/views/UIGroup.h"
+#include "app/views/ViewFamily.h"
 #include "app/views/controls/ControlRecords.h"
-#include "app/views/controls/KbMouseCapture.h"
-#include "app/views/images/ImgWindow.h"
-#include "app/views/plots/Plot2dWindow.h"
-#include "app/views/plots/Plot3dWindow.h"
-#include "app/views/plotter/PlotterPanelBuild.h"
-#include "app/views/tables/TableWindow.h"
-#include "app/views/text/TextWindow.h"
 #include "platform/Assets.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QMainWindow>
 #include <QTabWidget>
-#include <algorithm>
 
 namespace {
 
 // Where the panel's own libraries live, inside the project.
 constexpr const char* kLibraryFolder = "lib";
-
-// Sub-window types of "simpnl.cfg" whose windows come with their view families.
-QString SubWindowKindName(int type)
-{
-    static const char* const names[]
-        = { "Time plotter", "Table", "2-D plot", "3-D plot", "Image", "Text", "2-D scene" };
-    return type >= 2 && type <= 8 ? QString(names[type - 2]) : QString();
-}
-
-bool HasKeyboardControl(const UI_PNL_SUB_WND_STRUCT* subWindow)
-{
-    return std::any_of(subWindow->items.begin(), subWindow->items.end(),
-        [](const UI_PNL_ITEM_STRUCT* item) { return item->blk_en && item->blk_type == 55; });
-}
 
 } // namespace
 
@@ -54,6 +33,8 @@ PanelBuilder::PanelBuilder(QMainWindow* window, QTabWidget* tabs, PanelViews& vi
     , m_uiRefreshMs(uiRefreshMs)
 {
     CopySimPara(m_simPara, run);
+    for (ViewFamily* family : m_views.Families())
+        m_subWindows.AddFamily(family);
 }
 
 PanelBuilder::~PanelBuilder()
@@ -104,100 +85,18 @@ UIGroup* PanelBuilder::CreateNewGroup(const QString& name)
 
 void PanelBuilder::BuildSubWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow)
 {
-    if (subWindow->type == 1) {
-        // Keyboard controls register with the capture when they are made.
-        if (HasKeyboardControl(subWindow))
-            InstallKbCapture();
-        m_views.Controls().BuildWindow(group, subWindow, m_simPara);
-        return;
-    }
-    if (subWindow->type == 3 || subWindow->type == 6 || subWindow->type == 7) {
-        BuildDataWindows(group, subWindow);
-        return;
-    }
-    if (subWindow->type == 2) {
-        PlotterPanelBuild::BuildWindow(
-            group, subWindow, m_simPara, m_projectFolder, m_uiRefreshMs, m_views.PlotChannels());
-        return;
-    }
-    if (subWindow->type == 4) {
-        BuildPlot2dWindow(group, subWindow);
-        return;
-    }
-    if (subWindow->type == 5) {
-        BuildPlot3dWindow(group, subWindow);
-        return;
-    }
-    const QString kind = SubWindowKindName(subWindow->type);
-    if (!kind.isEmpty())
-        m_panelNotice.Report(kind + " sub-window");
-}
-
-void PanelBuilder::BuildPlot2dWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow)
-{
-    auto* window = new Plot2dWindow(m_projectFolder, subWindow->name, m_simPara, group);
-    m_views.Plot2dWindows().append(window);
-    group->setActiveSubWindow(group->addSubWindow(window));
-    window->show();
-    for (UI_PNL_ITEM_STRUCT* item : subWindow->items)
-        if (item->blk_en && item->blk_type == 106)
-            window->AddNew2dData(
-                item, m_simPara.plot_step, m_simPara.end_time, m_simPara.plot_points);
-    window->ResetPlots();
-}
-
-void PanelBuilder::BuildPlot3dWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow)
-{
-    auto* window = new Plot3dWindow(m_projectFolder, subWindow->name, m_simPara, group);
-    m_views.Plot3dWindows().append(window);
-    group->setActiveSubWindow(group->addSubWindow(window));
-    window->show();
-    for (UI_PNL_ITEM_STRUCT* item : subWindow->items) {
-        if (!item->blk_en || item->blk_type != 107)
-            continue;
-        const int32_t sets = item->idata.value(1, 0);
-        for (int32_t i = 0; i < sets; ++i)
-            window->AddNew3dData(item, m_simPara.plot_step, m_simPara.end_time,
-                m_simPara.plot_points, i == 0 ? 1 : 0);
-    }
-    window->ResetPlots();
-}
-
-// Tables, images and texts: one window per enabled item of the sub-window's block type.
-void PanelBuilder::BuildDataWindows(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow)
-{
-    for (const UI_PNL_ITEM_STRUCT* item : subWindow->items) {
-        if (!item->blk_en)
-            continue;
-        const QString title = subWindow->name + " - " + item->blk_title;
-        const QString units = item->blk_units;
-        BaseSubWindow* window = nullptr;
-        if (subWindow->type == 3 && item->blk_type == 102) {
-            auto* table = new TableWindow(
-                item, units.isEmpty() ? title : title + " (" + units + ")", m_simPara, group);
-            m_views.TableWindows().append(table);
-            window = table;
-        } else if (subWindow->type == 6 && item->blk_type == 103) {
-            auto* image
-                = new ImgWindow(item, units.isEmpty() ? title : title + "(" + units + ")", group);
-            m_views.ImageWindows().append(image);
-            window = image;
-        } else if (subWindow->type == 7 && (item->blk_type == 56 || item->blk_type == 109)) {
-            auto* text = new TextWindow(item, title, group);
-            (item->blk_type == 56 ? m_views.TextWindows() : m_views.DisplayTextWindows())
-                .append(text);
-            window = text;
-        }
-        if (window) {
-            group->setActiveSubWindow(group->addSubWindow(window));
-            window->show();
-        }
-    }
+    if (subWindow)
+        m_subWindows.Build({ group, *subWindow, m_simPara, m_uiRefreshMs });
 }
 
 void PanelBuilder::InstallKbCapture()
 {
-    m_kbCapture = KbMouseCapture::Install();
+    m_views.Controls().InstallKbCapture();
+}
+
+KbMouseCapture* PanelBuilder::KbCapture() const
+{
+    return m_views.Controls().KbCapture();
 }
 
 void PanelBuilder::LoadPanelLibraries()

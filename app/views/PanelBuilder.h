@@ -2,6 +2,7 @@
 
 #include "app/core/SimPanelParam.h"
 #include "app/views/PanelKindNotice.h"
+#include "app/views/SubWindowTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,9 +19,9 @@ struct UI_PNL_STRUCT;
 struct UI_PNL_SUB_WND_STRUCT;
 
 // The panel builder: turns "simpnl.cfg" into the running panel, one group tab per group with its
-// sub-windows (whose records and channels go to the panel views), then the other blocks (each
-// handed to the step the caller gives, the device services') and, last, the message-window tab.
-// One Build* step per sub-window type; each view family fills its own.
+// sub-windows (built by the view families of the panel views through the sub-window table),
+// then the other blocks (each handed to the step the caller gives, the device services') and,
+// last, the message-window tab.
 //
 // Threads: GUI thread. Owns the UI-panel tree from LoadUiPnlConfiguration to its destructor; the
 // tabs and sub-windows belong to the widget tree, the records to the views it fills.
@@ -42,15 +43,10 @@ public:
     // loaded (otherwise the tree is empty and only that tab exists).
     bool LoadUiPnlConfiguration(QWidget* messageWindow, const OtherBlockStep& otherBlock = {});
     UIGroup* CreateNewGroup(const QString& name);
-    // Panel building: the sub-windows of a group (controls, time plots, tables, 2-D and 3-D
-    // plots, images, texts, 2-D scenes) with their records and plot channels.
+    // Panel building: the windows of one sub-window of a group (controls, time plots, tables,
+    // 2-D and 3-D plots, images, texts, 2-D scenes), by its type's family.
     void BuildSubWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow);
-    // Panel building: a 2-D plot window with one data set per enabled item of block type 106.
-    void BuildPlot2dWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow);
-    // Panel building: a 3-D plot window with idata[1] data sets per enabled item of type 107.
-    void BuildPlot3dWindow(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow);
-    void BuildDataWindows(UIGroup* group, const UI_PNL_SUB_WND_STRUCT* subWindow);
-    // The keyboard and mouse capture of keyboard controls, created once.
+    // The keyboard and mouse capture of keyboard controls, created once (by the controls).
     void InstallKbCapture();
     // The panel's own libraries, searched only in the project's library folder.
     void LoadPanelLibraries();
@@ -58,9 +54,9 @@ public:
     const UI_PNL_STRUCT* Panel() const { return m_uiPanel; }
     // The application's key and mouse capture once a keyboard control needed it; not owned
     // (a child of the application object).
-    KbMouseCapture* KbCapture() const { return m_kbCapture; }
+    KbMouseCapture* KbCapture() const;
     // The sub-window kinds reported as not available yet.
-    const PanelKindNotice& SubWindowNotice() const { return m_panelNotice; }
+    const PanelKindNotice& SubWindowNotice() const { return m_subWindows.Notice(); }
 
     static constexpr const char* kMsgWndCaption = "Msg Wnd";
 
@@ -72,6 +68,5 @@ private:
     QString m_projectFolder;
     int32_t m_uiRefreshMs = 50;
     UI_PNL_STRUCT* m_uiPanel = nullptr;
-    KbMouseCapture* m_kbCapture = nullptr;
-    PanelKindNotice m_panelNotice; // sub-window kinds this build cannot show yet
+    SubWindowTable m_subWindows; // the view family of each sub-window type
 };

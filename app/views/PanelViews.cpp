@@ -1,132 +1,107 @@
-// The panel's views. Each family's steps below stay empty until that family is built; a panel
-// without the family then behaves as one with an empty list.
+// The panel's views: each step below is handed to every family in refresh order. A panel
+// without a family's sub-windows behaves as one with empty lists in that family.
 
 #include "app/views/PanelViews.h"
 
-#include "app/bridge/ModelBridge.h"
-#include "app/core/PlotData.h"
+#include "app/views/ViewFamily.h"
 #include "app/views/controls/ControlRecords.h"
-#include "app/views/images/ImgWindow.h"
-#include "app/views/plots/Plot2dData.h"
-#include "app/views/plots/Plot2dWindow.h"
-#include "app/views/plots/Plot3dData.h"
-#include "app/views/plots/Plot3dWindow.h"
-#include "app/views/plotter/PlotterPanelBuild.h"
-#include "app/views/tables/TableWgt.h"
-#include "app/views/tables/TableWindow.h"
-#include "app/views/text/TextWindow.h"
-#include "model/runtime/SimInterface.h"
+#include "app/views/images/ImageFamily.h"
+#include "app/views/plots/PlotFamily.h"
+#include "app/views/plotter/PlotterFamily.h"
+#include "app/views/shared/ModelMemory.h"
+#include "app/views/tables/TableFamily.h"
+#include "app/views/text/TextFamily.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTabWidget>
+namespace {
+
+template <class Family>
+Family* Add(std::vector<std::unique_ptr<ViewFamily>>& list, std::unique_ptr<Family> family)
+{
+    Family* added = family.get();
+    list.push_back(std::move(family));
+    return added;
+}
+
+} // namespace
 
 PanelViews::PanelViews(const QString& projectFolder)
     : m_controls(std::make_unique<ControlRecords>(projectFolder))
 {
+    // The display families in refresh order.
+    m_plotter = Add(m_displays, std::make_unique<PlotterFamily>(projectFolder));
+    m_tables = Add(m_displays, std::make_unique<TableFamily>());
+    m_images = Add(m_displays, std::make_unique<ImageFamily>());
+    m_texts = Add(m_displays, std::make_unique<TextFamily>());
+    m_plots = Add(m_displays, std::make_unique<PlotFamily>(projectFolder));
 }
 
-PanelViews::~PanelViews()
+PanelViews::~PanelViews() = default;
+
+std::vector<ViewFamily*> PanelViews::Families() const
 {
-    qDeleteAll(m_plotChannels);
-    m_plotChannels.clear();
+    std::vector<ViewFamily*> families { m_controls.get() };
+    for (const std::unique_ptr<ViewFamily>& family : m_displays)
+        families.push_back(family.get());
+    return families;
 }
 
-void PanelViews::BindControls()
+void PanelViews::Bind(ModelMemory& memory)
 {
-    // A lambda rather than the function itself: its type information stays inside the library.
-    m_controls->Bind([](unsigned id, float value, bool write, int type) {
-        return SimGetControlDataPointer(id, value, write, type);
-    });
+    m_controls->Bind(memory);
+    for (const PlotTargetBinding& binding : PlotTargets())
+        memory.RegisterPlotTarget(binding);
+    for (const std::unique_ptr<ViewFamily>& family : m_displays)
+        family->Bind(memory);
 }
 
-void PanelViews::BindViewWindows()
+QVector<PlotTargetBinding> PanelViews::PlotTargets() const
 {
-    // Plot kinds of the model's plot callback: 4 a 2-D and 5 a 3-D plot window.
-    for (Plot2dWindow* window : m_plot2dWindows)
-        for (const PLOT2D_DATA_STRUCT* set : window->DataSets())
-            SimSetPlotTarget(set->id, window, 4);
-    for (Plot3dWindow* window : m_plot3dWindows)
-        for (const PLOT3D_DATA_STRUCT* set : window->DataSets())
-            SimSetPlotTarget(set->id, window, 5);
-    for (TableWindow* window : m_tableWindows)
-        window->SetData(
-            SimGetControlDataPointer(window->BlockId(), 0, false, window->Table()->ElementType()));
-    for (ImgWindow* window : m_imageWindows)
-        window->SetData(
-            Sim_GetControlDataPointer(window->BlockId(), 0, false, window->DataType(), 0),
-            Sim_GetControlDataPointer(window->BlockId(), 1, false, window->DataType(), 0));
-    for (TextWindow* window : m_textWindows)
-        window->SetData(static_cast<char*>(Sim_GetControlDataPointer(
-                            window->BlockId(), 0, false, window->DataType(), 0)),
-            static_cast<char*>(
-                Sim_GetControlDataPointer(window->BlockId(), 1, false, window->DataType(), 0)));
-    for (TextWindow* window : m_displayTextWindows)
-        window->SetData(static_cast<char*>(Sim_GetControlDataPointer(
-                            window->BlockId(), 0, false, window->DataType(), 0)),
-            nullptr);
+    QVector<PlotTargetBinding> targets;
+    for (const std::unique_ptr<ViewFamily>& family : m_displays)
+        family->AddPlotTargets(targets);
+    return targets;
+}
+
+void PanelViews::Release(ModelMemory& memory)
+{
+    for (const PlotTargetBinding& binding : PlotTargets())
+        memory.ReleasePlotTarget(binding);
+    m_controls->Release();
+    for (const std::unique_ptr<ViewFamily>& family : m_displays)
+        family->Release();
 }
 
 void PanelViews::UpdateViewWindows()
 {
-    for (TableWindow* window : m_tableWindows)
-        window->UpdateWindow();
-    for (ImgWindow* window : m_imageWindows)
-        window->UpdateWindow();
-    for (TextWindow* window : m_textWindows)
-        window->UpdateWindow();
-    for (TextWindow* window : m_displayTextWindows)
-        window->UpdateWindow();
-    for (Plot2dWindow* window : m_plot2dWindows)
-        window->UpdateWindow();
-    for (Plot3dWindow* window : m_plot3dWindows)
-        window->UpdateWindow();
+    for (const std::unique_ptr<ViewFamily>& family : m_displays)
+        family->Refresh();
 }
 
 void PanelViews::UpdateControlWindows()
 {
-    m_controls->Update();
+    m_controls->Refresh();
 }
 
-void PanelViews::ResetPlotWnds(QTabWidget* tabs)
+void PanelViews::ResetPlotWnds()
 {
-    PlotterPanelBuild::ResetWindows(tabs);
-    if (!tabs)
-        return;
-    for (int tab = 0; tab + 1 < tabs->count(); ++tab) {
-        auto* area = qobject_cast<QMdiArea*>(tabs->widget(tab));
-        if (!area)
-            continue;
-        for (QMdiSubWindow* frame : area->subWindowList(QMdiArea::CreationOrder)) {
-            auto* window = qobject_cast<BaseSubWindow*>(frame->widget());
-            if (!window)
-                continue;
-            if (window->wnd_class == BaseSubWindow::kPlot3dWindow)
-                static_cast<Plot3dWindow*>(window)->ResetPlots();
-            else if (window->wnd_class == BaseSubWindow::kPlot2dWindow)
-                static_cast<Plot2dWindow*>(window)->ResetPlots();
-        }
-    }
+    for (const std::unique_ptr<ViewFamily>& family : m_displays)
+        family->ResetWindows();
 }
 
 void PanelViews::ResetPlotsData()
 {
-    for (PlotData* channel : m_plotChannels)
-        channel->ResetData();
-    ResetPlot2d3dData();
+    for (const std::unique_ptr<ViewFamily>& family : m_displays)
+        family->ResetData();
 }
 
 void PanelViews::ResetPlot2d3dData()
 {
-    for (Plot2dWindow* window : m_plot2dWindows)
-        window->ResetData();
-    for (Plot3dWindow* window : m_plot3dWindows)
-        window->ResetData();
+    m_plots->ResetData();
 }
 
 void PanelViews::ResetControlsData()
 {
-    m_controls->Reset();
+    m_controls->ResetData();
 }
 
 void PanelViews::ServeScene2DData(uint32_t, const Scene2DArrays&)

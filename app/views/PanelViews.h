@@ -1,23 +1,26 @@
 #pragma once
 
-#include <QList>
+#include "app/core/PlotTarget.h"
+
 #include <QString>
+#include <QVector>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class ControlRecords;
-class Plot2dWindow;
-class Plot3dWindow;
-class ImgWindow;
-class PlotData;
-class QTabWidget;
-class TableWindow;
-class TextWindow;
+class ImageFamily;
+class ModelMemory;
+class PlotFamily;
+class PlotterFamily;
+class TableFamily;
+class TextFamily;
+class ViewFamily;
 
-// The panel's views: the lists of sub-windows, records and plot channels that panel building
-// fills, and what binding, the refresh cycle and the run-start resets do with them. Each view
-// family adds its list and its steps here (one subfolder of app/views/ per family), so the main
-// window never holds a view list of its own.
+// The panel's views: one object per view family (app/views/<family>/), which panel building
+// fills through the sub-window table and which binding, the refresh cycle and the run resets
+// reach in refresh order, so the main window never holds a view list of its own. A new family
+// is one more object in the list (see the constructor).
 //
 // The 20 arrays of one 2-D scene update, in the order the model passes them: five groups (points,
 // lines, circles, squares, wedges) of a float array, an int array and an int array of four
@@ -47,9 +50,10 @@ struct Scene2DArrays
     uint8_t* tileColours;
 };
 
-// Threads: GUI thread, but for ServeScene2DData. The model thread reaches the plot channels only
-// through the targets that binding registered (each with its own busy flag), never through these
-// lists. Owns every record in its lists; the sub-windows themselves belong to the widget tree.
+// Threads: GUI thread, but for ServeScene2DData. The model thread reaches the plot channels and
+// windows only through the plot targets that binding registered (each with its own lock or busy
+// flag), never through these lists, which change only while the panel is built. Owns the
+// families and so every record in them; the sub-windows themselves belong to the widget tree.
 class PanelViews
 {
 public:
@@ -59,37 +63,34 @@ public:
     PanelViews(const PanelViews&) = delete;
     PanelViews& operator=(const PanelViews&) = delete;
 
-    // Control and meter records with their control windows (app/views/controls/).
+    // Every family, for the sub-window table: the controls, then the displays in refresh order.
+    std::vector<ViewFamily*> Families() const;
+
+    // The families by kind.
     ControlRecords& Controls() { return *m_controls; }
-    // Time-plot channels, in creation order; owned.
-    QList<PlotData*>& PlotChannels() { return m_plotChannels; }
-    const QList<PlotData*>& PlotChannels() const { return m_plotChannels; }
-    // Tables, images, text terminals (block type 56) and text displays (block type 109), in
-    // creation order; the windows belong to the widget tree.
-    QList<TableWindow*>& TableWindows() { return m_tableWindows; }
-    QList<ImgWindow*>& ImageWindows() { return m_imageWindows; }
-    QList<TextWindow*>& TextWindows() { return m_textWindows; }
-    QList<TextWindow*>& DisplayTextWindows() { return m_displayTextWindows; }
+    PlotterFamily& Plotter() { return *m_plotter; }
+    const PlotterFamily& Plotter() const { return *m_plotter; }
+    TableFamily& Tables() { return *m_tables; }
+    ImageFamily& Images() { return *m_images; }
+    TextFamily& Texts() { return *m_texts; }
+    PlotFamily& Plots() { return *m_plots; }
+    const PlotFamily& Plots() const { return *m_plots; }
 
-    // 2-D and 3-D plot windows, in creation order; the widget tree owns them.
-    QList<Plot2dWindow*>& Plot2dWindows() { return m_plot2dWindows; }
-    const QList<Plot2dWindow*>& Plot2dWindows() const { return m_plot2dWindows; }
-    QList<Plot3dWindow*>& Plot3dWindows() { return m_plot3dWindows; }
-    const QList<Plot3dWindow*>& Plot3dWindows() const { return m_plot3dWindows; }
-
-    // Binding: controls and meters to their model variables.
-    void BindControls();
-    // Binding: 2-D and 3-D plot data sets as plot targets; tables, images and text windows to
-    // their model buffers.
-    void BindViewWindows();
-    // Refresh cycle, in this order: tables, images, text windows, display text windows, 2-D
-    // plots, 3-D plots, 2-D scenes.
+    // Binding, in this order: the controls, every plot target (time-plot channels, 2-D data
+    // sets, 3-D data sets), then the tables, images, text terminals and text displays.
+    void Bind(ModelMemory& memory);
+    // The plot targets of every family, in binding order.
+    QVector<PlotTargetBinding> PlotTargets() const;
+    // After the model thread has been joined: every plot target is taken back from the model,
+    // whose model outlives the window in the process, then every family lets go of model memory.
+    void Release(ModelMemory& memory);
+    // Refresh cycle, in this order: tables, images, text terminals, text displays, 2-D plots,
+    // 3-D plots, 2-D scenes (time plots redraw on their own timers).
     void UpdateViewWindows();
     // Refresh cycle: every control and meter record.
     void UpdateControlWindows();
-    // Run start: the plot windows of every group tab (all tabs of the widget but the last, the
-    // message window) by their window class.
-    void ResetPlotWnds(QTabWidget* tabs);
+    // Run start: the plot windows' displays (time plots, 2-D, 3-D plots).
+    void ResetPlotWnds();
     // Run start: every time-plot channel, then the 2-D and 3-D plot data sets.
     void ResetPlotsData();
     // Run start: the data sets of every 2-D and 3-D plot window.
@@ -102,12 +103,14 @@ public:
     void ServeScene2DData(uint32_t sceneId, const Scene2DArrays& arrays);
 
 private:
+    // The control records bind first and refresh after the speech blocks, apart from the
+    // displays.
     std::unique_ptr<ControlRecords> m_controls;
-    QList<PlotData*> m_plotChannels;
-    QList<Plot2dWindow*> m_plot2dWindows;
-    QList<Plot3dWindow*> m_plot3dWindows;
-    QList<TableWindow*> m_tableWindows;
-    QList<ImgWindow*> m_imageWindows;
-    QList<TextWindow*> m_textWindows;
-    QList<TextWindow*> m_displayTextWindows;
+    // The display families in refresh order, owned; the typed pointers below point into it.
+    std::vector<std::unique_ptr<ViewFamily>> m_displays;
+    PlotterFamily* m_plotter = nullptr;
+    TableFamily* m_tables = nullptr;
+    ImageFamily* m_images = nullptr;
+    TextFamily* m_texts = nullptr;
+    PlotFamily* m_plots = nullptr;
 };

@@ -46,7 +46,7 @@ void Tavrel::LoadPanelLibraries()
 
 void Tavrel::ResetPlotWnds()
 {
-    m_panelViews->ResetPlotWnds(m_tabWidget);
+    m_panelViews->ResetPlotWnds();
 }
 
 void Tavrel::ResetPlotsData()

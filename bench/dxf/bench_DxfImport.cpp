@@ -1,5 +1,6 @@
 // Times DxfFileRead::Import on generated drawings beside the parse floor: dxflib reading the same
-// file into an adapter that does nothing. Prints each import's time as a multiple of that floor.
+// file into an adapter that does nothing. Prints each import's time as a multiple of that floor,
+// and the same for Debian's librecad-data drawings as a whole (import and parse in turns).
 // Drawings: "mixed" (lines, polylines, circles, arcs and texts) of n thousand entities of each
 // kind (the last column then reads per thousand), and "hatched" with n closed squares, each under a
 // solid hatch (hatch resolution walks every polyline for every hatch, so this one grows with n
@@ -8,15 +9,22 @@
 #include "bench/support/RunWithReporter.h"
 #include "dxf/DxfFileRead.h"
 
+#include <QDirIterator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
+
+std::function<void()> g_corpusLine; // the corpus row, printed after the tables
 
 class DrawingWriter
 {
@@ -200,6 +208,93 @@ void HatchCounts(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_Import_Hatched)->Apply(HatchCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseFloor_Hatched)->Apply(HatchCounts)->Unit(benchmark::kMillisecond);
 
+// Debian's librecad-data drawings (QORV_DXF_CORPUS names another folder), sorted by path.
+const std::vector<std::string>& CorpusFiles()
+{
+    static const std::vector<std::string> files = [] {
+        const QByteArray setting = qgetenv("QORV_DXF_CORPUS");
+        const QString folder = setting.isEmpty() ? QStringLiteral("/usr/share/librecad")
+                                                 : QString::fromLocal8Bit(setting);
+        QStringList found;
+        QDirIterator it(folder, { QStringLiteral("*.dxf"), QStringLiteral("*.DXF") }, QDir::Files,
+            QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found.append(it.next());
+        found.sort();
+        std::vector<std::string> paths;
+        for (const QString& file : found)
+            paths.push_back(file.toStdString());
+        return paths;
+    }();
+    return files;
+}
+
+double CpuSeconds()
+{
+    timespec used {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return double(used.tv_sec) + double(used.tv_nsec) * 1e-9;
+}
+
+double ImportCorpus()
+{
+    const double start = CpuSeconds();
+    for (const std::string& path : CorpusFiles()) {
+        DxfFileRead reader;
+        reader.Import(QString::fromLatin1(path.c_str()), 1, 0, 0, 0, 0, 0);
+        benchmark::DoNotOptimize(reader.polygons.size());
+    }
+    return CpuSeconds() - start;
+}
+
+double ParseCorpus()
+{
+    const double start = CpuSeconds();
+    for (const std::string& path : CorpusFiles()) {
+        DL_CreationAdapter nothing;
+        DL_Dxf dxf;
+        benchmark::DoNotOptimize(dxf.in(path, &nothing));
+    }
+    return CpuSeconds() - start;
+}
+
+// The whole corpus imported beside dxflib's bare parse of the same files, in turns (the side
+// that starts alternating), each turn one pass over every drawing; medians of the CPU seconds.
+void BM_Corpus_ImportBesideParse(benchmark::State& state)
+{
+    if (CorpusFiles().empty()) {
+        state.SkipWithError("no librecad-data drawings (apt-get install librecad-data)");
+        return;
+    }
+    std::vector<double> import, parse;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 5; ++turn) {
+            for (int k = 0; k < 2; ++k) {
+                if ((turn + k) % 2 == 0)
+                    import.push_back(ImportCorpus());
+                else
+                    parse.push_back(ParseCorpus());
+            }
+        }
+    }
+    std::sort(import.begin(), import.end());
+    std::sort(parse.begin(), parse.end());
+    const double importS = import[import.size() / 2];
+    const double parseS = parse[parse.size() / 2];
+    state.counters["drawings"] = double(CorpusFiles().size());
+    state.counters["import_s"] = importS;
+    state.counters["parse_s"] = parseS;
+    state.counters["ratio"] = importS / parseS;
+    g_corpusLine = [=] {
+        std::printf("\n%-34s %10s %10s %8s %10s\n", "corpus (medians of 5 turns, CPU s)", "import",
+            "parse", "ratio", "goal");
+        std::printf("%-34s %10.3f %10.3f %8.3f %10s %s\n",
+            (std::to_string(CorpusFiles().size()) + " librecad-data drawings").c_str(), importS,
+            parseS, importS / parseS, "<= 1.15", importS / parseS <= 1.15 ? "met" : "MISSED");
+    };
+}
+BENCHMARK(BM_Corpus_ImportBesideParse)->Iterations(1)->Unit(benchmark::kSecond);
+
 // Prints the usual table, then each import's CPU time beside the parse floor of the same drawing
 // (CPU time: the import is single-threaded and the machine may be shared).
 class RatioReporter : public benchmark::ConsoleReporter
@@ -209,7 +304,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration
+                && run.run_name.function_name.rfind("BM_Corpus", 0) != 0)
                 m_ms[run.run_name.function_name][std::stoi(run.run_name.args)]
                     = run.GetAdjustedCPUTime();
         }
@@ -221,6 +317,8 @@ public:
             "ratio", "beyond parse/n");
         for (const char* kind : { "Mixed", "Hatched" }) {
             const auto& import = m_ms[std::string("BM_Import_") + kind];
+            if (import.empty())
+                continue;
             const auto& floor = m_ms[std::string("BM_ParseFloor_") + kind];
             for (const auto& [n, ms] : import) {
                 const auto parse = floor.find(n);
@@ -230,6 +328,8 @@ public:
                     ms / parse->second, 1000.0 * (ms - parse->second) / n);
             }
         }
+        if (g_corpusLine)
+            g_corpusLine();
     }
 
 private:

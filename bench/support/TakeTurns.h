@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
@@ -43,6 +44,54 @@ inline std::vector<double> MeanMilliseconds(
     for (double& ms : total)
         ms /= n;
     return total;
+}
+
+// One side of a median comparison: `prepare` runs untimed right before each timed `work`.
+struct Side
+{
+    std::function<void()> prepare;
+    std::function<void()> work;
+};
+
+inline double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    const size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + long(middle), values.end());
+    const double upper = values[middle];
+    if (values.size() % 2)
+        return upper;
+    return (upper + *std::max_element(values.begin(), values.begin() + long(middle))) / 2;
+}
+
+// As MeanMilliseconds, with an untimed preparation per side and turn, and each side's median
+// milliseconds per iteration as the result.
+inline std::vector<double> MedianMilliseconds(
+    benchmark::State& state, const std::vector<Side>& sides)
+{
+    std::vector<std::vector<double>> times(sides.size());
+    size_t turn = 0;
+    for (auto _ : state) {
+        double firstMs = 0;
+        for (size_t k = 0; k < sides.size(); ++k) {
+            const size_t which = (turn + k) % sides.size();
+            if (!sides[which].work)
+                continue;
+            if (sides[which].prepare)
+                sides[which].prepare();
+            const double ms = Milliseconds(sides[which].work);
+            times[which].push_back(ms);
+            if (which == 0)
+                firstMs = ms;
+        }
+        state.SetIterationTime(firstMs / 1000);
+        turn = (turn + 1) % sides.size();
+    }
+    std::vector<double> medians;
+    for (const std::vector<double>& side : times)
+        medians.push_back(Median(side));
+    return medians;
 }
 
 } // namespace TakeTurns

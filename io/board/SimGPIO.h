@@ -135,7 +135,7 @@ private:
     static std::vector<GPIO_NODE_STRUCT*> ExchangeNodes(GPIO_NODE_STRUCT* portNode);
     static GPIO_NODE_STRUCT* TaskNodeOf(GPIO_NODE_STRUCT* node);
     void UpdateQoS(GPIO_NODE_STRUCT* node, int result, int64_t& lastGoodMs) const;
-    void PaceRound(int64_t& roundStartMs) const;
+    void PaceRound(int64_t& roundStartMs, int64_t& nextRoundNs) const;
     void FlushInput(GPIO_NODE_STRUCT* node);
     bool HandOver(GPIO_NODE_STRUCT* node, int32_t state, uint8_t* buffer, int length, int timeoutMs,
         int boundMs);

@@ -13,7 +13,10 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <ctime>
+#include <sys/prctl.h>
 #include <thread>
 #include <vector>
 
@@ -25,8 +28,10 @@ int64_t NowMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// A receive polls the transport; between polls it yields the processor this long.
-constexpr auto kPollPause = std::chrono::microseconds(50);
+// A receive waits on its transport for the reply (the transport's own blocking wait, bounded by
+// what is left of the time-out), in slices of at most this long, so that an end of the task is
+// seen while a board stays silent.
+constexpr int kLongestWaitSliceMs = 50;
 // Tasks that run for the master's whole life must leave the pool room for other work (the
 // remote-view link tasks take four).
 constexpr int kPoolReserve = 6;
@@ -42,6 +47,31 @@ const char* FaultText(int kind)
         "device reply does not carry the emulated board's inputs" };
     return texts[kind];
 }
+
+int64_t MonotonicNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+void SleepUntilNs(int64_t instantNs)
+{
+    timespec at {};
+    at.tv_sec = time_t(instantNs / 1000000000);
+    at.tv_nsec = long(instantNs % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) { }
+}
+
+// While a node task paces its rounds its sleeps end when asked (the default slack of a thread
+// at normal priority lets them end up to 50 us late); the pool thread gets its default back.
+struct PreciseSleeps
+{
+    PreciseSleeps() { prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); }
+    ~PreciseSleeps() { prctl(PR_SET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL); }
+    PreciseSleeps(const PreciseSleeps&) = delete;
+    PreciseSleeps& operator=(const PreciseSleeps&) = delete;
+};
 
 // The status word is a model variable that the model reads while it steps: one aligned store.
 void StoreStatus(int32_t* status, int32_t value)
@@ -208,23 +238,27 @@ int SimGPIO::Receive(GPIO_NODE_STRUCT* node, uint8_t* buffer, int capacity, int 
     BoardFrame::Receiver receiver(buffer, capacity);
     int64_t lastByte = NowMs();
     for (;;) {
-        const int got = port->Read(receiver.WritePointer(), receiver.SpaceLeft());
-        if (got < 0)
-            return -1;
-        if (got > 0) {
-            lastByte = NowMs();
-            const auto status = receiver.Commit(got);
-            if (status == BoardFrame::Receiver::Complete)
-                return receiver.ReportedLength();
-            if (status != BoardFrame::Receiver::Incomplete)
-                return -1;
-            continue;
-        }
-        if (timeoutMs >= 0 && NowMs() - lastByte > timeoutMs)
+        const int64_t waited = NowMs() - lastByte;
+        if (timeoutMs >= 0 && waited > timeoutMs)
             return -1;
         if (node->task_state.load(std::memory_order_acquire) == GPIO_TASK_END)
             return -1;
-        std::this_thread::sleep_for(kPollPause);
+        // Up to the first whole millisecond past the time-out, which ends the receive; the wait
+        // returns at once when bytes are there already.
+        const int64_t left = timeoutMs >= 0 ? timeoutMs + 1 - waited : kLongestWaitSliceMs;
+        if (!port->WaitReadable(int(std::clamp<int64_t>(left, 1, kLongestWaitSliceMs))))
+            continue;
+        const int got = port->Read(receiver.WritePointer(), receiver.SpaceLeft());
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            continue;
+        lastByte = NowMs();
+        const auto status = receiver.Commit(got);
+        if (status == BoardFrame::Receiver::Complete)
+            return receiver.ReportedLength();
+        if (status != BoardFrame::Receiver::Incomplete)
+            return -1;
     }
 }
 
@@ -335,7 +369,9 @@ bool SimGPIO::SetDeviceState(GPIO_NODE_STRUCT* node, uint8_t command, int timeou
 void SimGPIO::RunCyclicExchange(
     GPIO_NODE_STRUCT* node, int timeoutMs, uint8_t* request, uint8_t* reply)
 {
+    const PreciseSleeps precise;
     int64_t roundStart = NowMs();
+    int64_t nextRound = MonotonicNs();
     int64_t lastGood = roundStart;
     for (GPIO_EP_QOS_STRUCT* entry : node->qos)
         entry->last_result = -1;
@@ -352,7 +388,7 @@ void SimGPIO::RunCyclicExchange(
                 result = answer;
         }
         UpdateQoS(node, result, lastGood);
-        PaceRound(roundStart);
+        PaceRound(roundStart, nextRound);
         if (!m_freeRunning)
             node->data_received.store(true, std::memory_order_release);
         if (lastRound)
@@ -474,17 +510,18 @@ void SimGPIO::UpdateQoS(GPIO_NODE_STRUCT* node, int result, int64_t& lastGoodMs)
     }
 }
 
-void SimGPIO::PaceRound(int64_t& roundStartMs) const
+// Each round starts one period after the one before: the task sleeps until that instant on the
+// monotonic clock (to the microsecond, not to the next whole millisecond), so the rate is the
+// period's whatever a round takes. A round that ran past the next start begins the schedule
+// anew from now instead of hurrying to catch up.
+void SimGPIO::PaceRound(int64_t& roundStartMs, int64_t& nextRoundNs) const
 {
     if (m_cyclePeriodMs >= 1) {
-        int64_t remaining = m_cyclePeriodMs - (NowMs() - roundStartMs);
-        while (remaining > 0) {
-            if (remaining < 3)
-                QThread::msleep(1);
-            else if (int(float(remaining) * 0.8f) > 0)
-                QThread::msleep(unsigned(float(remaining) * 0.8f));
-            remaining = m_cyclePeriodMs - (NowMs() - roundStartMs);
-        }
+        const int64_t periodNs = int64_t(m_cyclePeriodMs) * 1000000;
+        nextRoundNs += periodNs;
+        if (nextRoundNs < MonotonicNs())
+            nextRoundNs = MonotonicNs();
+        SleepUntilNs(nextRoundNs);
     }
     roundStartMs = NowMs();
 }

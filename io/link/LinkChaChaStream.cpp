@@ -84,7 +84,7 @@ void LinkChaChaStream::Apply(uint8_t* output, const uint8_t* input, int64_t leng
         ApplyOnSlot(output, input, length, offset, 0);
         return;
     }
-    StartSlices(output, input, length, offset);
+    StartSlices(output, input, length, offset, kSliceBytes);
     m_runner->Finish();
 }
 
@@ -96,8 +96,9 @@ void LinkChaChaStream::BeginMessage(uint8_t* output, const uint8_t* input, int64
     m_messageOutput = output;
     m_messageInput = input;
     m_messageOnHelpers = length >= kOverlapBytes && HelpersReady();
+    m_messageSlice = SliceBytesFor(length);
     if (m_messageOnHelpers)
-        StartSlices(output, input, length, 0);
+        StartSlices(output, input, length, 0, m_messageSlice);
 }
 
 int64_t LinkChaChaStream::WaitThrough(int64_t bytes)
@@ -108,13 +109,14 @@ int64_t LinkChaChaStream::WaitThrough(int64_t bytes)
     if (m_messageOnHelpers) {
         // Slices finish in any order: each one up to the last wanted is waited for, and those
         // behind it that are done already count as well.
-        const int64_t slices = (m_messageLength + kSliceBytes - 1) / kSliceBytes;
-        int64_t slice = m_messageDone / kSliceBytes;
-        for (const int64_t lastSlice = (bytes - 1) / kSliceBytes; slice <= lastSlice; ++slice)
+        const int64_t size = m_messageSlice;
+        const int64_t slices = (m_messageLength + size - 1) / size;
+        int64_t slice = m_messageDone / size;
+        for (const int64_t lastSlice = (bytes - 1) / size; slice <= lastSlice; ++slice)
             m_runner->WaitFor(int(slice));
         while (slice < slices && m_runner->IsDone(int(slice)))
             ++slice;
-        m_messageDone = std::min(m_messageLength, slice * kSliceBytes);
+        m_messageDone = std::min(m_messageLength, slice * size);
         return m_messageDone;
     }
     ApplyOnSlot(m_messageOutput + m_messageDone, m_messageInput + m_messageDone,
@@ -171,15 +173,15 @@ bool LinkChaChaStream::HelpersReady()
     return true;
 }
 
-// Slices start at multiples of kSliceBytes from the start of the span.
+// Slices start at multiples of `slice` from the start of the span.
 void LinkChaChaStream::StartSlices(
-    uint8_t* output, const uint8_t* input, int64_t length, int64_t offset)
+    uint8_t* output, const uint8_t* input, int64_t length, int64_t offset, int64_t slice)
 {
     PauseIncoming(); // the helpers serve one batch at a time
-    const int slices = int((length + kSliceBytes - 1) / kSliceBytes);
+    const int slices = int((length + slice - 1) / slice);
     m_runner->Start(slices, [=](int index, int slot) {
-        const int64_t start = int64_t(index) * kSliceBytes;
-        const int64_t count = std::min(kSliceBytes, length - start);
+        const int64_t start = int64_t(index) * slice;
+        const int64_t count = std::min(slice, length - start);
         ApplyOnSlot(output + start, input + start, count, offset + start, slot);
     });
 }
@@ -204,10 +206,13 @@ void LinkChaChaStream::IncomingSettled(uint8_t* payload, int64_t through, int64_
 // or for FinishIncoming.
 void LinkChaChaStream::QueueIncomingSlices(uint8_t* payload, int64_t through, int64_t length)
 {
-    if (through - m_incomingDone < kSliceBytes)
+    if (!m_incomingOnHelpers)
+        m_incomingSlice = SliceBytesFor(length);
+    const int64_t size = m_incomingSlice;
+    if (through - m_incomingDone < size)
         return;
     if (!m_incomingOnHelpers) {
-        const int capacity = int((length - m_incomingDone + kSliceBytes - 1) / kSliceBytes);
+        const int capacity = int((length - m_incomingDone + size - 1) / size);
         if (m_incomingSlices.size() < size_t(capacity))
             m_incomingSlices.resize(size_t(capacity));
         m_incomingQueued = 0;
@@ -217,10 +222,10 @@ void LinkChaChaStream::QueueIncomingSlices(uint8_t* payload, int64_t through, in
         });
         m_incomingOnHelpers = true;
     }
-    while (through - m_incomingDone >= kSliceBytes) {
+    while (through - m_incomingDone >= size) {
         m_incomingSlices[size_t(m_incomingQueued++)]
-            = IncomingSlice { payload + m_incomingDone, kSliceBytes, m_incomingDone };
-        m_incomingDone += kSliceBytes;
+            = IncomingSlice { payload + m_incomingDone, size, m_incomingDone };
+        m_incomingDone += size;
     }
     m_runner->Publish(m_incomingQueued);
 }

@@ -25,12 +25,18 @@ public:
     // writes the slices that are ready; an incoming one at least this long is deciphered by the
     // helpers slice by slice as its bytes settle, while the owner reads on. On one thread a side
     // pays for its cipher and its socket calls one after the other (over loopback a send also
-    // does the kernel's delivery work), which held a 1 MiB message to about a third of a plain
-    // socket; with the helpers from here on a 1 MiB message went 1.4 to 2.0 times as fast where
-    // the machine had cores to spare (slower where every core was busy: QORV_LINK_HELPERS=0).
-    // Shorter ones (a few slices) stay on the owner's core, where starting and ending a batch
-    // would cost more than the cipher.
-    static constexpr int64_t kOverlapBytes = 256 * 1024;
+    // does the kernel's delivery work); with the helpers the cipher runs beside the socket calls
+    // and on several cores. Shorter messages stay on the owner's core, where starting and ending
+    // a batch would cost more than the cipher.
+    static constexpr int64_t kOverlapBytes = 64 * 1024;
+    // Slices of a message shared with the helpers: messages below this size are cut into
+    // kSmallSliceBytes slices, so that even the smallest has four.
+    static constexpr int64_t kLargeSliceFrom = 256 * 1024;
+    static constexpr int64_t kSmallSliceBytes = 16 * 1024;
+    static int64_t SliceBytesFor(int64_t length)
+    {
+        return length >= kLargeSliceFrom ? kSliceBytes : kSmallSliceBytes;
+    }
 
     explicit LinkChaChaStream(const uint8_t formedKey[32]);
     // Helper threads of each stream created from now on (0: none, the owner's thread does all).
@@ -71,7 +77,8 @@ private:
         uint8_t* output, const uint8_t* input, int64_t length, int64_t offset, int slot);
     bool HelpersReady();
     bool UsesHelpers(int64_t length);
-    void StartSlices(uint8_t* output, const uint8_t* input, int64_t length, int64_t offset);
+    void StartSlices(
+        uint8_t* output, const uint8_t* input, int64_t length, int64_t offset, int64_t slice);
     void QueueIncomingSlices(uint8_t* payload, int64_t through, int64_t length);
 
     // One slice of an incoming message handed to the helpers.
@@ -91,11 +98,13 @@ private:
     int64_t m_messageLength = 0;
     int64_t m_messageDone = 0; // bytes known to be done, from the start of the message
     bool m_messageOnHelpers = false;
+    int64_t m_messageSlice = kSliceBytes; // slice size of the outgoing message on the helpers
     uint8_t* m_messageOutput = nullptr;
     const uint8_t* m_messageInput = nullptr;
     // Incoming message: bytes before m_incomingDone are deciphered or with the helpers.
     int64_t m_incomingDone = 0;
     bool m_incomingOnHelpers = false; // the runner's open batch holds incoming slices
+    int64_t m_incomingSlice = kSliceBytes; // slice size of the incoming message on the helpers
     std::vector<IncomingSlice> m_incomingSlices;
     int m_incomingQueued = 0;
 };

@@ -259,6 +259,11 @@ int64_t QorvNet::RecvData(uint8_t& type, uint8_t*& payload)
     return HandOutFrame(type, payload);
 }
 
+bool QorvNet::WaitForIncoming(int timeoutMs)
+{
+    return m_receiver.FrameReady() || m_transport->WaitReadable(timeoutMs);
+}
+
 void QorvNet::ResetRecvFlags()
 {
     if (m_cipher)
@@ -294,6 +299,8 @@ int64_t QorvNet::GetElapsedTime()
 // answers the last availability reading.
 int64_t QorvNet::PullInbound()
 {
+    if (!m_transport->IsDatagram())
+        return PullStream();
     int64_t answer = 0;
     for (int reads = 0; reads < kMaxReadsPerStep; ++reads) {
         // Asked before the size: a datagram pending then is the one whose size is read, so a
@@ -311,6 +318,48 @@ int64_t QorvNet::PullInbound()
             break;
     }
     if (answer == 0 && !m_transport->IsDatagram()) {
+        m_receiver.StreamPaused();
+        DecipherSettled();
+        SendDueEchoes();
+    }
+    return answer;
+}
+
+// Over a stream the link reads what the frame in progress still wants straight into its buffer
+// (the read takes what has arrived); only a read that would grow the buffer asks first how much
+// has arrived, so the buffer grows by what is there, not by what the peer announced. Answers the
+// last read (0 once the stream has paused, negative when the transport is not connected), or 1
+// when nothing is to be read now.
+int64_t QorvNet::PullStream()
+{
+    int64_t answer = 1;
+    for (int reads = 0; reads < kMaxReadsPerStep; ++reads) {
+        int64_t wanted = m_receiver.BytesWanted();
+        if (wanted < 1)
+            return 1; // nothing to read now; the stream need not have paused
+        if (m_receiver.ReadMovesBuffer(wanted)) {
+            const int available = m_transport->Available();
+            if (available < 1) {
+                answer = available;
+                break;
+            }
+            wanted = std::min<int64_t>(wanted, available);
+        }
+        wanted = std::min<int64_t>(wanted, INT_MAX);
+        PauseIncomingBeforeMove(wanted);
+        uint8_t* at = m_receiver.PrepareRead(wanted);
+        if (!at)
+            return 1;
+        answer = m_transport->Read(at, int(wanted));
+        if (answer < 1)
+            break;
+        m_receiver.StreamBytesRead(answer);
+        DecipherSettled();
+        SendDueEchoes();
+        if (m_receiver.FrameReady() || m_receiver.EchoSeen() || m_receiver.Blocked())
+            return answer;
+    }
+    if (answer == 0) {
         m_receiver.StreamPaused();
         DecipherSettled();
         SendDueEchoes();

@@ -68,6 +68,9 @@ public:
     // transport's negative answer.
     int64_t RecvData(uint8_t& type, uint8_t*& payload);
     void ResetRecvFlags();
+    // Blocks until the transport has something to read, at most `timeoutMs`, so a receiver can
+    // wait between receive steps without spinning; true when a receive step is worth making.
+    bool WaitForIncoming(int timeoutMs);
     // Drops everything held and everything the transport has; answers the last read.
     int64_t FlushRecvBuf();
 
@@ -79,6 +82,7 @@ public:
 
 private:
     int64_t PullInbound();
+    int64_t PullStream();
     bool ReadOnce(int available);
     void SendDueEchoes();
     bool WaitForEcho(int64_t length);

@@ -41,8 +41,12 @@ int64_t QorvNetReceiver::BytesWanted() const
         return WaitingForEcho() && behind < kTrailerSize ? kTrailerSize - behind : 0;
     }
     if (m_expected == 0) {
-        const int64_t target
-            = WaitingForEcho() && m_held < kTrailerSize ? kTrailerSize : kHeaderCheckBytes;
+        // The start of a frame: as many bytes as the last whole frame had (a stream of messages
+        // of one size then takes each frame in one read), at least the header check's; bytes
+        // read past a shorter frame stay for the next one.
+        const int64_t target = WaitingForEcho() && m_held < kTrailerSize
+            ? kTrailerSize
+            : std::max(kHeaderCheckBytes, m_lastFrameBytes);
         return target > m_held ? target - m_held : 0;
     }
     // Never beyond the frame's last trailer; chunk trailers before it only make it later.
@@ -177,6 +181,7 @@ int64_t QorvNetReceiver::SettledEnd() const
 
 void QorvNetReceiver::Reset()
 {
+    m_lastFrameBytes = 0;
     m_held = 0;
     m_expected = 0;
     m_pieceStart = 0;
@@ -267,6 +272,8 @@ bool QorvNetReceiver::FinishFrame()
         Block();
         return false;
     }
+    // One chunk: the frame and its trailer in one piece, a size worth asking for next time.
+    m_lastFrameBytes = m_chunkSize == 0 ? std::min(FrameSize() + kTrailerSize, kLargestGuess) : 0;
     RemoveBytes(FrameSize(), kTrailerSize);
     m_frameReady = true;
     return true;

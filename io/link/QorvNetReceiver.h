@@ -104,7 +104,11 @@ private:
     bool LooksLikeEcho(const uint8_t* bytes) const;
     bool TrailerAt(int64_t position) const;
     void RemoveBytes(int64_t position, int64_t count);
-    void Block() { m_blocked = true; }
+    void Block()
+    {
+        m_blocked = true;
+        m_lastFrameBytes = 0;
+    }
     int64_t SettledEnd() const;
 
     LinkBuffer m_buffer;
@@ -116,6 +120,10 @@ private:
     int64_t m_chunkSize = 0; // the sender's chunk size, once its first trailer showed it
     int64_t m_settledTaken = kHeaderSize; // frame offset up to which TakeSettledPayload reported
     int32_t m_echoesDue = 0;
+    // Stream: bytes of the last frame that came in one chunk (with its trailer), at most
+    // kLargestGuess; 0 when there is none to go by.
+    static constexpr int64_t kLargestGuess = int64_t(1) << 20;
+    int64_t m_lastFrameBytes = 0;
     bool m_frameReady = false;
     bool m_handedOut = false;
     bool m_blocked = false;

@@ -50,6 +50,11 @@ int SimTcpComm::Available()
     return m_endpoint ? m_endpoint->Available() : -1;
 }
 
+bool SimTcpComm::WaitReadable(int timeoutMs)
+{
+    return m_endpoint ? m_endpoint->WaitReadable(timeoutMs) : true;
+}
+
 QByteArray SimTcpComm::RecvAll()
 {
     return m_endpoint ? m_endpoint->RecvAll() : QByteArray();

@@ -31,6 +31,7 @@ public:
     int Send(const uint8_t* data, int length);
     int Receive(uint8_t* buffer, int capacity);
     int Available();
+    bool WaitReadable(int timeoutMs);
     QByteArray RecvAll();
     int Peek(uint8_t* buffer, int capacity);
     QString GetLocalAddress() const;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 namespace {
@@ -115,20 +116,78 @@ int SimTcpCommBase::WriteDirect(
     return taken;
 }
 
+// What Qt has buffered is read first; while it holds nothing, the bytes come straight from the
+// system into the caller's buffer (no second copy through Qt's buffer). A closed or failed
+// connection is left to Qt's own read to find, so its state moves on as before.
 int SimTcpCommBase::Receive(uint8_t* buffer, int capacity)
 {
-    if (IsPortOpen(true) < 1)
+    if (IsPortOpen(false) < 1)
         return -1;
     if (capacity < 1)
         return 0;
+    if (m_socket->bytesAvailable() == 0) {
+        const int direct = ReadDirect(buffer, capacity);
+        if (direct != kNoDirectRead)
+            return direct;
+        m_socket->waitForReadyRead(0);
+    }
     return int(m_socket->read(reinterpret_cast<char*>(buffer), capacity));
 }
 
+int SimTcpCommBase::ReadDirect(uint8_t* buffer, int capacity)
+{
+    const qintptr descriptor = m_socket->socketDescriptor();
+    if (descriptor < 0 || m_socket->state() != QAbstractSocket::ConnectedState)
+        return kNoDirectRead;
+    ssize_t got = 0;
+    do {
+        got = ::recv(int(descriptor), buffer, size_t(capacity), MSG_DONTWAIT);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0)
+        return int(got);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return 0;
+    return kNoDirectRead; // the peer closed, or an error: Qt's read takes notice
+}
+
+// Qt's buffered bytes, else what the system holds for reading. A descriptor with nothing to read
+// answers 0 at the cost of one poll; one that is readable without bytes (the peer closed) goes
+// through the flush of the usual poll, so Qt finds the close.
 int SimTcpCommBase::Available()
 {
+    if (IsPortOpen(false) < 1)
+        return -1;
+    const qint64 buffered = m_socket->bytesAvailable();
+    if (buffered > 0)
+        return int(qMin<qint64>(buffered, INT32_MAX));
+    const qintptr descriptor = m_socket->socketDescriptor();
+    if (descriptor >= 0 && m_socket->state() == QAbstractSocket::ConnectedState) {
+        if (!DescriptorReadable())
+            return 0;
+        int pending = 0;
+        if (::ioctl(int(descriptor), FIONREAD, &pending) == 0 && pending > 0)
+            return pending;
+    }
     if (IsPortOpen(true) < 1)
         return -1;
     return int(qMin<qint64>(m_socket->bytesAvailable(), INT32_MAX));
+}
+
+bool SimTcpCommBase::WaitReadable(int timeoutMs)
+{
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState
+        || m_socket->bytesAvailable() > 0)
+        return true;
+    const qintptr descriptor = m_socket->socketDescriptor();
+    if (descriptor < 0)
+        return true;
+    // The system's own wait; what arrives is taken into Qt's buffer by the next Receive.
+    pollfd readable { int(descriptor), POLLIN, 0 };
+    int ready = 0;
+    do {
+        ready = ::poll(&readable, 1, std::max(timeoutMs, 0));
+    } while (ready < 0 && errno == EINTR);
+    return ready != 0;
 }
 
 QByteArray SimTcpCommBase::RecvAll()
@@ -201,6 +260,17 @@ void SimTcpCommBase::StampClose()
     m_lastCloseNs = MonotonicNs();
 }
 
+// Whether the system has something for the socket (bytes, or the peer's close): only then has
+// Qt anything to take in, so an idle connection's poll costs one system call.
+bool SimTcpCommBase::DescriptorReadable() const
+{
+    const qintptr descriptor = m_socket->socketDescriptor();
+    if (descriptor < 0)
+        return true;
+    pollfd readable { int(descriptor), POLLIN, 0 };
+    return ::poll(&readable, 1, 0) != 0;
+}
+
 int SimTcpCommBase::SocketState(bool flush)
 {
     switch (m_socket->state()) {
@@ -208,7 +278,7 @@ int SimTcpCommBase::SocketState(bool flush)
     case QAbstractSocket::ConnectingState:
         return 0;
     case QAbstractSocket::ConnectedState:
-        if (flush)
+        if (flush && DescriptorReadable())
             m_socket->waitForReadyRead(0);
         return 1;
     default:

@@ -38,6 +38,10 @@ public:
     int Receive(uint8_t* buffer, int capacity);
     // Bytes buffered for reading, -1 when not connected.
     int Available();
+    // Blocks until the connection has bytes to read or changes (closed, reset), at most
+    // `timeoutMs`; true when a Receive is worth trying (also when not connected, so that the
+    // caller hears of it), false when the time ran out.
+    bool WaitReadable(int timeoutMs);
     QByteArray RecvAll();
     int Peek(uint8_t* buffer, int capacity);
 
@@ -56,6 +60,7 @@ protected:
     // 0 while the connection socket is connecting, 1 once connected (taking in what has
     // arrived when flushing) or while a closed one still holds unread bytes, else -1.
     int SocketState(bool flush);
+    bool DescriptorReadable() const;
     // Whole milliseconds since the last close (or Initialize) exceed the reconnect back-off.
     bool BackoffElapsed() const;
     void CloseSocket();
@@ -63,6 +68,10 @@ protected:
     void StampClose();
     int WriteDirect(
         const uint8_t* data, int length, std::chrono::steady_clock::time_point deadline);
+    // Bytes read from the descriptor without waiting, 0 when none are ready, or kNoDirectRead
+    // when Qt has to look (the connection closed or failed).
+    static constexpr int kNoDirectRead = -2;
+    int ReadDirect(uint8_t* buffer, int capacity);
 
     QHostAddress m_localAddress;
     QHostAddress m_remoteAddress;

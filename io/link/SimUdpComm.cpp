@@ -5,6 +5,11 @@
 
 #include <QUdpSocket>
 #include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 SimUdpComm::SimUdpComm()
 {
@@ -76,12 +81,9 @@ int SimUdpComm::Receive(uint8_t* buffer, int capacity, uint8_t* address, bool ip
 {
     if (IsPortOpen() <= 0)
         return -1;
-    if (!m_socket->hasPendingDatagrams())
-        return 0;
     QHostAddress sender;
     quint16 senderPort = 0;
-    const qint64 got = m_socket->readDatagram(
-        reinterpret_cast<char*>(buffer), std::max(capacity, 0), &sender, &senderPort);
+    const qint64 got = ReadDatagram(buffer, std::max(capacity, 0), sender, senderPort);
     if (got < 0)
         return -1;
     if (got == 0)
@@ -107,6 +109,31 @@ int SimUdpComm::Receive(uint8_t* buffer, int capacity, uint8_t* address, bool ip
     return int(got);
 }
 
+// One datagram straight from the descriptor (Qt buffers none): its length, 0 when none is
+// pending (or it was empty), -1 on a read error. The rest of a longer datagram is lost.
+qint64 SimUdpComm::ReadDatagram(
+    uint8_t* buffer, int capacity, QHostAddress& sender, quint16& senderPort)
+{
+    const qintptr descriptor = m_socket->socketDescriptor();
+    if (descriptor < 0)
+        return -1;
+    sockaddr_storage from {};
+    socklen_t fromLength = sizeof from;
+    uint8_t none = 0;
+    ssize_t got = 0;
+    do {
+        got = ::recvfrom(int(descriptor), capacity > 0 ? buffer : &none, size_t(capacity),
+            MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0)
+        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    sender.setAddress(reinterpret_cast<const sockaddr*>(&from));
+    senderPort = from.ss_family == AF_INET6
+        ? ntohs(reinterpret_cast<const sockaddr_in6*>(&from)->sin6_port)
+        : ntohs(reinterpret_cast<const sockaddr_in*>(&from)->sin_port);
+    return std::min<qint64>(got, capacity);
+}
+
 int SimUdpComm::Available()
 {
     if (IsPortOpen() <= 0)
@@ -118,6 +145,21 @@ int SimUdpComm::Available()
 bool SimUdpComm::HasPendingDatagram()
 {
     return IsPortOpen() > 0 && m_socket->hasPendingDatagrams();
+}
+
+bool SimUdpComm::WaitReadable(int timeoutMs)
+{
+    if (IsPortOpen() <= 0)
+        return true;
+    const qintptr descriptor = m_socket->socketDescriptor();
+    if (descriptor < 0)
+        return true;
+    pollfd readable { int(descriptor), POLLIN, 0 };
+    int ready = 0;
+    do {
+        ready = ::poll(&readable, 1, std::max(timeoutMs, 0));
+    } while (ready < 0 && errno == EINTR);
+    return ready != 0;
 }
 
 QByteArray SimUdpComm::RecvAll()

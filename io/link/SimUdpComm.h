@@ -40,6 +40,9 @@ public:
     int Available();
     // True when a datagram (possibly an empty one) is pending; false when not open.
     bool HasPendingDatagram();
+    // Blocks until a datagram is pending, at most `timeoutMs`; true when a Receive is worth
+    // trying (also when not open, so that the caller hears of it), false when the time ran out.
+    bool WaitReadable(int timeoutMs);
     QByteArray RecvAll();
     int Peek(uint8_t* buffer, int capacity);
     QString GetLocalAddress() const;
@@ -51,6 +54,7 @@ public:
 
 private:
     void SetRemote(const QHostAddress& address, uint32_t port);
+    qint64 ReadDatagram(uint8_t* buffer, int capacity, QHostAddress& sender, quint16& senderPort);
     int BindNewSocket();
     void DeleteSocket();
 

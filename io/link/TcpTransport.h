@@ -16,6 +16,7 @@ public:
     int Read(uint8_t* buffer, int capacity) override { return m_tcp.Receive(buffer, capacity); }
     int Write(const uint8_t* data, int length) override { return m_tcp.Send(data, length); }
     void Close() override { m_tcp.Reset(); }
+    bool WaitReadable(int timeoutMs) override { return m_tcp.WaitReadable(timeoutMs); }
 
     SimTcpComm& Comm() { return m_tcp; }
 

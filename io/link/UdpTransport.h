@@ -22,6 +22,7 @@ public:
     void Close() override { m_udp.Reset(); }
     bool IsDatagram() const override { return true; }
     bool HasPending() override { return m_udp.HasPendingDatagram(); }
+    bool WaitReadable(int timeoutMs) override { return m_udp.WaitReadable(timeoutMs); }
 
     SimUdpComm& Comm() { return m_udp; }
 

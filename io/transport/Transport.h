@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 // Where a network transport binds and whom it talks to. Address texts are Latin-1 and may be
 // null (that address is then left as it was); the texts are read only during Setup.
@@ -52,4 +54,16 @@ public:
     virtual bool IsDatagram() const { return false; }
     // True while a message is waiting, an empty datagram included.
     virtual bool HasPending() { return Available() > 0; }
+
+    // Blocks until a Read may find bytes (or the connection changed), at most `timeoutMs`
+    // (0: no wait); true when a Read is worth trying, false when the time ran out with nothing
+    // to read. A transport that cannot wait on its device answers after a pause of 50 us.
+    virtual bool WaitReadable(int timeoutMs)
+    {
+        if (HasPending())
+            return true;
+        if (timeoutMs > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        return true;
+    }
 };

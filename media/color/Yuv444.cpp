@@ -1,5 +1,6 @@
 #include "media/color/Yuv444.h"
 
+#include "media/color/Yuv444Exact.h"
 #include "media/color/Yuv444Simd.h"
 #include "media/image/PixelFormat.h"
 
@@ -10,24 +11,13 @@ namespace Yuv444 {
 
 namespace {
 
-// Branch-free (conditional moves): camera frames give no pattern a branch could predict.
-inline int ClampToByte(double value)
-{
-    int truncated = int(value); // toward zero
-    truncated = truncated < 0 ? 0 : truncated;
-    return truncated > 255 ? 255 : truncated;
-}
-
 template <int Format, int BytesPerPixel>
 void ConvertScalar(unsigned char* dst, const unsigned char* src, std::int64_t count)
 {
     for (std::int64_t i = 0; i < count; ++i, src += 3, dst += BytesPerPixel) {
-        const int v = src[0] - 128, u = src[1] - 128, y = src[2];
-        // The converter's colour equations in double precision exactly as written: frames that
-        // model code compares with earlier results depend on these bytes.
-        const int r = ClampToByte(v * 1.14 + y);
-        const int g = ClampToByte((y - 0.395 * u) - 0.581 * v);
-        const int b = ClampToByte(u * 2.032 + y);
+        // The converter's colour equations, in integers that give the formula's bytes.
+        const Yuv444Exact::Rgb p = Yuv444Exact::Pixel(src[0], src[1], src[2]);
+        const int r = p.r, g = p.g, b = p.b;
         if constexpr (Format == PixelFormat::ARGB32 || Format == PixelFormat::RGB24) {
             dst[0] = (unsigned char)b;
             dst[1] = (unsigned char)g;
@@ -39,6 +29,7 @@ void ConvertScalar(unsigned char* dst, const unsigned char* src, std::int64_t co
             dst[0] = (unsigned char)(word & 0xFF);
             dst[1] = (unsigned char)(word >> 8);
         } else {
+            // Grey from the clamped channels, in double precision as written.
             dst[0] = (unsigned char)int((r * 0.3 + g * 0.59) + b * 0.11);
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
-// Internal to the multimedia library: the YUV444 equations four pixels at a time with AVX2
-// double-precision arithmetic, the same IEEE operations in the same order as the scalar code,
-// so the bytes are identical.
+// Internal to the multimedia library: the YUV444 equations sixteen pixels at a time with AVX2
+// integer arithmetic (Yuv444Exact.h says how the integers give the formula's bytes); the few
+// pixels where the formula's doubles fall below the exact value are flagged and redone one by
+// one, so the bytes are identical to the formula's.
 
 #include <cstdint>
 

@@ -1,9 +1,23 @@
 #include "model/runtime/CThread.h"
 
+#include "model/runtime/ModelThreadWaits.h"
 #include "model/runtime/SpinWait.h"
+#include "model/runtime/WordWait.h"
 #include "platform/RealTimeScheduling.h"
 
+#include <chrono>
+
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A running body answers within one pass of its loop, so the controlling side spins this long
+// before it rests on the state word; a resting body needs a wake-up first, which takes longer.
+constexpr auto kSpinBeforeRest = std::chrono::microseconds(50);
+// A rest on the state word lasts at most this long before the controlling side looks again
+// (and gives its command again if the body overwrote it), in case the body changed a word
+// without waking.
+constexpr int64_t kRestSliceNs = 1000000;
 
 void* ThreadEntry(void* arg)
 {
@@ -36,8 +50,14 @@ bool CThread::Initialize(CThreadBody body, void* user, bool highPriority, int cp
     if (cpu >= 0)
         scheduling.SetCpuAffinity(m_handle, cpu);
 
-    while (State() == kStateNotStarted)
-        SpinPause();
+    const bool spins = ModelThreadSpins();
+    const Clock::time_point start = Clock::now();
+    while (State() == kStateNotStarted) {
+        if (spins || Clock::now() - start < kSpinBeforeRest)
+            SpinPause();
+        else
+            WordWait::SleepWhile(m_state, kStateNotStarted, kRestSliceNs);
+    }
     return true;
 }
 
@@ -76,7 +96,10 @@ bool CThread::IsAlive() const
 
 void CThread::CommandUntil(int32_t command, int32_t state)
 {
+    const bool spins = ModelThreadSpins();
     m_command.store(command, std::memory_order_release);
+    WordWait::WakeAll(m_command);
+    const Clock::time_point start = Clock::now();
     for (int32_t now = State(); now != state; now = State()) {
         // A run that ends on its own (the model's stop byte) never reaches paused: the thread
         // waits for run or exit, so waiting on would never end.
@@ -89,9 +112,14 @@ void CThread::CommandUntil(int32_t command, int32_t state)
             return;
         // Give the command again where the body overwrote it (the reset after a stop), but
         // never over a value the body wrote since we looked.
-        if (current != command)
-            m_command.compare_exchange_strong(current, command, std::memory_order_acq_rel);
-        SpinPause();
+        if (current != command
+            && m_command.compare_exchange_strong(current, command, std::memory_order_acq_rel))
+            WordWait::WakeAll(m_command);
+        // The state word changes under the rest as soon as the body writes it (it wakes us).
+        if (spins || Clock::now() - start < kSpinBeforeRest)
+            SpinPause();
+        else
+            WordWait::SleepWhile(m_state, now, kRestSliceNs);
     }
 }
 

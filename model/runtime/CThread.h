@@ -22,9 +22,13 @@ struct CTHREAD_PARAM
 };
 
 // A real-time thread steered through two 32-bit words: the command word, written by the
-// controlling thread, and the state word, written by the thread body. Both sides wait by
-// spinning; a command is given again on each spin until the state matches, so a command the
-// body overwrote meanwhile (its reset after a stop) is not lost. Run stops insisting once the
+// controlling thread, and the state word, written by the thread body. A command is given again
+// on each look until the state matches, so a command the body overwrote meanwhile (its reset
+// after a stop) is not lost. The controlling side spins for a moment (a running body answers
+// within a pass), then rests on the state word, woken when the body writes it (bodies of this
+// runtime wake after each state change; any other is seen within a millisecond); the pure-spin
+// setting (ModelThreadWaits.h) keeps it spinning. Whoever writes the command word wakes the
+// thread resting on it. Run stops insisting once the
 // body has asked for a pause of its own, which it can only do while running, and Pause gives up
 // when the run ends by itself.
 //

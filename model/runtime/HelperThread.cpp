@@ -1,8 +1,10 @@
 #include "model/runtime/HelperThread.h"
 
 #include "model/root/RootSignalClass.h"
+#include "model/runtime/ModelThreadWaits.h"
 #include "model/runtime/SimCallbacks.h"
 #include "model/runtime/SpinWait.h"
+#include "model/runtime/WordWait.h"
 
 #include <cstdio>
 
@@ -23,6 +25,16 @@ void RunHelperTask(
     (root->*(root->m_helperTasks[index]))(run);
 }
 
+// While paused or stopped a helper looks for a job this often; no step runs then, so none is
+// handed out, and a command wakes it at once.
+constexpr int64_t kIdleLookNs = 1000000;
+
+void PublishState(std::atomic<int32_t>& state, int32_t value)
+{
+    state.store(value, std::memory_order_release);
+    WordWait::WakeAll(state);
+}
+
 } // namespace
 
 int HelperThreadFunction(CTHREAD_PARAM* param)
@@ -32,23 +44,29 @@ int HelperThreadFunction(CTHREAD_PARAM* param)
     std::atomic<int32_t>& command = *param->command;
     GLOBAL_RUN_PARAM_STRUCT* run = job->run;
     RootSignalClass* root = job->root;
+    const bool spins = ModelThreadSpins();
     command.store(CThread::kCommandStop, std::memory_order_relaxed);
-    state.store(CThread::kStateStopped, std::memory_order_release);
+    PublishState(state, CThread::kStateStopped);
+    int32_t shown = CThread::kStateStopped; // the state as this thread last wrote it
 
     for (;;) {
         const int32_t current = command.load(std::memory_order_acquire);
         if (current == CThread::kCommandExit) {
-            state.store(CThread::kStateExited, std::memory_order_release);
+            PublishState(state, CThread::kStateExited);
             return 0;
         }
-        if (current >= CThread::kCommandRun && current <= CThread::kCommandStop)
-            state.store(current, std::memory_order_release);
+        if (current >= CThread::kCommandRun && current <= CThread::kCommandStop && current != shown)
+            PublishState(state, shown = current);
 
         const int32_t flag = job->job.load(std::memory_order_acquire);
         if (flag == 1)
             RunHelperTask(*job, root, run);
         if (flag != 0)
             job->job.store(0, std::memory_order_release);
-        SpinPause();
+        // Running, a helper serves the steps' jobs at once; paused or stopped it rests.
+        if (spins || shown == CThread::kStateRunning || flag != 0)
+            SpinPause();
+        else
+            WordWait::SleepWhile(command, current, kIdleLookNs);
     }
 }

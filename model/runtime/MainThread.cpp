@@ -1,10 +1,16 @@
 #include "model/runtime/MainThread.h"
 
+#include "model/runtime/ModelThreadWaits.h"
+#include "model/runtime/PacedSleep.h"
 #include "model/runtime/SimBlkThread.h"
 #include "model/runtime/SimCallbacks.h"
 #include "model/runtime/SimRtClock.h"
 #include "model/runtime/SpinWait.h"
 #include "model/runtime/TickRefresh.h"
+#include "model/runtime/WordWait.h"
+
+#include <algorithm>
+#include <sys/prctl.h>
 
 // Definition order is destruction order reversed: the model thread object is destroyed first,
 // so unloading the library ends the model thread (which runs its end of run on the root and
@@ -18,6 +24,11 @@ namespace {
 constexpr uint64_t kStepUnits = 100; // 1 ms of model time in 10-microsecond units
 constexpr uint64_t kPlotThreshold = 100; // units accumulated before a plot step
 constexpr double kPacingOff = 1e-8;
+// A resting model thread looks at the run again at least this often (the stop byte, which model
+// code on another thread may set, wakes nobody); a command wakes it at once.
+constexpr int64_t kRestLookNs = 50000000;
+// A paced hold sleeps at most this long at a time (a factor at or below zero holds for ever).
+constexpr int64_t kLongestHoldSleepNs = 10000000;
 
 // The run record's words that only the model thread writes (model time, ticks, the paused
 // flag, the state word) are written with a plain load and a release store: readers on other
@@ -37,6 +48,7 @@ public:
         , m_factor(static_cast<MAIN_THREAD_PARAM_STRUCT*>(param->user)->rt_factor)
         , m_paced(!(m_factor > -kPacingOff && m_factor < kPacingOff))
         , m_stateShadow(param->state->load(std::memory_order_relaxed))
+        , m_spins(ModelThreadSpins())
     {
         const auto* setup = static_cast<MAIN_THREAD_PARAM_STRUCT*>(param->user);
         g_run_para.end_time = setup->end_time;
@@ -47,6 +59,10 @@ public:
 
     int Execute()
     {
+        // Sleeps end as close to their bound as the kernel allows (a thread at normal priority
+        // would otherwise wake up to 50 us late).
+        if (!m_spins)
+            prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         for (;;) {
             Prepare();
             WaitForRunOrExit();
@@ -60,14 +76,24 @@ public:
 private:
     CThread& Helper() { return g_helper_threads[0]; }
     int32_t Command() const { return m_command.load(std::memory_order_acquire); }
-    // The state word changes rarely; the spinning GUI side reads it, so it is written only
-    // when it changes.
+    // The state word changes rarely; the commanding side reads it, so it is written only when
+    // it changes, and whoever rests on it is woken.
     void SetState(int32_t state)
     {
         if (state == m_stateShadow)
             return;
         m_stateShadow = state;
         Publish(m_state, state);
+        WordWait::WakeAll(m_state);
+    }
+    // Waits (spinning with the pure-spin setting) while the command word still reads `seen`,
+    // at most `boundNs`.
+    void RestOnCommand(int32_t seen, int64_t boundNs)
+    {
+        if (m_spins)
+            SpinPause();
+        else
+            WordWait::SleepWhile(m_command, seen, boundNs);
     }
     void SetPaused(uint8_t paused)
     {
@@ -113,7 +139,7 @@ private:
     {
         for (int32_t c = Command(); c != CThread::kCommandRun && c != CThread::kCommandExit;
              c = Command())
-            SpinPause();
+            RestOnCommand(c, kRestLookNs);
     }
 
     void StartRun()
@@ -141,10 +167,11 @@ private:
             }
             if (g_run_para.paused.load(std::memory_order_relaxed)) {
                 PausedPass();
+                RestOnCommand(command, kRestLookNs);
                 continue;
             }
             RunningPass();
-            if (HoldBack())
+            if (HoldBack(command))
                 continue;
             Step();
             if (TakePauseRequest())
@@ -250,7 +277,9 @@ private:
     }
 
     // True while model time is more than 1 microsecond ahead of the factor times the run clock.
-    bool HoldBack()
+    // Unless it spins, the thread then sleeps until shortly before the step is due (a command
+    // wakes it), and spins the rest.
+    bool HoldBack(int32_t command)
     {
         if (!m_paced)
             return false;
@@ -261,7 +290,25 @@ private:
         if (aheadMicros <= 1.0)
             return false;
         MarkStepped();
+        if (!m_spins)
+            SleepTowardsStep(command, aheadMicros);
         return true;
+    }
+
+    // Real time until the step is due: model time ahead of the run clock, less the microsecond
+    // the hold allows, divided by the factor.
+    void SleepTowardsStep(int32_t command, double aheadMicros)
+    {
+        const double dueNs = m_factor > 0.0 ? (aheadMicros - 1.0) * 1000.0 / m_factor
+                                            : double(kLongestHoldSleepNs);
+        const int64_t sleepNs
+            = m_sleep.SleepFor(int64_t(std::min(dueNs, double(kLongestHoldSleepNs))));
+        if (sleepNs <= 0)
+            return;
+        const int64_t before = PacedSleep::NowNs();
+        WordWait::SleepWhile(m_command, command, sleepNs);
+        m_sleep.Observe(sleepNs, PacedSleep::NowNs() - before);
+        m_ticks.ReadOnNextPass(); // the sleep took a while: the ticks catch up on the next pass
     }
 
     void Step()
@@ -313,6 +360,9 @@ private:
             return true;
         }
         m_command.store(CThread::kCommandNone, std::memory_order_release);
+        // A controller resting on the state word looks again, and gives its command anew if
+        // this reset overwrote it.
+        WordWait::WakeAll(m_state);
         return false;
     }
 
@@ -321,7 +371,9 @@ private:
     const double m_factor;
     const bool m_paced;
     int32_t m_stateShadow; // the state word as this thread last wrote it
+    const bool m_spins; // the pure-spin setting: no wait sleeps
     TickRefresh m_ticks;
+    PacedSleep m_sleep;
     bool m_resync = true;
     bool m_firstPause = true;
     bool m_helperPolled = false;

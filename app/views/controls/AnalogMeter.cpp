@@ -2,7 +2,7 @@
 
 #include "app/views/controls/ControlData.h"
 #include "app/views/controls/MeterTitle.h"
-#include "app/views/controls/ModelValueRead.h"
+#include "app/views/shared/ModelValueRead.h"
 #include "ui_AnalogMeter.h"
 
 #include <QGraphicsPolygonItem>

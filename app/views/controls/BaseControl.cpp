@@ -1,6 +1,9 @@
 #include "app/views/controls/BaseControl.h"
 
 #include "app/views/controls/ControlData.h"
+#include "app/views/controls/ControlText.h"
+
+#include <QLineEdit>
 
 BaseControl::BaseControl(ControlData* data, QWidget* parent)
     : QFrame(parent)
@@ -24,4 +27,19 @@ void BaseControl::ValueChangedToParent(float value)
         return;
     m_data->m_value = value;
     m_data->Connection().Write(value);
+}
+
+void BaseControl::SetValueField(QLineEdit* field, std::function<void(double typed)> onReturn)
+{
+    m_valueField = field;
+    connect(field, &QLineEdit::textEdited, this, [this](const QString& text) { m_typed = text; });
+    connect(field, &QLineEdit::returnPressed, this,
+        [this, onReturn = std::move(onReturn)] { onReturn(TypedNumber(m_typed)); });
+}
+
+void BaseControl::WriteAndShow(float value)
+{
+    ValueChangedToParent(value);
+    if (m_valueField)
+        m_valueField->setText(ControlNumber(value));
 }

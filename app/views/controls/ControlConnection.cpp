@@ -1,6 +1,6 @@
 #include "app/views/controls/ControlConnection.h"
 
-#include "app/views/controls/ModelValueStore.h"
+#include "app/views/shared/ModelValueStore.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -2,7 +2,7 @@
 
 #include "app/core/SimPanelParam.h"
 #include "app/views/controls/ControlConnection.h"
-#include "app/views/controls/ModelValueRead.h"
+#include "app/views/shared/ModelValueRead.h"
 
 #include <QString>
 #include <cstdint>

@@ -4,6 +4,8 @@
 #include "app/core/UiPnlData.h"
 #include "app/views/ControlWindow.h"
 #include "app/views/controls/ControlData.h"
+#include "app/views/controls/KbMouseCapture.h"
+#include "app/views/shared/ModelMemory.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -50,6 +52,12 @@ void ReportShortLists(const UI_PNL_ITEM_STRUCT* item)
             0, 0);
 }
 
+bool HasKeyboardControl(const UI_PNL_SUB_WND_STRUCT& subWindow)
+{
+    return std::any_of(subWindow.items.begin(), subWindow.items.end(),
+        [](const UI_PNL_ITEM_STRUCT* item) { return item->blk_en && item->blk_type == 55; });
+}
+
 template <typename T> T At(const QVector<T>& list, int index)
 {
     return index < list.size() ? list[index] : T(0);
@@ -65,6 +73,25 @@ ControlRecords::ControlRecords(const QString& projectFolder)
 ControlRecords::~ControlRecords()
 {
     qDeleteAll(m_records);
+}
+
+void ControlRecords::Build(const SubWindowBuild& build)
+{
+    if (HasKeyboardControl(build.subWindow))
+        InstallKbCapture();
+    BuildWindow(build.group, &build.subWindow, build.run);
+}
+
+void ControlRecords::Bind(ModelMemory& memory)
+{
+    Bind([&memory](unsigned id, float value, bool write, int type) {
+        return memory.Address(id, 0, write, type, value);
+    });
+}
+
+void ControlRecords::InstallKbCapture()
+{
+    m_kbCapture = KbMouseCapture::Install();
 }
 
 ControlWindow* ControlRecords::BuildWindow(

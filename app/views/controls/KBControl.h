@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/views/controls/BaseControl.h"
+#include "app/views/shared/KbMouseData.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,13 +16,13 @@ class KBControl : public BaseControl
 {
     Q_OBJECT
 public:
-    // Words of the input block: 256 key states, then buttons, x, y and the wheel.
-    static constexpr int kKeyWords = 256;
-    static constexpr int kButtonsWord = 256;
-    static constexpr int kPointerXWord = 257;
-    static constexpr int kPointerYWord = 258;
-    static constexpr int kWheelWord = 259;
-    static constexpr int kBlockWords = 260;
+    // Words of the input block (the layout image windows write too).
+    static constexpr int kKeyWords = KbMouseData::kKeyWords;
+    static constexpr int kButtonsWord = KbMouseData::kButtonsWord;
+    static constexpr int kPointerXWord = KbMouseData::kPointerXWord;
+    static constexpr int kPointerYWord = KbMouseData::kPointerYWord;
+    static constexpr int kWheelWord = KbMouseData::kWheelWord;
+    static constexpr int kBlockWords = KbMouseData::kBlockWords;
 
     KBControl(ControlData* data, QWidget* parent);
     ~KBControl() override;

@@ -17,6 +17,7 @@ PushButtonControl::PushButtonControl(ControlData* data, QWidget* parent)
     m_ui->title->setText(data->m_name);
     m_ui->title->setToolTip(QString("Push Value: %1\nNormal Value: %2")
                                 .arg(ControlNumber(m_pushValue), ControlNumber(m_normalValue)));
+    SetValueField(m_ui->value, [this](double typed) { ValueChangedToParent(float(typed)); });
 }
 
 PushButtonControl::~PushButtonControl() = default;
@@ -31,12 +32,6 @@ void PushButtonControl::SetDefaults()
     // The reset has already made the normal value the record's current value.
 }
 
-void PushButtonControl::WriteAndShow(float value)
-{
-    ValueChangedToParent(value);
-    m_ui->value->setText(ControlNumber(value));
-}
-
 void PushButtonControl::on_pushButton_pressed()
 {
     WriteAndShow(m_pushValue);
@@ -45,14 +40,4 @@ void PushButtonControl::on_pushButton_pressed()
 void PushButtonControl::on_pushButton_released()
 {
     WriteAndShow(m_normalValue);
-}
-
-void PushButtonControl::on_value_textEdited(const QString& text)
-{
-    m_typed = text;
-}
-
-void PushButtonControl::on_value_returnPressed()
-{
-    ValueChangedToParent(float(TypedNumber(m_typed)));
 }

@@ -2,7 +2,6 @@
 
 #include "app/views/controls/BaseControl.h"
 
-#include <QString>
 #include <memory>
 
 class Ui_PushButtonControl;
@@ -22,14 +21,9 @@ public:
 private slots:
     void on_pushButton_pressed();
     void on_pushButton_released();
-    void on_value_textEdited(const QString& text);
-    void on_value_returnPressed();
 
 private:
-    void WriteAndShow(float value);
-
     std::unique_ptr<Ui_PushButtonControl> m_ui;
     float m_pushValue;
     float m_normalValue;
-    QString m_typed; // the text last typed into the value field
 };

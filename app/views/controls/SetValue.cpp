@@ -1,9 +1,9 @@
 #include "app/views/controls/SetValue.h"
 
 #include "app/views/controls/ControlData.h"
-#include "app/views/controls/ModelValueRead.h"
-#include "app/views/controls/ModelValueStore.h"
 #include "app/views/controls/SetValueParser.h"
+#include "app/views/shared/ModelValueRead.h"
+#include "app/views/shared/ModelValueStore.h"
 #include "ui_SetValue.h"
 
 SetValue::SetValue(ControlData* data, QWidget* parent)

@@ -3,7 +3,7 @@
 #include "app/core/DataSingleton.h"
 #include "app/views/controls/ControlData.h"
 #include "app/views/controls/ControlText.h"
-#include "app/views/controls/ModelValueStore.h"
+#include "app/views/shared/ModelValueStore.h"
 #include "ui_SliderControl.h"
 
 #include <algorithm>

@@ -24,6 +24,7 @@ SwitchControl::SwitchControl(ControlData* data, QWidget* parent)
     m_ui->title->setText(data->m_name);
     m_ui->title->setToolTip(QString("On Value: %1\nOff Value: %2")
                                 .arg(ControlNumber(m_onValue), ControlNumber(m_offValue)));
+    SetValueField(m_ui->value, [this](double typed) { WriteTyped(typed); });
 }
 
 SwitchControl::~SwitchControl() = default;
@@ -44,12 +45,6 @@ void SwitchControl::SetDefaults()
     }
 }
 
-void SwitchControl::WriteAndShow(float value)
-{
-    ValueChangedToParent(value);
-    m_ui->value->setText(ControlNumber(value));
-}
-
 void SwitchControl::on_on_pb_clicked()
 {
     WriteAndShow(m_onValue);
@@ -60,14 +55,8 @@ void SwitchControl::on_off_pb_clicked()
     WriteAndShow(m_offValue);
 }
 
-void SwitchControl::on_value_textEdited(const QString& text)
+void SwitchControl::WriteTyped(double typed)
 {
-    m_typed = text;
-}
-
-void SwitchControl::on_value_returnPressed()
-{
-    const double typed = TypedNumber(m_typed);
     ValueChangedToParent(float(typed));
     // Checking a radio button by program emits no click, so nothing further is written.
     const bool nearerOn = std::abs(typed - m_onValue) < std::abs(typed - m_offValue);

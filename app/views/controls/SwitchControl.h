@@ -2,7 +2,6 @@
 
 #include "app/views/controls/BaseControl.h"
 
-#include <QString>
 #include <memory>
 
 class Ui_SwitchControl;
@@ -22,15 +21,13 @@ public:
 private slots:
     void on_on_pb_clicked();
     void on_off_pb_clicked();
-    void on_value_textEdited(const QString& text);
-    void on_value_returnPressed();
 
 private:
-    void WriteAndShow(float value);
+    // Return in the value field: the typed number, and the nearer position checked.
+    void WriteTyped(double typed);
 
     std::unique_ptr<Ui_SwitchControl> m_ui;
     float m_onValue;
     float m_offValue;
     int32_t m_defaultState;
-    QString m_typed;
 };

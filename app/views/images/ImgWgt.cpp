@@ -3,8 +3,8 @@
 #include "app/views/images/ImgWgt.h"
 
 #include "app/core/ModelImageFormat.h"
-#include "app/views/KbMouseData.h"
 #include "app/views/images/ImgWgtCtrlBox.h"
+#include "app/views/shared/KbMouseData.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -4,10 +4,9 @@
 
 #include "app/core/DataSingleton.h"
 #include "app/core/UiPnlData.h"
-#include "app/views/KbMouseData.h"
-#include "app/views/controls/KBControl.h"
 #include "app/views/images/ImgWgt.h"
-#include "app/views/tables/ArrayDims.h"
+#include "app/views/shared/KbMouseData.h"
+#include "app/views/shared/ModelValueRead.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -17,14 +16,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-
-// Image windows and keyboard controls write the same input block.
-static_assert(offsetof(KB_MOUSE_DATA_STRUCT, buttons) == KBControl::kButtonsWord * 4
-        && offsetof(KB_MOUSE_DATA_STRUCT, x) == KBControl::kPointerXWord * 4
-        && offsetof(KB_MOUSE_DATA_STRUCT, y) == KBControl::kPointerYWord * 4
-        && offsetof(KB_MOUSE_DATA_STRUCT, wheel) == KBControl::kWheelWord * 4
-        && KB_MOUSE_DATA_STRUCT::kWordCount == KBControl::kBlockWords,
-    "one input block layout");
 
 namespace {
 
@@ -37,7 +28,7 @@ int At(const QVector<int32_t>& list, int index)
 // width, which never overstates the buffer.
 int ItemElementBytes(int dataType)
 {
-    return dataType == 2 || dataType == 5 ? 4 : ArrayDims::ElementBytes(dataType);
+    return dataType == 2 || dataType == 5 ? 4 : ModelElementSize(dataType);
 }
 
 } // namespace

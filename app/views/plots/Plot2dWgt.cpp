@@ -2,15 +2,12 @@
 
 #include "app/views/plots/Plot2dWgt.h"
 
+#include "app/views/OnScreen.h"
 #include "app/views/plots/Plot2dData.h"
 #include "app/views/plots/Plot2dDraw.h"
 #include "app/views/plots/Plot2dWindow.h"
 #include "app/views/plots/PlotValues.h"
-#include "app/views/plots/PlotViewMenu.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMouseEvent>
 #include <mutex>
 
 void Ui_Plot2dWgt::setupUi(Plot2dWgt* view)
@@ -21,18 +18,15 @@ void Ui_Plot2dWgt::setupUi(Plot2dWgt* view)
     QMetaObject::connectSlotsByName(view);
 }
 
-Plot2dWgt::Plot2dWgt(Plot2dWindow* owner, QWidget* parent)
-    : QWidget(parent)
+Plot2dWgt::Plot2dWgt(Plot2dOwner* owner, QWidget* parent)
+    : PlotViewBase(true, parent)
     , m_owner(owner)
 {
     m_ui.setupUi(this);
     ClearData();
 }
 
-Plot2dWgt::~Plot2dWgt()
-{
-    delete m_menu;
-}
+Plot2dWgt::~Plot2dWgt() = default;
 
 void Plot2dWgt::ClearData()
 {
@@ -60,9 +54,23 @@ void Plot2dWgt::SetOrigin(float x, float y)
 
 void Plot2dWgt::UpdatePlot()
 {
+    if (!IsOnScreen(this)) {
+        m_pendingUpdate = true;
+        return;
+    }
+    m_pendingUpdate = false;
     if (HasDataSets())
         CopyShownPoints();
     m_ui.draw_wgt->update();
+}
+
+void Plot2dWgt::TakePendingUpdate()
+{
+    if (!m_pendingUpdate)
+        return;
+    m_pendingUpdate = false;
+    if (HasDataSets())
+        CopyShownPoints();
 }
 
 void Plot2dWgt::CopyShownPoints()
@@ -119,47 +127,4 @@ void Plot2dWgt::CopyShownPoints()
 void Plot2dWgt::SetBackGroundWhite(bool white)
 {
     m_ui.draw_wgt->SetBackgroundColor(white ? QColor(255, 255, 255) : QColor(0, 0, 0));
-}
-
-void Plot2dWgt::ShowCoordinateText(bool show)
-{
-    m_showCoordinateText = show;
-}
-
-void Plot2dWgt::on_slider_time_valueChanged(int)
-{
-    UpdatePlot();
-}
-
-void Plot2dWgt::on_slider_from_time_valueChanged(int value)
-{
-    m_ui.KeepFromAtMostTo(value);
-    UpdatePlot();
-}
-
-void Plot2dWgt::on_slider_to_time_valueChanged(int value)
-{
-    m_ui.KeepToAtLeastFrom(value);
-    UpdatePlot();
-}
-
-void Plot2dWgt::mousePressEvent(QMouseEvent* event)
-{
-    m_click.Press(event);
-    QWidget::mousePressEvent(event);
-}
-
-void Plot2dWgt::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (m_click.IsClick(event))
-        ShowContextMenu();
-    QWidget::mouseReleaseEvent(event);
-}
-
-void Plot2dWgt::ShowContextMenu()
-{
-    if (!m_menu)
-        m_menu = NewPlotMenu(this, m_showCoordinateText);
-    m_menu->move(mapToGlobal(m_click.Position()));
-    m_menu->show();
 }

@@ -10,22 +10,15 @@
 
 using namespace PlotValues;
 
+template class PlotWindowOf<Plot2dWgt, PLOT2D_DATA_STRUCT>;
+
 Plot2dWindow::Plot2dWindow(const QString& projectFolder, const QString& title,
     const SIM_PANEL_PARAM& param, QWidget* parent)
-    : PlotWindowBase(projectFolder, title, param, kPlot2dWindow, parent)
+    : PlotWindowOf(projectFolder, title, param, kPlot2dWindow, parent)
 {
-    m_view = new Plot2dWgt(this, Body());
-    SetView(m_view);
 }
 
-Plot2dWindow::~Plot2dWindow()
-{
-    // The view reads the data sets while it paints: it goes before them.
-    delete m_view;
-    for (int i = m_dataSets.size() - 1; i >= 0; --i)
-        delete m_dataSets[i];
-    m_dataSets.clear();
-}
+Plot2dWindow::~Plot2dWindow() = default;
 
 void Plot2dWindow::AddNew2dData(
     UI_PNL_ITEM_STRUCT* item, uint64_t plotStep, uint64_t endTime, uint64_t plotPoints)
@@ -62,7 +55,7 @@ void Plot2dWindow::AddNew2dData(
     m_legend->AddLabel(set->color, legend);
 }
 
-void Plot2dWindow::AppendData(uint32_t index, uint64_t timeNs, void* values)
+void Plot2dWindow::AppendData(uint32_t index, uint64_t timeNs, const void* values)
 {
     if (!values || index >= uint32_t(m_dataSets.size()))
         return;
@@ -75,6 +68,13 @@ void Plot2dWindow::AppendData(uint32_t index, uint64_t timeNs, void* values)
     point->time = timeNs;
     point->x = ReadElement(values, set->data_type, 0, m_param);
     point->y = ReadElement(values, set->data_type, 1, m_param);
+}
+
+void Plot2dWindow::AppendSample(uint64_t timeNs, uint32_t dataSetId, const void* values)
+{
+    const int index = IndexOfDataSet(dataSetId);
+    if (index >= 0)
+        AppendData(uint32_t(index), timeNs, values);
 }
 
 void Plot2dWindow::ResetPlots()
@@ -94,12 +94,4 @@ void Plot2dWindow::ResetData()
 void Plot2dWindow::UpdateWindow()
 {
     m_view->UpdatePlot();
-}
-
-int Plot2dWindow::IndexOfDataSet(uint32_t id) const
-{
-    for (int i = 0; i < m_dataSets.size(); ++i)
-        if (m_dataSets[i]->id == id)
-            return i;
-    return -1;
 }

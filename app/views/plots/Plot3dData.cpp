@@ -15,6 +15,10 @@ void PLOT3D_DATA_STRUCT::SizeRing(uint64_t capacity)
     for (uint64_t i = 0; i < points.GetAllocatedSize(); ++i)
         delete Slot(i);
     points.SetSize(capacity);
-    for (uint64_t i = 0; i < points.GetAllocatedSize(); ++i)
-        points.SetAt(i, new (std::nothrow) PLOT3D_POINT_STRUCT);
+    for (uint64_t i = 0; i < points.GetAllocatedSize(); ++i) {
+        auto* record = new (std::nothrow) PLOT3D_POINT_STRUCT;
+        if (record)
+            record->slot = uint32_t(i);
+        points.SetAt(i, record);
+    }
 }

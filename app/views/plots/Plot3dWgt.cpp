@@ -2,17 +2,18 @@
 
 #include "app/views/plots/Plot3dWgt.h"
 
+#include "app/views/OnScreen.h"
 #include "app/views/plots/Plot3dData.h"
 #include "app/views/plots/Plot3dEntities.h"
+#include "app/views/plots/Plot3dInstances.h"
 #include "app/views/plots/Plot3dRuntime.h"
+#include "app/views/plots/Plot3dSurface.h"
 #include "app/views/plots/Plot3dWindow.h"
 #include "app/views/plots/PlotValues.h"
-#include "app/views/plots/PlotViewMenu.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <Qt3DCore/QComponent>
@@ -21,8 +22,8 @@
 #include <Qt3DExtras/QForwardRenderer>
 #include <Qt3DExtras/QOrbitCameraController>
 #include <Qt3DExtras/QText2DEntity>
-#include <Qt3DExtras/Qt3DWindow>
 #include <Qt3DRender/QCamera>
+#include <Qt3DRender/QRenderSettings>
 #include <cmath>
 #include <mutex>
 
@@ -57,8 +58,8 @@ void Ui_Plot3dWgt::setupUi(QWidget* view)
     QMetaObject::connectSlotsByName(view);
 }
 
-Plot3dWgt::Plot3dWgt(Plot3dWindow* owner, QWidget* parent)
-    : QWidget(parent)
+Plot3dWgt::Plot3dWgt(Plot3dOwner* owner, QWidget* parent)
+    : PlotViewBase(false, parent)
     , m_owner(owner)
 {
     m_ui.setupUi(this);
@@ -68,7 +69,6 @@ Plot3dWgt::Plot3dWgt(Plot3dWindow* owner, QWidget* parent)
 
 Plot3dWgt::~Plot3dWgt()
 {
-    delete m_menu;
     // The engine's last tasks need pool threads too; the container owns the 3-D window (if the
     // view ever showed), and a root that no window adopted goes by itself.
     if (m_window)
@@ -111,15 +111,24 @@ void Plot3dWgt::SetUpScene()
 
 void Plot3dWgt::CreateWindow3d()
 {
-    m_window = new Qt3DExtras::Qt3DWindow;
+    m_window = new Plot3dSurface;
     Plot3dRuntime::MakeThreadRoom();
     Plot3dRuntime::GuardShow(m_window);
     m_window->defaultFrameGraph()->setClearColor(m_clearColor);
     m_window->defaultFrameGraph()->setCamera(m_camera);
+    // A frame only when the scene, the camera or the size changed: a still plot costs nothing.
+    m_window->renderSettings()->setRenderPolicy(Qt3DRender::QRenderSettings::OnDemand);
+    // Instanced spheres lie wherever their instances are, not where their mesh's bounds say.
+    m_window->defaultFrameGraph()->setFrustumCullingEnabled(false);
     QWidget* surface = QWidget::createWindowContainer(m_window, m_container);
     m_container->layout()->addWidget(surface);
     // The window brings its own input aspect, which the orbit controller uses.
     m_window->setRootEntity(m_root);
+    // A camera that moves (orbit, follow, reset, a new shape) needs frames.
+    for (auto signal : { &Qt3DRender::QCamera::positionChanged,
+             &Qt3DRender::QCamera::viewCenterChanged, &Qt3DRender::QCamera::upVectorChanged })
+        connect(m_camera, signal, m_window, &Plot3dSurface::Kick);
+    connect(m_camera, &Qt3DRender::QCamera::aspectRatioChanged, m_window, &Plot3dSurface::Kick);
     UpdateAspectRatio();
     surface->show();
 }
@@ -133,6 +142,8 @@ void Plot3dWgt::UpdateAspectRatio()
 
 bool Plot3dWgt::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange)
+        CatchUp();
     if (watched == m_container && Plot3dRuntime::CanRender()) {
         if (event->type() == QEvent::Show && !m_window)
             CreateWindow3d();
@@ -142,10 +153,18 @@ bool Plot3dWgt::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void Plot3dWgt::Redraw()
+{
+    if (m_window)
+        m_window->Kick();
+}
+
 void Plot3dWgt::ClearData()
 {
     m_ui.Reset();
     UpdatePlanes();
+    m_placedKey.clear();
+    Redraw();
 }
 
 void Plot3dWgt::UpdatePlanes()
@@ -250,11 +269,7 @@ void Plot3dWgt::SetBackGroundWhite(bool white)
     m_clearColor = white ? Qt::white : Qt::black;
     if (m_window)
         m_window->defaultFrameGraph()->setClearColor(m_clearColor);
-}
-
-void Plot3dWgt::ShowCoordinateText(bool show)
-{
-    m_showCoordinateText = show;
+    Redraw();
 }
 
 bool Plot3dWgt::CopyShownPoints(uint64_t& tFrom, uint64_t& tTo, uint64_t& tCur)
@@ -295,18 +310,88 @@ bool Plot3dWgt::CopyShownPoints(uint64_t& tFrom, uint64_t& tTo, uint64_t& tCur)
     return hasWindow;
 }
 
+bool Plot3dWgt::IsOnScreen() const
+{
+    return ::IsOnScreen(this);
+}
+
+void Plot3dWgt::CatchUp()
+{
+    if (!m_pendingUpdate || !IsOnScreen())
+        return;
+    m_pendingUpdate = false;
+    const bool follow = m_pendingFollow;
+    m_pendingFollow = false;
+    UpdatePlot(follow);
+}
+
+void Plot3dWgt::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Restoring a minimised window shows nothing anew: its state change is watched instead.
+    if (window() != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+    CatchUp();
+}
+
 void Plot3dWgt::UpdatePlot(bool followCamera)
 {
     if (!m_owner || m_owner->DataSets().isEmpty())
         return;
+    if (!IsOnScreen()) {
+        // Nothing is drawn for a view off screen; it catches up when it shows.
+        m_pendingUpdate = true;
+        m_pendingFollow = m_pendingFollow || followCamera;
+        return;
+    }
     uint64_t tFrom = 0, tTo = 0, tCur = 0;
     const bool hasWindow = CopyShownPoints(tFrom, tTo, tCur);
     if (hasWindow)
         m_ui.ShowTimes(tFrom, tTo);
+    // Nothing new since the last placement (a paused run, for one): the scene stays as it is,
+    // and Qt 3D has nothing to draw.
+    QByteArray key = PlacementKey(followCamera, tFrom, tTo, tCur);
+    if (key == m_placedKey)
+        return;
+    m_placedKey = std::move(key);
     for (size_t m = 0; m < m_shown.size(); ++m)
         PlaceSet(m, followCamera, tFrom, tTo, tCur, hasWindow);
     if (m_cameraTarget == -1)
         SetViewCentre(QVector3D(0, 0, 0));
+    Redraw();
+}
+
+QByteArray Plot3dWgt::PlacementKey(
+    bool followCamera, uint64_t tFrom, uint64_t tTo, uint64_t tCur) const
+{
+    QByteArray key;
+    auto add = [&key](const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), int(sizeof(value)));
+    };
+    add(tFrom);
+    add(tTo);
+    add(tCur);
+    add(followCamera);
+    add(m_cameraTarget);
+    add(m_showCoordinateText);
+    // The texts face the camera and scale with its distance.
+    const QVector3D position = m_camera->position(), centre = m_camera->viewCenter();
+    add(position);
+    add(centre);
+    for (const ShownSet& shown : m_shown) {
+        add(shown.points.size());
+        const PLOT3D_POINT_STRUCT none;
+        const PLOT3D_POINT_STRUCT& newest = shown.points.empty() ? none : shown.points.back();
+        add(newest.time);
+        add(newest.x);
+        add(newest.y);
+        add(newest.z);
+    }
+    return key;
 }
 
 void Plot3dWgt::PlaceSet(
@@ -315,27 +400,30 @@ void Plot3dWgt::PlaceSet(
     const ShownSet& shown = m_shown[index];
     const ShownSet* before = index > 0 ? &m_shown[index - 1] : nullptr;
     const bool lineMode = before && before->id == shown.id && shown.lineSet;
+    Plot3dInstances* spheres = index < m_looks.size() ? m_looks[index].spheres.get() : nullptr;
     const PLOT3D_POINT_STRUCT* current = nullptr;
     for (size_t i = 0; i < shown.points.size(); ++i) {
         const PLOT3D_POINT_STRUCT& point = shown.points[i];
-        QEntity* sphere = Plot3D_EntityOf(point.sphere);
-        if (!hasWindow || point.time < tFrom || point.time > tTo) {
-            Show(point.entity, false);
-            Show(sphere, false);
-            continue;
-        }
+        const QVector3D at(point.x, point.y, point.z);
+        const bool inside = hasWindow && point.time >= tFrom && point.time <= tTo;
         const PLOT3D_POINT_STRUCT* other
             = lineMode && i < before->points.size() ? &before->points[i] : nullptr;
-        UpdateEntityData(other, &point, shown.set, true, other != nullptr);
-        const QVector3D at(point.x, point.y, point.z);
-        if (point.sphere)
-            point.sphere->setTranslation(at);
-        Show(sphere, true);
-        if (point.time == tCur) {
+        PlaceLine(index, other, point, inside, other != nullptr);
+        if (spheres)
+            spheres->Set(point.slot, at, inside);
+        if (inside && point.time == tCur) {
             current = &point;
             if (followCamera && m_cameraTarget == int32_t(index))
                 SetViewCentre(at);
         }
+    }
+    if (spheres) {
+        spheres->SetCount(uint32_t(shown.points.size()));
+        spheres->Commit();
+    }
+    if (index < m_looks.size() && m_looks[index].lines) {
+        m_looks[index].lines->SetCount(uint32_t(shown.points.size()));
+        m_looks[index].lines->Commit();
     }
     if (Qt3DCore::QTransform* marker = shown.set->marker) {
         if (current)
@@ -371,86 +459,115 @@ void Plot3dWgt::PlaceText(const ShownSet& shown, const PLOT3D_POINT_STRUCT* curr
 }
 
 void Plot3dWgt::UpdateEntityData(const PLOT3D_POINT_STRUCT* other, const PLOT3D_POINT_STRUCT* point,
-    const PLOT3D_DATA_STRUCT*, bool visible, bool line)
+    const PLOT3D_DATA_STRUCT* set, bool visible, bool line)
 {
-    if (!point || !point->entity)
+    if (!point || !m_owner)
         return;
-    if (!visible || !line || !other) {
-        // A point set is shown by its spheres; its point entity stays hidden.
-        point->entity->setEnabled(false);
+    const int index = m_owner->DataSets().indexOf(const_cast<PLOT3D_DATA_STRUCT*>(set));
+    if (index < 0)
         return;
-    }
-    const QVector3D vertices[]
-        = { { point->x, point->y, point->z }, { other->x, other->y, other->z } };
-    Plot3D_SetVertices(point->entity, vertices, 2);
-    point->entity->setEnabled(true);
+    PlaceLine(size_t(index), other, *point, visible, line);
+    if (size_t(index) < m_looks.size() && m_looks[size_t(index)].lines)
+        m_looks[size_t(index)].lines->Commit();
 }
 
-void Plot3dWgt::on_slider_time_valueChanged(int)
+void Plot3dWgt::PlaceLine(size_t index, const PLOT3D_POINT_STRUCT* other,
+    const PLOT3D_POINT_STRUCT& point, bool visible, bool line)
 {
-    UpdatePlot(true);
+    // A point set is shown by its spheres; only a line set's records draw lines.
+    if (index >= m_looks.size() || !m_looks[index].lines)
+        return;
+    const QVector3D at(point.x, point.y, point.z);
+    const bool shown = visible && line && other;
+    const QVector3D to = other ? QVector3D(other->x, other->y, other->z) : at;
+    m_looks[index].lines->Set(point.slot, at, to, shown);
 }
 
-void Plot3dWgt::on_slider_from_time_valueChanged(int value)
+void Plot3dWgt::AddSetLook(
+    const QColor& color, float sphereRadius, uint32_t slotCount, bool lineSet)
 {
-    m_ui.KeepFromAtMostTo(value);
-    UpdatePlot(true);
+    SetLook look;
+    look.spheres = std::make_unique<Plot3dInstances>(color, sphereRadius, slotCount, m_root);
+    if (lineSet)
+        look.lines = std::make_unique<Plot3dLineSet>(color, slotCount, m_root);
+    m_looks.push_back(std::move(look));
 }
 
-void Plot3dWgt::on_slider_to_time_valueChanged(int value)
+void Plot3dWgt::HideAll()
 {
-    m_ui.KeepToAtLeastFrom(value);
-    UpdatePlot(true);
-}
-
-void Plot3dWgt::mousePressEvent(QMouseEvent* event)
-{
-    m_click.Press(event);
-    QWidget::mousePressEvent(event);
-}
-
-void Plot3dWgt::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (m_click.IsClick(event))
-        ShowContextMenu();
-    QWidget::mouseReleaseEvent(event);
-}
-
-void Plot3dWgt::ShowContextMenu()
-{
-    if (!m_menu) {
-        m_menu = NewPlotMenu(this, m_showCoordinateText);
-        m_menu->addSeparator();
-
-        QMenu* origin = m_menu->addMenu("Set Camera Origin");
-        auto addTarget = [this, origin](const QString& label, int value) {
-            QAction* entry = origin->addAction(label);
-            entry->setData(value);
-            entry->setCheckable(true);
-            entry->setChecked(value == m_cameraTarget);
-            m_targetEntries.append(entry);
-        };
-        addTarget("(0,0,0)", -1);
-        const QList<PLOT3D_DATA_STRUCT*> sets
-            = m_owner ? m_owner->DataSets() : QList<PLOT3D_DATA_STRUCT*>();
-        uint32_t previousId = 0;
-        for (int i = 0; i < sets.size(); ++i) {
-            PLOT3D_DATA_STRUCT* set = sets[i];
-            if (set->id != previousId) {
-                if (set->title.isEmpty())
-                    set->title = QString::number(i);
-                addTarget(set->title, i);
-            }
-            previousId = set->id;
+    m_placedKey.clear();
+    Redraw();
+    for (SetLook& look : m_looks) {
+        look.spheres->SetCount(0);
+        look.spheres->Commit();
+        if (look.lines) {
+            look.lines->SetCount(0);
+            look.lines->Commit();
         }
-        connect(origin, &QMenu::triggered, this, &Plot3dWgt::AdjustCameraOrbit);
-
-        QAction* reset = m_menu->addAction("Reset Camera");
-        reset->setStatusTip("Reset Camera");
-        connect(reset, &QAction::triggered, this, &Plot3dWgt::ResetCamera);
     }
-    m_menu->move(mapToGlobal(m_click.Position()));
-    m_menu->show();
+    if (!m_owner)
+        return;
+    for (PLOT3D_DATA_STRUCT* set : m_owner->DataSets()) {
+        if (set->text_entity)
+            set->text_entity->setEnabled(false);
+        Show(Plot3D_EntityOf(set->marker), false);
+    }
+}
+
+bool Plot3dWgt::SphereShown(int set, uint32_t slot) const
+{
+    return set >= 0 && size_t(set) < m_looks.size() && m_looks[size_t(set)].spheres->Shown(slot);
+}
+
+QVector3D Plot3dWgt::SpherePosition(int set, uint32_t slot) const
+{
+    if (set < 0 || size_t(set) >= m_looks.size())
+        return QVector3D();
+    return m_looks[size_t(set)].spheres->Position(slot);
+}
+
+bool Plot3dWgt::LineShown(int set, uint32_t slot) const
+{
+    return set >= 0 && size_t(set) < m_looks.size() && m_looks[size_t(set)].lines
+        && m_looks[size_t(set)].lines->Shown(slot);
+}
+
+Qt3DCore::QEntity* Plot3dWgt::SphereEntity(int set) const
+{
+    if (set < 0 || size_t(set) >= m_looks.size())
+        return nullptr;
+    return m_looks[size_t(set)].spheres->Entity();
+}
+
+void Plot3dWgt::AddMenuEntries(QMenu* menu)
+{
+    menu->addSeparator();
+    QMenu* origin = menu->addMenu("Set Camera Origin");
+    auto addTarget = [this, origin](const QString& label, int value) {
+        QAction* entry = origin->addAction(label);
+        entry->setData(value);
+        entry->setCheckable(true);
+        entry->setChecked(value == m_cameraTarget);
+        m_targetEntries.append(entry);
+    };
+    addTarget("(0,0,0)", -1);
+    const QList<PLOT3D_DATA_STRUCT*> sets
+        = m_owner ? m_owner->DataSets() : QList<PLOT3D_DATA_STRUCT*>();
+    uint32_t previousId = 0;
+    for (int i = 0; i < sets.size(); ++i) {
+        PLOT3D_DATA_STRUCT* set = sets[i];
+        if (set->id != previousId) {
+            if (set->title.isEmpty())
+                set->title = QString::number(i);
+            addTarget(set->title, i);
+        }
+        previousId = set->id;
+    }
+    connect(origin, &QMenu::triggered, this, &Plot3dWgt::AdjustCameraOrbit);
+
+    QAction* reset = menu->addAction("Reset Camera");
+    reset->setStatusTip("Reset Camera");
+    connect(reset, &QAction::triggered, this, &Plot3dWgt::ResetCamera);
 }
 
 void Plot3dWgt::AdjustCameraOrbit(QAction* entry)

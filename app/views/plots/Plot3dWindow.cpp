@@ -17,21 +17,16 @@
 
 using namespace PlotValues;
 
+template class PlotWindowOf<Plot3dWgt, PLOT3D_DATA_STRUCT>;
+
 Plot3dWindow::Plot3dWindow(const QString& projectFolder, const QString& title,
     const SIM_PANEL_PARAM& param, QWidget* parent)
-    : PlotWindowBase(projectFolder, title, param, kPlot3dWindow, parent)
+    : PlotWindowOf(projectFolder, title, param, kPlot3dWindow, parent)
 {
-    m_view = new Plot3dWgt(this, Body());
-    SetView(m_view);
 }
 
-Plot3dWindow::~Plot3dWindow()
-{
-    delete m_view; // the scene and every entity go with it
-    for (int i = m_dataSets.size() - 1; i >= 0; --i)
-        delete m_dataSets[i];
-    m_dataSets.clear();
-}
+// The view goes first, and the scene and every entity with it.
+Plot3dWindow::~Plot3dWindow() = default;
 
 void Plot3dWindow::AddNew3dData(
     UI_PNL_ITEM_STRUCT* item, uint64_t plotStep, uint64_t endTime, uint64_t plotPoints, int first)
@@ -67,25 +62,19 @@ void Plot3dWindow::AddNew3dData(
     const uint64_t decimation = uint64_t(std::max(set->decimation, 1));
     const uint64_t points = RunPoints(plotStep, endTime, plotPoints);
     uint64_t capacity = points < decimation ? kDefaultRingPoints : points / decimation;
-    if (capacity > kMaxPoints) {
+    if (capacity > kMaxRingPoints) {
         DataSingleton::PostMessage(2,
             QCoreApplication::translate("Tavrel", "%1 - %2: %3 plot points asked, %4 kept")
                 .arg(windowTitle(), set->title)
                 .arg(capacity)
-                .arg(kMaxPoints));
-        capacity = kMaxPoints;
+                .arg(kMaxRingPoints));
+        capacity = kMaxRingPoints;
     }
     const QColor colour = m_colors->ChooseNextColor();
     set->SizeRing(capacity);
-    for (uint64_t i = 0; i < set->points.GetAllocatedSize(); ++i) {
-        PLOT3D_POINT_STRUCT* point = set->Slot(i);
-        if (!point)
-            continue;
-        point->entity = qobject_cast<Qt3DCore::QEntity*>(
-            m_view->AddEntity(colour, set->line_set ? 1 : 0, float(set->size)));
-        point->sphere = qobject_cast<Qt3DCore::QTransform*>(
-            m_view->AddEntity(colour, 3, 0.2f * float(set->size)));
-    }
+    // One instanced draw of spheres (and one of lines) for the whole ring.
+    m_view->AddSetLook(
+        colour, 0.2f * float(set->size), uint32_t(set->points.GetAllocatedSize()), set->line_set);
     set->text_entity
         = qobject_cast<Qt3DExtras::QText2DEntity*>(m_view->AddEntity(colour, 2, float(set->size)));
     set->marker = qobject_cast<Qt3DCore::QTransform*>(
@@ -102,7 +91,7 @@ void Plot3dWindow::AddNew3dData(
     m_view->ResetCamera();
 }
 
-void Plot3dWindow::AppendData(int index, uint32_t id, uint64_t timeNs, void* values)
+void Plot3dWindow::AppendData(int index, uint32_t id, uint64_t timeNs, const void* values)
 {
     if (!values || index < 0 || index >= m_dataSets.size())
         return;
@@ -128,6 +117,13 @@ void Plot3dWindow::AppendData(int index, uint32_t id, uint64_t timeNs, void* val
     }
 }
 
+void Plot3dWindow::AppendSample(uint64_t timeNs, uint32_t dataSetId, const void* values)
+{
+    const int index = IndexOfDataSet(dataSetId);
+    if (index >= 0)
+        AppendData(index, dataSetId, timeNs, values);
+}
+
 void Plot3dWindow::ResetPlots()
 {
     m_view->ClearData();
@@ -136,46 +132,16 @@ void Plot3dWindow::ResetPlots()
 
 void Plot3dWindow::ResetData()
 {
-    std::vector<const PLOT3D_POINT_STRUCT*> records;
     {
         std::lock_guard<std::mutex> lock(m_dataLock);
-        for (PLOT3D_DATA_STRUCT* set : m_dataSets) {
+        for (PLOT3D_DATA_STRUCT* set : m_dataSets)
             set->points.Clear();
-            for (uint64_t i = 0; i < set->points.GetAllocatedSize(); ++i)
-                records.push_back(set->Slot(i));
-        }
     }
-    HideEntities(records);
-}
-
-void Plot3dWindow::HideEntities(const std::vector<const PLOT3D_POINT_STRUCT*>& records)
-{
-    // Records keep their entities for good: the pointers are read without the lock.
-    for (const PLOT3D_POINT_STRUCT* point : records) {
-        if (!point)
-            continue;
-        if (point->entity)
-            point->entity->setEnabled(false);
-        if (Qt3DCore::QEntity* sphere = Plot3D_EntityOf(point->sphere))
-            sphere->setEnabled(false);
-    }
-    for (PLOT3D_DATA_STRUCT* set : m_dataSets) {
-        if (set->text_entity)
-            set->text_entity->setEnabled(false);
-        if (Qt3DCore::QEntity* marker = Plot3D_EntityOf(set->marker))
-            marker->setEnabled(false);
-    }
+    // What the old run showed goes; the records keep their slots.
+    m_view->HideAll();
 }
 
 void Plot3dWindow::UpdateWindow()
 {
     m_view->UpdatePlot(true);
-}
-
-int Plot3dWindow::IndexOfDataSet(uint32_t id) const
-{
-    for (int i = 0; i < m_dataSets.size(); ++i)
-        if (m_dataSets[i]->id == id)
-            return i;
-    return -1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/views/plots/PlotWindowBase.h"
+#include "app/core/PlotTarget.h"
+#include "app/views/plots/PlotWindowOf.h"
 
 #include <QList>
 #include <QString>
@@ -13,11 +14,14 @@ struct PLOT3D_DATA_STRUCT;
 struct PLOT3D_POINT_STRUCT;
 struct UI_PNL_ITEM_STRUCT;
 
+extern template class PlotWindowOf<Plot3dWgt, PLOT3D_DATA_STRUCT>;
+
 // A panel sub-window of x-y-z plots: the legend bar above the 3-D plot view, and the data sets
-// the model fills through the plot callback (one or more per panel item, sharing its id).
-// Threads: AppendData runs on the model thread and takes the data lock; everything else runs on
-// the GUI thread. The data-set list changes only while the panel is built.
-class Plot3dWindow : public PlotWindowBase
+// the model fills through the plot callback (plot target kind 5; one or more data sets per panel
+// item, sharing its id). Threads: AppendData and AppendSample run on the model thread and take
+// the data lock; everything else runs on the GUI thread. The data-set list changes only while
+// the panel is built.
+class Plot3dWindow : public PlotWindowOf<Plot3dWgt, PLOT3D_DATA_STRUCT>, public PlotTarget
 {
     Q_OBJECT
 public:
@@ -30,24 +34,12 @@ public:
         uint64_t plotPoints, int first);
     // Model thread: one sample of the item whose first data set is `index` (three values per
     // data set of the item, in list order).
-    void AppendData(int index, uint32_t id, uint64_t timeNs, void* values);
+    void AppendData(int index, uint32_t id, uint64_t timeNs, const void* values);
+    // PlotTarget: the sample of the item whose first data set has block id `dataSetId`; none,
+    // nothing.
+    void AppendSample(uint64_t timeNs, uint32_t dataSetId, const void* values) override;
+    int Kind() const override { return kPlot3dKind; }
     void ResetPlots();
     void ResetData();
     void UpdateWindow();
-
-    // The first data set with block id `id`, or -1.
-    int IndexOfDataSet(uint32_t id) const;
-
-    const QList<PLOT3D_DATA_STRUCT*>& DataSets() const { return m_dataSets; }
-    Plot3dWgt* View() const { return m_view; }
-
-    // Entities per point make large 3-D rings costly: a data set keeps at most this many points.
-    static constexpr uint64_t kMaxPoints = 2000;
-
-private:
-    // Hides the entities of `records` and every data set's marker and text.
-    void HideEntities(const std::vector<const PLOT3D_POINT_STRUCT*>& records);
-
-    Plot3dWgt* m_view = nullptr;
-    QList<PLOT3D_DATA_STRUCT*> m_dataSets;
 };

@@ -4,13 +4,13 @@
 #include "app/core/PlotData.h"
 #include "app/views/plotter/PlotterScene.h"
 
+#include <QGraphicsScene>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr double kScanMax = 3.4028234663852886e38;
 
 // First logical index whose time is not below `time` (count when none is).
 quint64 LowerBound(const CirArrayI& times, quint64 count, double time)
@@ -25,48 +25,6 @@ quint64 LowerBound(const CirArrayI& times, quint64 count, double time)
             hi = mid;
     }
     return lo;
-}
-
-// Folds values[from..to] into lo and hi, over the ring's contiguous stretches so the loop runs
-// on plain memory.
-void ScanMinMax(const CirArrayF& values, quint64 from, quint64 to, float& lo, float& hi)
-{
-    quint64 index = from;
-    while (index <= to) {
-        uint64_t length = 0;
-        const float* data = values.Segment(index, length);
-        if (!data)
-            return;
-        length = std::min<uint64_t>(length, to - index + 1);
-        // Eight independent lanes, folded at the end: the compiler turns them into vector
-        // minimum and maximum instructions.
-        float l8[8], h8[8];
-        for (int k = 0; k < 8; ++k) {
-            l8[k] = lo;
-            h8[k] = hi;
-        }
-        quint64 i = 0;
-        for (; i + 8 <= length; i += 8) {
-            for (int k = 0; k < 8; ++k) {
-                const float v = data[i + k];
-                h8[k] = v > h8[k] ? v : h8[k];
-                l8[k] = v < l8[k] ? v : l8[k];
-            }
-        }
-        float l = lo, h = hi;
-        for (int k = 0; k < 8; ++k) {
-            h = h8[k] > h ? h8[k] : h;
-            l = l8[k] < l ? l8[k] : l;
-        }
-        for (; i < length; ++i) {
-            const float v = data[i];
-            h = v > h ? v : h;
-            l = v < l ? v : l;
-        }
-        lo = l;
-        hi = h;
-        index += length;
-    }
 }
 
 } // namespace
@@ -86,27 +44,49 @@ PlotterItem::~PlotterItem() = default;
 
 QRectF PlotterItem::boundingRect() const
 {
-    return QGraphicsPathItem::boundingRect();
+    return m_bounds;
+}
+
+QPainterPath PlotterItem::path() const
+{
+    QPainterPath path;
+    bool started = false;
+    for (const QPointF& p : m_points) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            continue;
+        if (started)
+            path.lineTo(p);
+        else
+            path.moveTo(p);
+        started = true;
+    }
+    return path;
 }
 
 QPainterPath PlotterItem::shape() const
 {
-    return QGraphicsPathItem::shape();
+    QPainterPathStroker stroker(m_pen);
+    return stroker.createStroke(path());
 }
 
 void PlotterItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (!m_channel->m_visible.load(std::memory_order_relaxed))
+    if (!m_channel->m_visible.load(std::memory_order_relaxed) || m_points.empty())
         return;
-    // The points as one polyline with a cosmetic one-pixel pen and no antialiasing: the path
+    // The pixels a one-pixel pen without antialiasing covers, filled as rectangles: the curve
     // holds about one vertical min/max stroke per pixel column, which needs no smoothing, and
-    // the raster engine then draws plain spans instead of blending every covered pixel.
-    QPen pen = m_pen;
-    pen.setCosmetic(true);
+    // filling runs costs far less than stroking them pixel by pixel.
+    const QRect clip = scene() ? scene()->sceneRect().toAlignedRect() : m_bounds.toAlignedRect();
+    if (m_rasterStale || clip != m_rasterClip) {
+        m_raster.Rasterize(m_points.data(), int(m_points.size()), clip);
+        m_rasterClip = clip;
+        m_rasterStale = false;
+    }
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(pen);
-    painter->drawPolyline(m_points.constData(), m_points.size());
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(m_pen.brush());
+    painter->drawRects(m_raster.Rects().data(), int(m_raster.Rects().size()));
     painter->restore();
 }
 
@@ -143,122 +123,101 @@ void PlotterItem::Update(
     bool drawn = false;
     {
         PlotBusyLock lock(m_channel);
-        drawn = ReduceLocked(firstIndex, lastIndex, width, startOnly);
+        drawn = m_buckets.WalkLocked(*m_channel, firstIndex, lastIndex, width, startOnly);
     }
     if (drawn)
-        BuildPath(scene, startOnly);
+        BuildPoints(scene->Mapping(), startOnly);
 }
 
 void PlotterItem::UpdateTimeWindow(
     double firstTime, double lastTime, double pixels, PlotterScene* scene)
 {
-    bool startOnly = false;
-    bool drawn = false;
     {
         PlotBusyLock lock(m_channel);
         const CirArrayI* times = m_channel->m_times;
-        const quint64 n = times ? times->GetCount() : 0;
-        if (n > 0) {
-            quint64 s = LowerBound(*times, n, firstTime);
-            quint64 e = LowerBound(*times, n, lastTime);
-            // One sample beyond each end, so the curve runs up to the plot's edges.
-            s = s > 0 ? s - 1 : 0;
-            e = std::min(e, n - 1);
-            if (s > e)
-                s = e;
-            const double perPixel = pixels > 0.0 ? double(e - s + 1) / pixels : 1.0;
-            drawn = ReduceLocked(s, e, BucketWidth(perPixel), startOnly);
-        }
-    }
-    if (drawn)
-        BuildPath(scene, startOnly);
-}
-
-bool PlotterItem::ReduceLocked(quint64 s, quint64 e, quint64 width, bool& startOnly)
-{
-    const CirArrayF* values = m_channel->m_values;
-    const CirArrayI* times = m_channel->m_times;
-    if (!values || !times || values->IsEmpty())
-        return false;
-    const quint64 n = times->GetCount();
-    // A start index beyond the stored samples draws only the newest one as its start point.
-    const quint64 start = std::min(s, n - 1);
-    m_start = { double(times->GetAt(start)), double(values->GetAt(start)), 0.0 };
-    m_start.hi = m_start.lo;
-    m_firstVisibleTime = m_start.time;
-    m_buckets.clear();
-    startOnly = s >= n || s > e;
-    if (startOnly)
-        return true;
-    // At most one bucket per `width` samples; the vector keeps its storage between updates.
-    const quint64 last = std::min(e, n - 1);
-    const quint64 bound = (last - s) / width + 1;
-    if (m_buckets.capacity() < bound)
-        m_buckets.reserve(std::min<quint64>(bound, 1u << 22));
-    quint64 prev = s;
-    quint64 cur = s;
-    for (;;) {
-        Bucket bucket { double(times->GetAt(cur)), 0.0, 0.0 };
-        if (cur > prev) {
-            float lo = float(kScanMax);
-            float hi = float(-kScanMax);
-            ScanMinMax(*values, prev + 1, cur, lo, hi);
-            bucket.lo = lo;
-            bucket.hi = hi;
+        const quint64 n = times && m_channel->m_values ? times->GetCount() : 0;
+        if (n == 0)
+            return; // the old curve stays
+        quint64 s = LowerBound(*times, n, firstTime);
+        quint64 e = LowerBound(*times, n, lastTime);
+        // One sample beyond each end, so the curve runs up to the plot's edges.
+        s = s > 0 ? s - 1 : 0;
+        e = std::min(e, n - 1);
+        if (s > e)
+            s = e;
+        // Samples a pixel from the time span and the sample step, so the bucket width stays
+        // the same while the ring fills and slides, and kept buckets stay valid.
+        const double step = double(m_channel->m_para.plot_step);
+        const double span = lastTime - firstTime;
+        double perPixel = 1.0;
+        if (pixels > 0.0)
+            perPixel = step > 0.0 && span > 0.0 ? span / step / pixels : double(e - s + 1) / pixels;
+        // About one bucket per pixel column (narrower buckets only add points to the same
+        // columns); under two samples a pixel every sample is drawn as it is.
+        const quint64 width = perPixel >= 2.0 ? BucketWidth(perPixel + 1.0) : 1;
+        if (width <= 1) {
+            m_buckets.CopyLocked(*m_channel, s, e);
         } else {
-            bucket.lo = bucket.hi = values->GetAt(cur);
+            m_buckets.ReduceWindowLocked(*m_channel, s, e, width);
         }
-        m_buckets.push_back(bucket);
-        m_lastVisibleTime = bucket.time;
-        const quint64 next = cur + width;
-        if (next >= n || next > e)
-            break;
-        prev = cur;
-        cur = next;
     }
-    return true;
+    BuildPoints(scene->Mapping(), false);
 }
 
-void PlotterItem::BuildPath(PlotterScene* scene, bool startOnly)
+void PlotterItem::Append(double x, double y)
 {
-    QPainterPath path;
+    if (!m_points.empty() && m_points.back().x() == x && m_points.back().y() == y)
+        return;
+    m_points.emplace_back(x, y);
+}
+
+void PlotterItem::BuildPoints(const PlotterMapping& mapping, bool startOnly)
+{
+    const PlotterBuckets::Bucket& start = m_buckets.Start();
+    m_firstVisibleTime = start.time;
+    if (!startOnly && !m_buckets.Empty())
+        m_lastVisibleTime = m_buckets.Last().time;
     m_points.clear();
-    double x = m_start.time;
-    double yLast = m_start.lo;
-    scene->MapToViewport_X(x);
-    scene->MapToViewport_Y(yLast);
-    path.moveTo(x, yLast);
-    m_points.append(QPointF(x, yLast));
+    double yLast = mapping.Y(start.lo);
+    Append(mapping.X(start.time), yLast);
     if (!startOnly) {
-        path.reserve(int(std::min<size_t>(m_buckets.size() * 2 + 1, 1u << 24)));
-        for (const Bucket& bucket : m_buckets) {
-            double bx = bucket.time;
-            double yLo = bucket.lo;
-            double yHi = bucket.hi;
-            scene->MapToViewport_X(bx);
-            scene->MapToViewport_Y(yLo);
-            scene->MapToViewport_Y(yHi);
+        m_buckets.ForEach([&](const PlotterBuckets::Bucket& bucket) {
+            const double x = mapping.X(bucket.time);
+            const double yLo = mapping.Y(bucket.lo);
+            const double yHi = mapping.Y(bucket.hi);
             if (std::fabs(yLo - yHi) < 1e-6) {
-                path.lineTo(bx, yLo);
-                m_points.append(QPointF(bx, yLo));
+                Append(x, yLo);
                 yLast = yLo;
             } else if (std::fabs(yLast - yHi) < std::fabs(yLast - yLo)) {
                 // Start at the extreme nearer to where the curve is.
-                path.lineTo(bx, yHi);
-                path.lineTo(bx, yLo);
-                m_points.append(QPointF(bx, yHi));
-                m_points.append(QPointF(bx, yLo));
+                Append(x, yHi);
+                Append(x, yLo);
                 yLast = yLo;
             } else {
-                path.lineTo(bx, yLo);
-                path.lineTo(bx, yHi);
-                m_points.append(QPointF(bx, yLo));
-                m_points.append(QPointF(bx, yHi));
+                Append(x, yLo);
+                Append(x, yHi);
                 yLast = yHi;
             }
-        }
+        });
     }
-    setPath(path);
+    // The bounds of the points that are numbers (a path leaves the others out as well).
+    double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+    for (const QPointF& p : m_points) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            continue;
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    QRectF bounds;
+    if (left <= right)
+        bounds = QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-1, -1, 1, 1);
+    if (bounds != m_bounds) {
+        prepareGeometryChange();
+        m_bounds = bounds;
+    }
+    m_rasterStale = true;
 }
 
 void PlotterItem::CalculateMinMaxAvg(

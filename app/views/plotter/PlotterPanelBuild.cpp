@@ -6,7 +6,6 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTabWidget>
 #include <algorithm>
 
 namespace PlotterPanelBuild {
@@ -55,20 +54,6 @@ PlotterWindow* BuildWindow(QMdiArea* area, const UI_PNL_SUB_WND_STRUCT* subWindo
     }
     window->ResetPlots();
     return window;
-}
-
-void ResetWindows(QTabWidget* tabs)
-{
-    if (!tabs)
-        return;
-    for (int i = 0; i + 1 < tabs->count(); ++i) {
-        auto* area = qobject_cast<QMdiArea*>(tabs->widget(i));
-        if (!area)
-            continue;
-        for (QMdiSubWindow* frame : area->subWindowList(QMdiArea::CreationOrder))
-            if (auto* window = qobject_cast<PlotterWindow*>(frame->widget()))
-                window->ResetPlots();
-    }
 }
 
 } // namespace PlotterPanelBuild

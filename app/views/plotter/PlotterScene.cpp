@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +17,39 @@ constexpr double kPlainBand = 2.0;
 QRect Truncated(double x, double y, double w, double h)
 {
     return QRect(int(x), int(y), int(w), int(h));
+}
+
+// An axis-parallel line of width 1 from (x0, y0) to (x1, y1), filled as rectangles in place of
+// stroked: the raster engine strokes a line pixel by pixel, which made the grid's long lines
+// cost more than the rest of the foreground. With antialiasing on, the two pixel columns (or
+// rows) the line straddles share its colour by how much of each it covers, as the stroker
+// shades them; without, the line takes the one it starts in.
+void AxisLine(QPainter* painter, double x0, double y0, double x1, double y1, const QColor& colour)
+{
+    const bool vertical = x0 == x1;
+    const double across = vertical ? x0 : y0;
+    const int from = int(std::floor(vertical ? std::min(y0, y1) : std::min(x0, x1)));
+    const int to = int(std::floor(vertical ? std::max(y0, y1) : std::max(x0, x1)));
+    auto fill = [&](int at, double coverage) {
+        if (coverage < 1.0 / 255.0)
+            return;
+        QColor shade = colour;
+        shade.setAlphaF(colour.alphaF() * coverage);
+        const QRect run
+            = vertical ? QRect(at, from, 1, to - from + 1) : QRect(from, at, to - from + 1, 1);
+        painter->fillRect(run, shade);
+    };
+    const bool smooth = painter->testRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    if (smooth) {
+        const double low = across - 0.5;
+        const double first = std::floor(low);
+        fill(int(first), 1.0 - (low - first));
+        fill(int(first) + 1, low - first);
+    } else {
+        fill(int(std::floor(across)), 1.0);
+    }
+    painter->setRenderHint(QPainter::Antialiasing, smooth);
 }
 
 } // namespace
@@ -61,6 +95,20 @@ void PlotterScene::MapToScene_Y(double& py) const
 {
     const double q = m_bottom + m_top - py;
     py = m_yMin + m_yFactor * (m_y0 + (q - m_top) * (m_y1 - m_y0) / (m_bottom - m_top));
+}
+
+PlotterMapping PlotterScene::Mapping() const
+{
+    PlotterMapping mapping;
+    const double xPixels = (m_right - m_left) / (m_x1 - m_x0);
+    mapping.xOrigin = m_xMin;
+    mapping.xScale = xPixels / m_xFactor;
+    mapping.xOffset = m_left - m_x0 * xPixels;
+    const double yPixels = (m_bottom - m_top) / (m_y1 - m_y0);
+    mapping.yOrigin = m_yMin;
+    mapping.yScale = -yPixels / m_yFactor;
+    mapping.yOffset = m_bottom + m_y0 * yPixels;
+    return mapping;
 }
 
 void PlotterScene::UpdateLimits()
@@ -178,6 +226,7 @@ void PlotterScene::ResetLimits()
 
 void PlotterScene::ResetScene()
 {
+    m_drawnState.clear();
     m_measurementShown = false;
     DeleteSceneItems();
     m_yMin = kFloatMax;
@@ -187,12 +236,36 @@ void PlotterScene::ResetScene()
     UpdateScene();
     UpdateMultiplicationFactors();
     m_itemParent = nullptr;
-    for (PlotData* channel : m_channels)
-        addItem(new PlotterItem(channel, m_itemParent));
+    for (PlotData* channel : m_channels) {
+        auto* curve = new PlotterItem(channel, m_itemParent);
+        addItem(curve);
+        m_curves.append(curve);
+    }
+}
+
+std::vector<std::array<uint64_t, 4>> PlotterScene::DataState() const
+{
+    std::vector<std::array<uint64_t, 4>> state;
+    state.reserve(size_t(m_channels.size()));
+    for (PlotData* channel : m_channels) {
+        PlotBusyLock lock(channel);
+        const float limits[2] = { channel->m_min.load(std::memory_order_relaxed),
+            channel->m_max.load(std::memory_order_relaxed) };
+        uint64_t limitBits = 0;
+        std::memcpy(&limitBits, limits, sizeof(limitBits));
+        const uint64_t flags = uint64_t(channel->m_visible.load(std::memory_order_relaxed))
+            | uint64_t(channel->m_dataReceived.load(std::memory_order_relaxed)) << 8;
+        state.push_back({ channel->m_ringGeneration, channel->m_ringAppends, limitBits, flags });
+    }
+    return state;
 }
 
 void PlotterScene::PlotDataUpdated()
 {
+    std::vector<std::array<uint64_t, 4>> state = DataState();
+    if (!m_curves.isEmpty() && state == m_drawnState)
+        return;
+    m_drawnState = std::move(state);
     UpdateLimits();
     UpdateMultiplicationFactors();
     UpdateScene();
@@ -208,10 +281,8 @@ void PlotterScene::UpdateScene()
     MapToScene_X(first);
     MapToScene_X(last);
     const double pixels = Width();
-    for (QGraphicsItem* item : items()) {
-        if (item->type() == QGraphicsItem::UserType)
-            static_cast<PlotterItem*>(item)->UpdateTimeWindow(first, last, pixels, this);
-    }
+    for (PlotterItem* curve : qAsConst(m_curves))
+        curve->UpdateTimeWindow(first, last, pixels, this);
     update();
 }
 
@@ -251,10 +322,7 @@ void PlotterScene::Helper_GetVisibleLimits_X(double& first, double& last) const
 {
     bool any = false;
     double lo = 0.0, hi = 0.0;
-    for (QGraphicsItem* item : items()) {
-        if (item->type() != QGraphicsItem::UserType)
-            continue;
-        const auto* curve = static_cast<const PlotterItem*>(item);
+    for (const PlotterItem* curve : m_curves) {
         if (!curve->IsActive())
             continue;
         double a = 0.0, b = 0.0;
@@ -278,6 +346,7 @@ void PlotterScene::Helper_GetStrTypePrecision(double a, double b, char& format, 
 
 void PlotterScene::DeleteSceneItems()
 {
+    m_curves.clear();
     const QList<QGraphicsItem*> all = items();
     for (QGraphicsItem* item : all) {
         // Children go with their parents.
@@ -314,8 +383,8 @@ void PlotterScene::drawForeground(QPainter* painter, const QRectF& rect)
     painter->fillRect(Truncated(0, m_bottom, area.width(), m_bottom), margin);
     painter->fillRect(Truncated(m_left, 0, area.width() - m_left, m_top - 2), margin);
     painter->setPen(Qt::black);
-    painter->drawLine(QPointF(m_left, m_bottom), QPointF(m_left, m_top));
-    painter->drawLine(QPointF(m_left, m_bottom), QPointF(m_right, m_bottom));
+    AxisLine(painter, m_left, m_bottom, m_left, m_top, Qt::black);
+    AxisLine(painter, m_left, m_bottom, m_right, m_bottom, Qt::black);
     if (m_timeAxis)
         DrawTimeLabels(painter);
     DrawValueLabels(painter);
@@ -336,19 +405,17 @@ void PlotterScene::DrawTimeLabels(QPainter* painter)
     const int flags = Qt::TextSingleLine;
     double spacing = 0.0, dt = 0.0;
     GridStep(Width(), last - first, spacing, dt);
-    painter->drawText(QRectF(m_left, m_bottom, 150, 28), flags | Qt::AlignLeft, label(first));
+    m_labels.Draw(painter, QRectF(m_left, m_bottom, 150, 28), flags | Qt::AlignLeft, label(first));
     double t = first;
     for (double u = spacing; spacing > 0.0 && u < m_right - spacing; u += spacing) {
         t += dt;
-        painter->drawText(
-            QRectF(m_left + u - 75, m_bottom, 150, 28), flags | Qt::AlignHCenter, label(t));
-        painter->setPen(Qt::darkGray);
-        painter->drawLine(QPointF(m_left + u, m_bottom), QPointF(m_left + u, 0));
-        painter->setPen(Qt::black);
+        m_labels.Draw(painter, QRectF(m_left + u - 75, m_bottom, 150, 28), flags | Qt::AlignHCenter,
+            label(t));
+        AxisLine(painter, m_left + u, m_bottom, m_left + u, 0, Qt::darkGray);
     }
-    painter->drawText(
-        QRectF(m_right - 150, m_bottom, 150, 28), flags | Qt::AlignRight, label(last));
-    painter->drawLine(QPointF(m_right, m_bottom), QPointF(m_right, m_bottom - 5));
+    m_labels.Draw(
+        painter, QRectF(m_right - 150, m_bottom, 150, 28), flags | Qt::AlignRight, label(last));
+    AxisLine(painter, m_right, m_bottom, m_right, m_bottom - 5, Qt::black);
 }
 
 void PlotterScene::DrawValueLabels(QPainter* painter)
@@ -362,17 +429,15 @@ void PlotterScene::DrawValueLabels(QPainter* painter)
     const int flags = Qt::TextSingleLine | Qt::AlignRight;
     double spacing = 0.0, dv = 0.0;
     GridStep(Height(), vBottom - vTop, spacing, dv);
-    painter->drawText(QRectF(0, m_top - 2, m_left - 2, 28), flags, label(vTop));
-    painter->drawLine(QPointF(m_left, m_top), QPointF(m_left + 5, m_top));
+    m_labels.Draw(painter, QRectF(0, m_top - 2, m_left - 2, 28), flags, label(vTop));
+    AxisLine(painter, m_left, m_top, m_left + 5, m_top, Qt::black);
     double g = vBottom;
     for (double j = spacing; spacing > 0.0 && j < m_bottom - spacing; j += spacing) {
         g -= dv;
-        painter->drawText(QRectF(0, m_bottom - j - 14, m_left - 2, 28), flags, label(g));
-        painter->setPen(Qt::darkGray);
-        painter->drawLine(QPointF(m_left, m_bottom - j), QPointF(m_right, m_bottom - j));
-        painter->setPen(Qt::black);
+        m_labels.Draw(painter, QRectF(0, m_bottom - j - 14, m_left - 2, 28), flags, label(g));
+        AxisLine(painter, m_left, m_bottom - j, m_right, m_bottom - j, Qt::darkGray);
     }
-    painter->drawText(QRectF(0, m_bottom - 28, m_left - 2, 28), flags, label(vBottom));
+    m_labels.Draw(painter, QRectF(0, m_bottom - 28, m_left - 2, 28), flags, label(vBottom));
 }
 
 void PlotterScene::DrawMeasurement(QPainter* painter)
@@ -393,6 +458,5 @@ void PlotterScene::DrawMeasurement(QPainter* painter)
         channel->m_cursorTime = float(double(channel->m_times->GetAt(index)) / 1e9);
         channel->m_cursorValue = channel->m_values->GetAt(index);
     }
-    painter->setPen(Qt::black);
-    painter->drawLine(QPointF(x, m_top), QPointF(x, m_bottom));
+    AxisLine(painter, x, m_top, x, m_bottom, Qt::black);
 }

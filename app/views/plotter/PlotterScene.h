@@ -1,11 +1,27 @@
 #pragma once
 
+#include "app/views/plotter/PlotterLabels.h"
+
 #include <QGraphicsScene>
 #include <QList>
 #include <QPoint>
+#include <array>
+#include <cstdint>
+#include <vector>
 
 class PlotData;
+class PlotterItem;
 class QGraphicsItem;
+
+// The scene's data-to-pixel mapping as two affine maps, for the curves' inner loops: the same
+// result as MapToViewport_X and MapToViewport_Y, with the divisions done once per redraw.
+struct PlotterMapping
+{
+    double xOrigin = 0, xScale = 1, xOffset = 0; // x = (t - xOrigin) * xScale + xOffset
+    double yOrigin = 0, yScale = 1, yOffset = 0; // y = (v - yOrigin) * yScale + yOffset
+    double X(double t) const { return (t - xOrigin) * xScale + xOffset; }
+    double Y(double v) const { return (v - yOrigin) * yScale + yOffset; }
+};
 
 // The graphics scene behind one plotter pane: one curve item per channel, the data limits of
 // the channels, the plot area inside the viewport, a zoom window, and the factors that turn
@@ -30,6 +46,8 @@ public:
     void UpdateMultiplicationFactors();
     void ResetTransforms();
     void ResetLimits();
+    // Redraws from the rings, unless no channel changed since the last time (nothing new, the
+    // same limits and visibility): then nothing is rebuilt and nothing is painted anew.
     void PlotDataUpdated();
     void UpdateScene();
 
@@ -49,6 +67,7 @@ public:
     void MapToViewport_Y(double& v) const;
     void MapToScene_X(double& px) const;
     void MapToScene_Y(double& py) const;
+    PlotterMapping Mapping() const;
 
     void MouseInWidget(bool) { }
     void Helper_GetVisibleLimits_X(double& first, double& last) const;
@@ -81,6 +100,8 @@ private:
     void DrawTimeLabels(QPainter* painter);
     void DrawValueLabels(QPainter* painter);
     void DrawMeasurement(QPainter* painter);
+    // What PlotDataUpdated compares: per channel its resets, samples taken, limits, visibility.
+    std::vector<std::array<uint64_t, 4>> DataState() const;
 
     bool m_timeAxis;
     bool m_measurementShown = false;
@@ -88,6 +109,7 @@ private:
     int m_measurementEdge = 0;
     QGraphicsItem* m_itemParent = nullptr;
     QList<PlotData*> m_channels;
+    QList<PlotterItem*> m_curves; // the curve items, in channel order (owned through the scene)
     double m_x0 = 0.0, m_x1 = 1.0, m_y0 = 0.0, m_y1 = 1.0;
     double m_left = -1.0, m_right = -1.0, m_top = -1.0, m_bottom = -1.0;
     // Neutral values until the first limits are known: one unit per pixel from 0.
@@ -98,4 +120,6 @@ private:
     double m_yMax = -kFloatMax;
     double m_xMin = 0.0;
     double m_xMax = 0.0;
+    std::vector<std::array<uint64_t, 4>> m_drawnState; // DataState() at the last redraw
+    PlotterLabels m_labels;
 };

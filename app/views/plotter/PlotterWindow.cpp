@@ -3,6 +3,7 @@
 #include "app/core/CriticalBox.h"
 #include "app/core/PlotData.h"
 #include "app/core/QORVSettings.h"
+#include "app/views/OnScreen.h"
 #include "app/views/plotter/CSVFileIO.h"
 #include "app/views/plotter/ExpPlotCsvDlg.h"
 #include "app/views/plotter/PlotterCsvRows.h"
@@ -211,6 +212,9 @@ void PlotterWindow::ShowMeasurementLine(bool show, QPoint p)
 
 void PlotterWindow::TimerUpdate()
 {
+    // Off screen nothing is drawn; a pane that shows again redraws from the rings at once.
+    if (!IsOnScreen(this))
+        return;
     if (m_legendUpdate) {
         const bool shown = !m_views.isEmpty() && m_views.first()->Scene()->IsMeasurementShown();
         if (!m_views.isEmpty() && !shown)

@@ -4,7 +4,7 @@
 
 #include "app/core/PlotData.h"
 #include "app/core/SimPanelParam.h"
-#include "app/views/controls/ModelValueRead.h"
+#include "app/views/shared/ModelValueRead.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -92,11 +92,6 @@ int ElementType(int itemType, const SIM_PANEL_PARAM& run)
     return itemType;
 }
 
-int ElementBytes(int type)
-{
-    return ModelElementSize(type);
-}
-
 namespace {
 
 template <typename Word> void LoadWord(const char* element, unsigned char* copy)
@@ -112,7 +107,7 @@ float ReadElement(const void* data, int type, int64_t position, const SIM_PANEL_
     // The same decoding as a plot channel's samples, at the element's byte offset. The model
     // writes the element meanwhile without a lock: it is taken with one aligned load of its
     // width first, as the meters do.
-    const int bytes = ElementBytes(type);
+    const int bytes = ModelElementSize(type);
     const char* element = static_cast<const char*>(data) + position * bytes;
     alignas(8) unsigned char copy[8] = {};
     if (bytes == 8)

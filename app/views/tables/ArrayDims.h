@@ -44,9 +44,6 @@ int64_t Position(const BLOCK_PORT_DIM_SIZE& dims, const int indices[kMaxDims]);
 // 7 by the run's 64-bit-types flag; other codes stay.
 int ElementType(int itemType, const SIM_PANEL_PARAM& run);
 
-// Bytes per element of a mapped type: 3 and 7 four, 4 and 8 eight, 6 two, any other one byte.
-int ElementBytes(int type);
-
 // The element at `position` of `data`, as a table shows it (fixed-point floats scaled by
 // 2^-fraction bits); narrowed to single precision.
 float ReadElement(const void* data, int type, int64_t position, const SIM_PANEL_PARAM& run);

@@ -5,7 +5,6 @@
 #include "app/core/UiPnlData.h"
 #include "app/views/tables/TableWgt.h"
 
-#include <QCloseEvent>
 #include <QVBoxLayout>
 
 TableWindow::TableWindow(const UI_PNL_ITEM_STRUCT* item, const QString& title,
@@ -13,6 +12,7 @@ TableWindow::TableWindow(const UI_PNL_ITEM_STRUCT* item, const QString& title,
     : BaseSubWindow(title, parent)
 {
     wnd_class = kTableWindow;
+    SetSizeHint(DataWindowSize());
     CopySimPara(m_run, params);
     m_table = new TableWgt(item, m_run, this);
     m_blockId = item->blk_id;
@@ -30,42 +30,26 @@ void TableWindow::SetData(void* data)
 
 void TableWindow::UpdateWindow()
 {
-    if (m_resizing)
-        return;
-    m_updating = true;
-    m_table->UpdateData();
-    m_updating = false;
+    if (!IsRebuilding())
+        m_table->UpdateData();
 }
 
 void TableWindow::ResizeTable()
 {
-    m_resizing = true;
+    const GuardLocker rebuilding(RebuildGuard());
     m_table->ResizeTable();
-    m_resizing = false;
 }
 
 void TableWindow::ResetTable()
 {
-    m_resizing = true;
+    const GuardLocker rebuilding(RebuildGuard());
     m_table->ResetTable();
-    m_resizing = false;
-}
-
-QSize TableWindow::sizeHint() const
-{
-    return QSize(650, 200);
 }
 
 void TableWindow::resizeEvent(QResizeEvent* event)
 {
     BaseSubWindow::resizeEvent(event);
     ResizeTable();
-}
-
-void TableWindow::closeEvent(QCloseEvent* event)
-{
-    BaseSubWindow::closeEvent(event);
-    event->ignore();
 }
 
 void TableWindow::showEvent(QShowEvent* event)

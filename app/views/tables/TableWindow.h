@@ -20,18 +20,16 @@ public:
 
     // Binding at run start: the model array of the item's block.
     void SetData(void* data);
-    // UI-timer refresh, skipped while the grid is being rebuilt.
+    // UI-timer refresh, skipped while the grid is being rebuilt (ResizeTable, ResetTable).
     void UpdateWindow();
     void ResizeTable();
     void ResetTable();
 
     uint32_t BlockId() const { return m_blockId; }
     TableWgt* Table() const { return m_table; }
-    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -39,6 +37,4 @@ private:
     uint32_t m_blockId = 0;
     SIM_PANEL_PARAM m_run;
     QVBoxLayout* m_layout = nullptr;
-    bool m_updating = false;
-    bool m_resizing = false;
 };

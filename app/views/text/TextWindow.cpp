@@ -5,7 +5,6 @@
 #include "app/core/UiPnlData.h"
 #include "app/views/text/TextWgt.h"
 
-#include <QCloseEvent>
 #include <QVBoxLayout>
 
 TextWindow::TextWindow(const UI_PNL_ITEM_STRUCT* item, const QString& title, QWidget* parent)
@@ -14,6 +13,7 @@ TextWindow::TextWindow(const UI_PNL_ITEM_STRUCT* item, const QString& title, QWi
     , m_dataType(item->data_type)
 {
     wnd_class = kTextWindow;
+    SetSizeHint(DataWindowSize());
     m_text = new TextWgt(item, this);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(1, 1, 1, 1);
@@ -29,24 +29,12 @@ void TextWindow::SetData(char* first, char* second)
 
 void TextWindow::UpdateWindow()
 {
-    if (!m_resetting)
+    if (!IsRebuilding())
         m_text->UpdateData();
 }
 
 void TextWindow::ResetTable()
 {
-    m_resetting = true;
+    const GuardLocker rebuilding(RebuildGuard());
     m_text->ClearData();
-    m_resetting = false;
-}
-
-QSize TextWindow::sizeHint() const
-{
-    return QSize(650, 200);
-}
-
-void TextWindow::closeEvent(QCloseEvent* event)
-{
-    BaseSubWindow::closeEvent(event);
-    event->ignore();
 }

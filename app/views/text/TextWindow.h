@@ -25,14 +25,9 @@ public:
     uint32_t BlockId() const { return m_blockId; }
     int DataType() const { return m_dataType; }
     TextWgt* Terminal() const { return m_text; }
-    QSize sizeHint() const override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     TextWgt* m_text = nullptr;
-    bool m_resetting = false;
     uint32_t m_blockId = 0;
     int m_dataType = 0;
     QVBoxLayout* m_layout = nullptr;

@@ -1,18 +1,24 @@
-// Framed-link throughput over loopback TCP: messages/s and MB/s with no cipher and with each
-// cipher, beside a plain QTcpSocket transfer of the same bytes; the table at the end gives the
-// ratio link / plain socket per message size. Cipher type 3 runs twice: with the helper
-// threads that encipher and decipher large messages beside the link's own thread (the default
-// count), and with none (all on the link's thread). Each side also runs alone: the link's
-// sender into a plain socket that only drains, and ready-made frames from a plain socket into
-// the link's receiver, so the slower side shows which one sets the pace.
+// Framed-link throughput over loopback TCP beside two floors on the same bytes: a raw-socket
+// loop (one blocking send per message, a reader draining into a buffer) and the raw-socket loop
+// with OpenSSL's ChaCha20-Poly1305 (the sender seals each message, IV counter and tag, before it
+// sends; the reader takes each sealed message whole and opens it, checking the tag). Per size the
+// sides run in turns, the side that starts rotating, each turn a fixed number of bytes; the
+// medians are compared and the goals printed. Cipher type 3 runs with the default helper threads
+// (QORV_LINK_HELPERS) and with none. Each link side also runs alone (BM_LinkSendOnly,
+// BM_LinkReceiveOnly: the link's sender into a socket that only drains, ready-made frames into
+// the link's receiver), so the slower side shows which one sets the pace.
 //
-// Each iteration sends a batch of messages and waits until the receiving thread has them all,
-// so the time covers delivery, not just queueing. The receiving thread spins on its reads.
+// A turn waits until the receiving thread has every message, so the time covers delivery, not
+// just queueing. The receiving threads wait on their sockets between reads (the raw readers in
+// recv, the link's receiver in WaitForIncoming).
 #include "io/link/LinkChaChaStream.h"
 #include "io/link/QorvNet.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <array>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -20,9 +26,15 @@
 #include <cstring>
 #include <future>
 #include <map>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/evp.h>
 #include <set>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -96,11 +108,14 @@ public:
             link.RecvBuf(8 << 20);
             link.InitServer("127.0.0.1", port, 5);
             listening.set_value();
+            // Between receive steps it waits for the socket, as the raw readers do in recv.
             while (!Stopping()) {
                 uint8_t type = 0;
                 uint8_t* payload = nullptr;
                 if (link.RecvData(type, payload) > 0)
                     Add(1);
+                else
+                    link.WaitForIncoming(1);
             }
         });
     }
@@ -137,52 +152,6 @@ void BM_LinkOverTcp(benchmark::State& state)
     }
     ReportMessages(state, batch, size);
     LinkChaChaStream::SetHelperCount(-1);
-}
-
-// The same bytes through plain sockets: one write per message, the receiver counting bytes.
-void BM_PlainQTcpSocket(benchmark::State& state)
-{
-    const int64_t size = state.range(0);
-    const int batch = BatchFor(size);
-    const quint16 port = FreePort();
-    std::atomic<bool> stop { false };
-    std::atomic<int64_t> received { 0 };
-    std::promise<void> listening;
-    std::thread reader([&] {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost, port);
-        listening.set_value();
-        if (!server.waitForNewConnection(5000))
-            return;
-        std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
-        std::vector<char> buffer(1 << 20);
-        while (!stop.load(std::memory_order_relaxed)) {
-            socket->waitForReadyRead(0);
-            const qint64 n = socket->read(buffer.data(), qint64(buffer.size()));
-            if (n > 0)
-                received.fetch_add(n, std::memory_order_release);
-        }
-    });
-    listening.get_future().wait();
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    socket.waitForConnected(5000);
-    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    std::vector<char> message(size_t(size), 'q');
-    int64_t sent = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        for (int i = 0; i < batch; ++i) {
-            socket.write(message.data(), size);
-            while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(100)) { }
-            sent += size;
-        }
-        WaitFor(received, sent);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    stop = true;
-    reader.join();
-    ReportMessages(state, batch, size);
 }
 
 // A plain socket reader on its own thread that only counts the bytes it drains.
@@ -279,40 +248,265 @@ void BM_LinkReceiveOnly(benchmark::State& state)
     LinkChaChaStream::SetHelperCount(-1);
 }
 
-const int kSizes[] = { 1 << 10, 64 << 10, 1 << 20, 4 << 20 };
+// ---- The raw floors and the turns ------------------------------------------------------
 
-// Cipher and helper count of each link run: -1 the default count, 0 none.
+// A connected loopback TCP pair of plain descriptors, low delay on both ends.
+struct RawPair
+{
+    int sender = -1;
+    int receiver = -1;
+
+    RawPair()
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener, 1);
+        socklen_t length = sizeof address;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        sender = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::connect(sender, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        receiver = ::accept(listener, nullptr, nullptr);
+        ::close(listener);
+        int on = 1;
+        ::setsockopt(sender, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        ::setsockopt(receiver, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
+    ~RawPair()
+    {
+        ::close(sender);
+        ::close(receiver);
+    }
+    RawPair(const RawPair&) = delete;
+    RawPair& operator=(const RawPair&) = delete;
+};
+
+bool SendAll(int socket, const uint8_t* data, size_t length)
+{
+    while (length > 0) {
+        const ssize_t n = ::send(socket, data, length, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        data += n;
+        length -= size_t(n);
+    }
+    return true;
+}
+
+bool ReceiveAll(int socket, uint8_t* data, size_t length)
+{
+    while (length > 0) {
+        const ssize_t n = ::recv(socket, data, length, 0);
+        if (n <= 0)
+            return false;
+        data += n;
+        length -= size_t(n);
+    }
+    return true;
+}
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Raw socket: `count` messages of `size` bytes, one blocking send each; the reader drains into
+// a buffer of the message size. MB/s of payload.
+double RawSocketRate(int64_t size, int count)
+{
+    RawPair pair;
+    std::vector<uint8_t> message(static_cast<size_t>(size));
+    for (size_t i = 0; i < message.size(); ++i)
+        message[i] = uint8_t(i * 31);
+    std::thread reader([&] {
+        std::vector<uint8_t> in(static_cast<size_t>(size));
+        for (int i = 0; i < count; ++i)
+            ReceiveAll(pair.receiver, in.data(), in.size());
+    });
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < count; ++i)
+        SendAll(pair.sender, message.data(), message.size());
+    reader.join();
+    return double(size) * count / Seconds(start) / 1e6;
+}
+
+// OpenSSL's ChaCha20-Poly1305 around the raw socket: each message sealed (12-byte IV from a
+// counter, 16-byte tag behind the ciphertext) and sent; the reader takes each whole and opens it.
+class Sealer
+{
+public:
+    Sealer()
+        : m_context(EVP_CIPHER_CTX_new())
+    {
+        for (int i = 0; i < 32; ++i)
+            m_key[i] = uint8_t(i * 7 + 1);
+    }
+    ~Sealer() { EVP_CIPHER_CTX_free(m_context); }
+    Sealer(const Sealer&) = delete;
+    Sealer& operator=(const Sealer&) = delete;
+
+    void Seal(uint64_t counter, const uint8_t* in, int length, uint8_t* out)
+    {
+        uint8_t iv[12] = {};
+        std::memcpy(iv, &counter, sizeof counter);
+        int n = 0;
+        EVP_EncryptInit_ex(m_context, EVP_chacha20_poly1305(), nullptr, m_key, iv);
+        EVP_EncryptUpdate(m_context, out, &n, in, length);
+        EVP_EncryptFinal_ex(m_context, out + n, &n);
+        EVP_CIPHER_CTX_ctrl(m_context, EVP_CTRL_AEAD_GET_TAG, 16, out + length);
+    }
+    bool Open(uint64_t counter, uint8_t* data, int length)
+    {
+        uint8_t iv[12] = {};
+        std::memcpy(iv, &counter, sizeof counter);
+        int n = 0;
+        EVP_DecryptInit_ex(m_context, EVP_chacha20_poly1305(), nullptr, m_key, iv);
+        EVP_DecryptUpdate(m_context, data, &n, data, length);
+        EVP_CIPHER_CTX_ctrl(m_context, EVP_CTRL_AEAD_SET_TAG, 16, data + length);
+        return EVP_DecryptFinal_ex(m_context, data + n, &n) == 1;
+    }
+
+private:
+    EVP_CIPHER_CTX* m_context;
+    uint8_t m_key[32];
+};
+
+double RawSealedRate(int64_t size, int count)
+{
+    RawPair pair;
+    std::vector<uint8_t> message(static_cast<size_t>(size));
+    for (size_t i = 0; i < message.size(); ++i)
+        message[i] = uint8_t(i * 31);
+    std::atomic<bool> allGood { true };
+    std::thread reader([&] {
+        Sealer opener;
+        std::vector<uint8_t> in(size_t(size) + 16);
+        for (int i = 0; i < count; ++i) {
+            ReceiveAll(pair.receiver, in.data(), in.size());
+            if (!opener.Open(uint64_t(i), in.data(), int(size)))
+                allGood = false;
+        }
+    });
+    Sealer sealer;
+    std::vector<uint8_t> sealed(size_t(size) + 16);
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        sealer.Seal(uint64_t(i), message.data(), int(size), sealed.data());
+        SendAll(pair.sender, sealed.data(), sealed.size());
+    }
+    reader.join();
+    const double rate = double(size) * count / Seconds(start) / 1e6;
+    return allGood ? rate : 0.0;
+}
+
+// The link with `cipher` and `helpers` helper threads per stream (-1 the default).
+double LinkRate(int cipher, int helpers, int64_t size, int count)
+{
+    LinkChaChaStream::SetHelperCount(helpers);
+    const quint16 port = FreePort();
+    double rate = 0.0;
+    {
+        LinkReceiver receiver(cipher, port);
+        QorvNet link(cipher, "bench key", true, 0);
+        uint8_t* payload = link.SendBuf(size);
+        for (int64_t i = 0; i < size; ++i)
+            payload[i] = uint8_t(i * 31);
+        link.InitClient(0, "127.0.0.1", port, 2000);
+        if (link.WaitForConnection(5000) == 1) {
+            const Clock::time_point start = Clock::now();
+            bool sent = true;
+            for (int i = 0; i < count && sent; ++i)
+                sent = link.SendData(1, size, 0) == size;
+            while (sent && receiver.Count().load(std::memory_order_acquire) < count)
+                link.IsConnected(); // lets the socket hand over what is still buffered
+            if (sent)
+                rate = double(size) * count / Seconds(start) / 1e6;
+        }
+    }
+    LinkChaChaStream::SetHelperCount(-1);
+    return rate;
+}
+
+struct SideCase
+{
+    const char* name;
+    std::function<double(int64_t, int)> run;
+};
+
+const SideCase kSides[] = {
+    { "raw socket", RawSocketRate },
+    { "link type 0", [](int64_t size, int count) { return LinkRate(0, -1, size, count); } },
+    { "raw socket + OpenSSL", RawSealedRate },
+    { "link type 3", [](int64_t size, int count) { return LinkRate(3, -1, size, count); } },
+    { "link type 3, no helpers",
+        [](int64_t size, int count) { return LinkRate(3, 0, size, count); } },
+};
+constexpr int kSideCount = int(sizeof kSides / sizeof kSides[0]);
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Per size: each side's median MB/s over the turns.
+std::map<int64_t, std::array<double, kSideCount>>& Medians()
+{
+    static std::map<int64_t, std::array<double, kSideCount>> medians;
+    return medians;
+}
+
+// Arg 0: message bytes; arg 1: turns (0: 5). Every side moves 256 MiB per turn (16 MiB for
+// messages below 64 KiB).
+void BM_LinkBesideRawFloors(benchmark::State& state)
+{
+    const int64_t size = state.range(0);
+    const int turns = state.range(1) > 0 ? int(state.range(1)) : 5;
+    const int64_t bytesPerTurn = size >= (64 << 10) ? int64_t(256) << 20 : int64_t(16) << 20;
+    const int count = int(std::max<int64_t>(1, bytesPerTurn / size));
+    std::array<std::vector<double>, kSideCount> rates;
+    for (auto _ : state) {
+        for (int turn = 0; turn < turns; ++turn) {
+            for (int k = 0; k < kSideCount; ++k) {
+                const int side = (turn + k) % kSideCount;
+                rates[size_t(side)].push_back(kSides[side].run(size, count));
+            }
+        }
+    }
+    auto& medians = Medians()[size];
+    for (int side = 0; side < kSideCount; ++side) {
+        medians[size_t(side)] = Median(rates[size_t(side)]);
+        std::string name = kSides[side].name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        state.counters[name + "_MBps"] = medians[size_t(side)];
+    }
+}
+BENCHMARK(BM_LinkBesideRawFloors)
+    ->Args({ 1 << 10, 0 })
+    ->Args({ 64 << 10, 0 })
+    ->Args({ 1 << 20, 0 })
+    ->Args({ 4 << 20, 0 })
+    ->ArgNames({ "bytes", "turns" })
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+const int kSideSizes[] = { 64 << 10, 1 << 20 };
+// One side alone: no cipher, and type 3 with and without helpers.
 struct LinkCase
 {
     int cipher;
     int helpers;
 };
-const LinkCase kLinkCases[] = { { 0, -1 }, { 1, -1 }, { 2, -1 }, { 3, -1 }, { 3, 0 } };
-// One side alone: no cipher, and type 3 with and without helpers.
 const LinkCase kSideCases[] = { { 0, -1 }, { 3, -1 }, { 3, 0 } };
 
-std::string LinkRunName(const LinkCase& c, int bytes)
+void RegisterSidesAlone()
 {
-    return "BM_LinkOverTcp/cipher:" + std::to_string(c.cipher) + "/bytes:" + std::to_string(bytes)
-        + "/helpers:" + std::to_string(c.helpers) + "/manual_time";
-}
-
-// Per size the plain socket first, then the link with each cipher, so that the runs compared in
-// one ratio lie close together in time on a busy machine.
-void RegisterSideBySide()
-{
-    for (int bytes : kSizes) {
-        benchmark::RegisterBenchmark("BM_PlainQTcpSocket", BM_PlainQTcpSocket)
-            ->Arg(bytes)
-            ->ArgName("bytes")
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond);
-        for (const LinkCase& c : kLinkCases)
-            benchmark::RegisterBenchmark("BM_LinkOverTcp", BM_LinkOverTcp)
-                ->Args({ c.cipher, bytes, c.helpers })
-                ->ArgNames({ "cipher", "bytes", "helpers" })
-                ->UseManualTime()
-                ->Unit(benchmark::kMicrosecond);
+    for (int bytes : kSideSizes) {
         for (const LinkCase& c : kSideCases) {
             benchmark::RegisterBenchmark("BM_LinkSendOnly", BM_LinkSendOnly)
                 ->Args({ c.cipher, bytes, c.helpers })
@@ -328,65 +522,47 @@ void RegisterSideBySide()
     }
 }
 
-// Collects the byte rates so the ratios can be printed after the usual report; with
-// --benchmark_repetitions the medians are used.
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintTable()
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median)
-                continue;
-            const auto rate = run.counters.find("bytes_per_second");
-            const auto messages = run.counters.find("messages_per_s");
-            if (rate == run.counters.end() || messages == run.counters.end())
-                continue;
-            const std::string name = run.run_name.str();
-            if (median || m_medians.count(name) == 0)
-                m_rates[name] = { double(rate->second), double(messages->second) };
-            if (median)
-                m_medians.insert(name);
-        }
-        ConsoleReporter::ReportRuns(runs);
+    if (Medians().empty())
+        return;
+    std::printf("\nMedians of the turns, MB/s of payload (helpers by default: %d)\n",
+        LinkChaChaStream::HelperCount());
+    std::printf("%-8s", "bytes");
+    for (const SideCase& side : kSides)
+        std::printf(" %24s", side.name);
+    std::printf("\n");
+    for (const auto& [size, medians] : Medians()) {
+        std::printf("%-8lld", (long long)size);
+        for (double rate : medians)
+            std::printf(" %24.1f", rate);
+        std::printf("\n");
     }
-
-    void PrintRatios() const
-    {
-        std::printf("\n%-8s %-7s %-8s %14s %12s %16s %8s\n", "bytes", "cipher", "helpers",
-            "link msg/s", "link MB/s", "plain socket MB/s", "ratio");
-        for (int bytes : kSizes) {
-            const auto plain = m_rates.find(
-                "BM_PlainQTcpSocket/bytes:" + std::to_string(bytes) + "/manual_time");
-            for (const LinkCase& c : kLinkCases) {
-                const auto link = m_rates.find(LinkRunName(c, bytes));
-                if (link == m_rates.end() || plain == m_rates.end())
-                    continue;
-                const std::string helpers
-                    = c.helpers < 0 ? std::to_string(LinkChaChaStream::HelperCount()) : "0";
-                std::printf("%-8d %-7d %-8s %14.0f %12.1f %16.1f %8.3f\n", bytes, c.cipher,
-                    c.cipher == 3 ? helpers.c_str() : "-", link->second.second,
-                    link->second.first / 1e6, plain->second.first / 1e6,
-                    link->second.first / plain->second.first);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, std::pair<double, double>> m_rates;
-    std::set<std::string> m_medians;
-};
+    std::printf("\n%-44s %10s %10s %8s %8s\n", "goal", "link", "floor", "ratio", "wanted");
+    const auto line = [](const char* what, int64_t size, int link, int floor, double wanted) {
+        const auto it = Medians().find(size);
+        if (it == Medians().end() || it->second[size_t(floor)] <= 0)
+            return;
+        const double ratio = it->second[size_t(link)] / it->second[size_t(floor)];
+        std::printf("%-44s %10.1f %10.1f %8.3f %8.2f %s\n", what, it->second[size_t(link)],
+            it->second[size_t(floor)], ratio, wanted, ratio >= wanted ? "met" : "MISSED");
+    };
+    line("type 0 / raw socket, 64 KiB", 64 << 10, 1, 0, 0.95);
+    line("type 0 / raw socket, 1 MiB", 1 << 20, 1, 0, 0.95);
+    line("type 3 / raw socket + OpenSSL, 64 KiB", 64 << 10, 3, 2, 0.8);
+    line("type 3 / raw socket + OpenSSL, 1 MiB", 1 << 20, 3, 2, 1.0);
+    line("type 3 no helpers / raw + OpenSSL, 64 KiB", 64 << 10, 4, 2, 0.0);
+    line("type 3 no helpers / raw + OpenSSL, 1 MiB", 1 << 20, 4, 2, 0.0);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RegisterSideBySide();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    RegisterSidesAlone();
+    benchmark::RunSpecifiedBenchmarks();
+    PrintTable();
     benchmark::Shutdown();
     return 0;
 }

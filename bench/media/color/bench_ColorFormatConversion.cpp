@@ -4,9 +4,13 @@
 // busy machine slows them alike; the report prints the mean milliseconds and the ratios.
 //
 // The YUV444 source (packed V, U, Y) takes the library's own arithmetic: it is set beside
-// libyuv's planar 4:4:4 conversion, the closest libyuv has, and OpenCV's packed 4:4:4 one.
-// OpenCV (and so the export) runs on all cores, libyuv on one: `taskset -c 0` before the
-// command compares them on one core.
+// libyuv's planar 4:4:4 conversion, the closest libyuv has, both on its planes alone and handed
+// the same packed input through libyuv's own split (SplitRGBPlane, then I444ToARGB or
+// I444ToRGB24), and beside OpenCV's packed 4:4:4 conversion.
+//
+// Every pair runs twice: "one_core" pins the benchmark thread to one CPU and runs OpenCV (and so
+// the export) on one thread, as libyuv runs; "all_cores" leaves OpenCV its worker threads, while
+// libyuv still runs on one.
 #include "bench/support/TakeTurns.h"
 #include "media/color/ColorFormatConversion.h"
 
@@ -15,7 +19,11 @@
 #include <functional>
 #include <libyuv.h>
 #include <map>
+#include <memory>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
+#include <pthread.h>
+#include <sched.h>
 #include <string>
 #include <vector>
 
@@ -120,15 +128,80 @@ std::function<void()> Libyuv(const Pair& p, Frames& f)
     }
 }
 
-void SideBySide(benchmark::State& state, Pair p)
+// libyuv handed the packed V, U, Y frame: its own split into three planes, then its planar
+// 4:4:4 conversion. None for the other sources.
+std::function<void()> LibyuvSplit(const Pair& p, Frames& f)
 {
+    if (p.source != YUV444)
+        return nullptr;
+    auto planes = std::make_shared<std::vector<uint8_t>>(size_t(3) * kPixels);
+    const uint8_t* s = f.source.data();
+    uint8_t* d = f.destination.data();
+    const bool argb = p.destination == ARGB32;
+    const int stride = (argb ? 4 : 3) * kWidth;
+    return [=] {
+        uint8_t* v = planes->data();
+        uint8_t* u = v + kPixels;
+        uint8_t* y = u + kPixels;
+        libyuv::SplitRGBPlane(s, 3 * kWidth, v, kWidth, u, kWidth, y, kWidth, kWidth, kHeight);
+        if (argb)
+            libyuv::I444ToARGB(y, kWidth, u, kWidth, v, kWidth, d, stride, kWidth, kHeight);
+        else
+            libyuv::I444ToRGB24(y, kWidth, u, kWidth, v, kWidth, d, stride, kWidth, kHeight);
+    };
+}
+
+// One core: this thread on one CPU and OpenCV on one thread, both put back afterwards.
+class OneCore
+{
+public:
+    explicit OneCore(bool on)
+        : m_on(on)
+    {
+        if (!on)
+            return;
+        m_threads = cv::getNumThreads();
+        pthread_getaffinity_np(pthread_self(), sizeof m_mask, &m_mask);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+            if (CPU_ISSET(cpu, &m_mask)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+        cv::setNumThreads(1);
+    }
+    ~OneCore()
+    {
+        if (!m_on)
+            return;
+        cv::setNumThreads(m_threads);
+        pthread_setaffinity_np(pthread_self(), sizeof m_mask, &m_mask);
+    }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+private:
+    bool m_on;
+    int m_threads = 0;
+    cpu_set_t m_mask {};
+};
+
+void SideBySide(benchmark::State& state, Pair p, bool oneCore)
+{
+    const OneCore cores(oneCore);
     Frames f = MakeFrames(p);
-    const std::vector<std::function<void()>> peers = { Export(p, f), CvtColor(p, f), Libyuv(p, f) };
+    const std::vector<std::function<void()>> peers
+        = { Export(p, f), CvtColor(p, f), Libyuv(p, f), LibyuvSplit(p, f) };
     const std::vector<double> ms = TakeTurns::MeanMilliseconds(state, peers);
     state.counters["export_ms"] = ms[0];
     state.counters["cvtColor_ms"] = ms[1];
     if (peers[2])
         state.counters["libyuv_ms"] = ms[2];
+    if (peers[3])
+        state.counters["libyuv_split_ms"] = ms[3];
 }
 
 const char* Name(int format)
@@ -149,9 +222,10 @@ const char* Name(int format)
     }
 }
 
-std::string CaseName(const Pair& p)
+std::string CaseName(const Pair& p, bool oneCore)
 {
-    return std::string(Name(p.source)) + "_to_" + Name(p.destination);
+    return std::string(Name(p.source)) + "_to_" + Name(p.destination)
+        + (oneCore ? "/one_core" : "/all_cores");
 }
 
 // Collects the per-peer times so the ratios can be printed after the usual report.
@@ -163,38 +237,58 @@ public:
         // With --benchmark_repetitions the median, reported after the single runs, wins.
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                m_rows[run.run_name.function_name] = { Counter(run, "export_ms"),
-                    Counter(run, "cvtColor_ms"), Counter(run, "libyuv_ms") };
+                m_rows[run.run_name.function_name]
+                    = { Counter(run, "export_ms"), Counter(run, "cvtColor_ms"),
+                          Counter(run, "libyuv_ms"), Counter(run, "libyuv_split_ms") };
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void PrintRatios() const
     {
-        std::printf("\n%-18s %10s %12s %10s %16s %14s\n", "1920x1080", "export ms", "cvtColor ms",
-            "libyuv ms", "export/cvtColor", "export/libyuv");
-        for (const Pair& p : kPairs) {
-            const auto it = m_rows.find(CaseName(p));
-            if (it == m_rows.end())
-                continue;
-            const Row& r = it->second;
-            char libyuv[32] = "-", ratio[32] = "-";
-            if (r.libyuv > 0) {
-                std::snprintf(libyuv, sizeof libyuv, "%.3f", r.libyuv);
-                std::snprintf(ratio, sizeof ratio, "%.3f", r.exportMs / r.libyuv);
+        for (const bool oneCore : { true, false }) {
+            std::printf("\n%-18s %10s %12s %10s %12s %10s %10s %12s\n",
+                oneCore ? "1920x1080, 1 core" : "1920x1080, all", "export ms", "cvtColor ms",
+                "libyuv ms", "split+yuv ms", "/cvtColor", "/libyuv", "/split+yuv");
+            for (const Pair& p : kPairs) {
+                const auto it = m_rows.find(CaseName(p, oneCore));
+                if (it == m_rows.end())
+                    continue;
+                const Row& r = it->second;
+                std::printf("%-18s %10.3f %12.3f %10s %12s %10.3f %10s %12s\n",
+                    (std::string(Name(p.source)) + "_to_" + Name(p.destination)).c_str(),
+                    r.exportMs, r.cvtColor, Optional(r.libyuv).c_str(),
+                    Optional(r.libyuvSplit).c_str(), r.exportMs / r.cvtColor,
+                    Optional(r.libyuv > 0 ? r.exportMs / r.libyuv : 0).c_str(),
+                    Optional(r.libyuvSplit > 0 ? r.exportMs / r.libyuvSplit : 0).c_str());
             }
-            std::printf("%-18s %10.3f %12.3f %10s %16.3f %14s\n", CaseName(p).c_str(), r.exportMs,
-                r.cvtColor, libyuv, r.exportMs / r.cvtColor, ratio);
         }
-        std::printf("(YUV444: the export's own arithmetic; cvtColor and libyuv there are the "
-                    "closest conversions they offer, not the same one)\n");
+        std::printf(
+            "(YUV444: the export's own arithmetic; cvtColor and libyuv there are the "
+            "closest conversions they offer, not the same one; libyuv always on one core)\n");
+        const auto goal = m_rows.find(CaseName(kPairs[6], true));
+        if (goal != m_rows.end() && goal->second.libyuvSplit > 0) {
+            const double speed = goal->second.libyuvSplit / goal->second.exportMs;
+            std::printf("\nGoal: YUV444 to ARGB32 on one core at least 1.0x libyuv split + "
+                        "I444ToARGB: %.2fx (%.3f ms against %.3f ms) %s\n",
+                speed, goal->second.exportMs, goal->second.libyuvSplit,
+                speed >= 1.0 ? "met" : "MISSED");
+        }
     }
 
 private:
     struct Row
     {
-        double exportMs, cvtColor, libyuv;
+        double exportMs, cvtColor, libyuv, libyuvSplit;
     };
+
+    static std::string Optional(double value)
+    {
+        char text[32] = "-";
+        if (value > 0)
+            std::snprintf(text, sizeof text, "%.3f", value);
+        return text;
+    }
 
     static double Counter(const Run& run, const char* name)
     {
@@ -210,10 +304,12 @@ private:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    for (const Pair& p : kPairs) {
-        benchmark::RegisterBenchmark(CaseName(p).c_str(), SideBySide, p)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    for (const bool oneCore : { true, false }) {
+        for (const Pair& p : kPairs) {
+            benchmark::RegisterBenchmark(CaseName(p, oneCore).c_str(), SideBySide, p, oneCore)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

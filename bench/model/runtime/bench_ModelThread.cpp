@@ -1,10 +1,13 @@
 // The blank model on the real model thread. Each case runs in a child process of its own, as
 // the model runtime drives one model per process: unpaced steps per second beside a bare loop
-// of the same shape (same hooks, same process, same run); at real-time factor 1 over 10 s the
-// lateness of each step start against model time and the drift, with and without the model
-// thread pinned to a CPU of its own; and how long Sim_Run, Sim_Pause and Sim_Stop spin on the
-// GUI thread. Run it with QORV_RT_PRIORITY unset (and real-time rights) to measure at
-// SCHED_FIFO priority 50.
+// of the same shape (same hooks, same process, same run); the model thread's share of a core
+// while stopped and paused; at real-time factor 1 over 5 s the lateness of each step start
+// against model time, the drift and the model thread's share of a core, with and without the
+// model thread pinned to a CPU of its own; and how long Sim_Run, Sim_Pause and Sim_Stop take on
+// the GUI thread. The last three run the runtime's resting waits and the pure spin
+// (QORV_MODEL_SPIN=1) in turns, the side that starts alternating, and report medians; a table
+// of the goals follows the run. Run it with QORV_RT_PRIORITY unset (and real-time rights) to
+// measure at SCHED_FIFO priority 50.
 #include "ModelBridgeHarness.h"
 #include "model/runtime/SimCallbacks.h"
 #include "model/runtime/SimRunRecords.h"
@@ -14,7 +17,11 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
 #include <dlfcn.h>
+#include <pthread.h>
 #include <sched.h>
 #include <string>
 #include <sys/wait.h>
@@ -250,33 +257,174 @@ BENCHMARK(BM_BlankModel_UnpacedStepsPerSecond)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
-// Step start instants of a paced run, taken in the step-start hook (no allocation per step).
+// Step start instants of a paced run, taken in the step-start hook (no allocation per step),
+// and the model thread's CPU clock, taken there at the first step.
 constexpr size_t kMaxSteps = 12000;
 std::array<int64_t, kMaxSteps> g_stepStartInstants;
 size_t g_stepCount = 0;
+clockid_t g_modelClock {};
+std::atomic<bool> g_modelClockTaken { false };
 
 void RecordStepStart()
 {
+    if (g_stepCount == 0) {
+        pthread_getcpuclockid(pthread_self(), &g_modelClock);
+        g_modelClockTaken.store(true, std::memory_order_release);
+    }
     if (g_stepCount < kMaxSteps)
         g_stepStartInstants[g_stepCount++] = Clock::now().time_since_epoch().count();
 }
 
-// Arg 0: 1 pins the model thread through the pacing setting (QORV_MODEL_CPU).
+double ModelThreadCpuSeconds()
+{
+    timespec used {};
+    clock_gettime(g_modelClock, &used);
+    return double(used.tv_sec) + double(used.tv_nsec) * 1e-9;
+}
+
+// The model thread's share of a core over `span` of wall time.
+double ModelThreadCoresOver(std::chrono::milliseconds span)
+{
+    const double before = ModelThreadCpuSeconds();
+    const Clock::time_point start = Clock::now();
+    std::this_thread::sleep_for(span);
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    return (ModelThreadCpuSeconds() - before) / wall;
+}
+
+double Median(std::vector<double> values)
+{
+    return Percentile(std::move(values), 0.5);
+}
+
+// The waits of the two sides compared: the runtime's rest (the default) and the pure spin that
+// the setting keeps (QORV_MODEL_SPIN=1, read by the model thread and CThread in the child).
+const char* const kWaitNames[] = { "rest", "spin" };
+
+void ChooseWaits(int side)
+{
+    setenv("QORV_MODEL_SPIN", side == 1 ? "1" : "0", 1);
+}
+
+// Runs `turns` turns of both sides, the side that starts alternating, and returns each side's
+// results per turn.
+template <typename Work> std::array<std::vector<Results>, 2> InTurns(int turns, Work work)
+{
+    std::array<std::vector<Results>, 2> bySide;
+    for (int turn = 0; turn < turns; ++turn) {
+        for (int k = 0; k < 2; ++k) {
+            const int side = (turn + k) % 2;
+            bySide[size_t(side)].push_back(InChild([&work, side] {
+                ChooseWaits(side);
+                return work();
+            }));
+        }
+    }
+    return bySide;
+}
+
+double MedianOf(const std::vector<Results>& runs, int slot)
+{
+    std::vector<double> values;
+    for (const Results& r : runs)
+        values.push_back(r[size_t(slot)]);
+    return Median(values);
+}
+
+// Lines of the goal table printed after the run.
+std::vector<std::string>& GoalLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void AddGoalLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void AddGoalLine(const char* format, ...)
+{
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    GoalLines().push_back(line);
+}
+
+int Turns(benchmark::State& state)
+{
+    return state.range(0) > 0 ? int(state.range(0)) : 3;
+}
+
+// Arg 0: turns per side. The model thread's share of a core while stopped and while paused,
+// resting and spinning, 2 s each, measured on its own CPU clock.
+void BM_IdleModelThread_CoresStoppedAndPaused(benchmark::State& state)
+{
+    std::array<std::vector<Results>, 2> runs;
+    for (auto _ : state) {
+        runs = InTurns(Turns(state), [] {
+            unsetenv("QORV_MODEL_CPU");
+            g_stepCount = 0;
+            StartBlankModel(1.0);
+            InstallHooks({ &RecordStepStart, &PlainStepEnd, &PlainPlotStep });
+            Sim_Run();
+            while (!g_modelClockTaken.load(std::memory_order_acquire))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Sim_Stop();
+            Results out {};
+            out[0] = ModelThreadCoresOver(std::chrono::milliseconds(2000));
+            Sim_Run();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            Sim_Pause();
+            out[1] = ModelThreadCoresOver(std::chrono::milliseconds(2000));
+            Sim_Exit();
+            return out;
+        });
+    }
+    for (int side = 0; side < 2; ++side) {
+        state.counters[std::string(kWaitNames[side]) + "_stopped_cores"]
+            = MedianOf(runs[size_t(side)], 0);
+        state.counters[std::string(kWaitNames[side]) + "_paused_cores"]
+            = MedianOf(runs[size_t(side)], 1);
+    }
+    AddGoalLine("%-44s %12.4f %12.4f %10s %s", "model thread cores, stopped", MedianOf(runs[0], 0),
+        MedianOf(runs[1], 0), "<= 0.01", MedianOf(runs[0], 0) <= 0.01 ? "met" : "MISSED");
+    AddGoalLine("%-44s %12.4f %12.4f %10s %s", "model thread cores, paused", MedianOf(runs[0], 1),
+        MedianOf(runs[1], 1), "<= 0.01", MedianOf(runs[0], 1) <= 0.01 ? "met" : "MISSED");
+}
+BENCHMARK(BM_IdleModelThread_CoresStoppedAndPaused)
+    ->Arg(0)
+    ->ArgName("turns")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// Arg 0: turns per side; arg 1: 1 pins the model thread through the pacing setting; arg 2: 1
+// asks for SCHED_FIFO 50 (needs real-time rights), 0 runs at normal priority
+// (QORV_RT_PRIORITY=0). At factor 1 (1 ms steps) for 5 s: how late each step starts against
+// model time, counted from the first step, and the model thread's share of a core; resting and
+// spinning in turns.
 void BM_BlankModel_Factor1Lateness(benchmark::State& state)
 {
-    const bool pinned = state.range(0) != 0;
+    const bool pinned = state.range(1) != 0;
+    const bool fifo = state.range(2) != 0;
     const int cpu = pinned ? SpareCpu() : -1;
-    Results r {};
+    std::array<std::vector<Results>, 2> runs;
     for (auto _ : state) {
-        r = InChild([cpu] {
+        runs = InTurns(Turns(state), [cpu, fifo] {
+            if (fifo)
+                unsetenv("QORV_RT_PRIORITY");
+            else
+                setenv("QORV_RT_PRIORITY", "0", 1);
             if (cpu >= 0)
                 setenv("QORV_MODEL_CPU", std::to_string(cpu).c_str(), 1);
             else
                 unsetenv("QORV_MODEL_CPU");
+            g_stepCount = 0;
             StartBlankModel(1.0);
             InstallHooks({ &RecordStepStart, &PlainStepEnd, &PlainPlotStep });
             Sim_Run();
-            std::this_thread::sleep_for(std::chrono::seconds(10));
+            while (!g_modelClockTaken.load(std::memory_order_acquire))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Results out {};
+            out[6] = ModelThreadCoresOver(std::chrono::milliseconds(5000));
             Sim_Pause();
             const size_t steps = g_stepCount;
             // Step k starts at model time k ms; lateness is how far real time is behind that,
@@ -286,7 +434,6 @@ void BM_BlankModel_Factor1Lateness(benchmark::State& state)
             for (size_t k = 0; k < steps; ++k)
                 lateness.push_back(
                     double(g_stepStartInstants[k] - g_stepStartInstants[0]) - double(k) * 1e6);
-            Results out {};
             out[0] = Percentile(lateness, 0.50);
             out[1] = Percentile(lateness, 0.99);
             out[2] = Percentile(lateness, 0.999);
@@ -297,27 +444,47 @@ void BM_BlankModel_Factor1Lateness(benchmark::State& state)
             return out;
         });
     }
-    state.SetLabel(cpu >= 0 ? "model thread pinned to CPU " + std::to_string(cpu) : "unpinned");
-    state.counters["late_p50_us"] = r[0] / 1000.0;
-    state.counters["late_p99_us"] = r[1] / 1000.0;
-    state.counters["late_p999_us"] = r[2] / 1000.0;
-    state.counters["late_max_us"] = r[3] / 1000.0;
-    state.counters["drift_at_end_us"] = r[4] / 1000.0;
-    state.counters["drift_ppm"] = r[5] > 1 ? r[4] / ((r[5] - 1) * 1e6) * 1e6 : 0.0;
-    state.counters["steps"] = r[5];
+    state.SetLabel(std::string(fifo ? "SCHED_FIFO 50, " : "normal priority, ")
+        + (cpu >= 0 ? "model thread pinned to CPU " + std::to_string(cpu) : "unpinned"));
+    for (int side = 0; side < 2; ++side) {
+        const std::string name = kWaitNames[side];
+        const auto& r = runs[size_t(side)];
+        state.counters[name + "_late_p50_us"] = MedianOf(r, 0) / 1000.0;
+        state.counters[name + "_late_p99_us"] = MedianOf(r, 1) / 1000.0;
+        state.counters[name + "_late_p999_us"] = MedianOf(r, 2) / 1000.0;
+        state.counters[name + "_late_max_us"] = MedianOf(r, 3) / 1000.0;
+        state.counters[name + "_drift_us"] = MedianOf(r, 4) / 1000.0;
+        state.counters[name + "_cores"] = MedianOf(r, 6);
+    }
+    const std::string where = std::string(fifo ? "FIFO" : "normal") + (pinned ? ", pinned" : "");
+    const double restP99 = MedianOf(runs[0], 1) / 1000.0;
+    const double restCores = MedianOf(runs[0], 6);
+    AddGoalLine("%-44s %12.4f %12.4f %10s %s",
+        (std::string("factor 1 model thread cores, ") + where).c_str(), restCores,
+        MedianOf(runs[1], 6), "<= 0.25", restCores <= 0.25 ? "met" : "MISSED");
+    AddGoalLine("%-44s %12.1f %12.1f %10s %s",
+        (std::string("factor 1 step lateness p99 us, ") + where).c_str(), restP99,
+        MedianOf(runs[1], 1) / 1000.0, "<= 5", restP99 <= 5.0 ? "met" : "MISSED");
+    AddGoalLine("%-44s %12.1f %12.1f %10s",
+        (std::string("factor 1 lateness p50 us, ") + where).c_str(), MedianOf(runs[0], 0) / 1000.0,
+        MedianOf(runs[1], 0) / 1000.0, "");
 }
 BENCHMARK(BM_BlankModel_Factor1Lateness)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("pinned")
+    ->Args({ 0, 0, 1 })
+    ->Args({ 0, 1, 1 })
+    ->Args({ 0, 0, 0 })
+    ->Args({ 0, 1, 0 })
+    ->ArgNames({ "turns", "pinned", "fifo" })
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
+// How long Sim_Run, Sim_Pause and Sim_Stop take on the GUI thread, resting and spinning in
+// turns (300 cycles per run); a command is answered when the call returns.
 void BM_GuiSide_RunPauseStopLatency(benchmark::State& state)
 {
-    Results r {};
+    std::array<std::vector<Results>, 2> runs;
     for (auto _ : state) {
-        r = InChild([] {
+        runs = InTurns(Turns(state), [] {
             ModelBridgeHarness& harness = StartBlankModel(1.0);
             constexpr int kCycles = 300;
             std::vector<double> runFromStopped, pause, runFromPaused, stop;
@@ -332,30 +499,61 @@ void BM_GuiSide_RunPauseStopLatency(benchmark::State& state)
                 timed(&Sim_Run, runFromStopped);
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 timed(&Sim_Pause, pause);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 timed(&Sim_Run, runFromPaused);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 timed(&Sim_Stop, stop);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             Sim_Exit();
             Results out {};
             int slot = 0;
             for (const auto* series : { &runFromStopped, &pause, &runFromPaused, &stop }) {
-                out[slot++] = Percentile(*series, 0.50);
-                out[slot++] = Percentile(*series, 0.99);
-                out[slot++] = Percentile(*series, 1.0);
+                out[size_t(slot++)] = Percentile(*series, 0.50);
+                out[size_t(slot++)] = Percentile(*series, 0.99);
+                out[size_t(slot++)] = Percentile(*series, 1.0);
             }
             return out;
         });
     }
     const char* names[] = { "run_from_stopped", "pause", "run_from_paused", "stop" };
-    for (int i = 0; i < 4; ++i) {
-        state.counters[std::string(names[i]) + "_p50_us"] = r[3 * i];
-        state.counters[std::string(names[i]) + "_p99_us"] = r[3 * i + 1];
-        state.counters[std::string(names[i]) + "_max_us"] = r[3 * i + 2];
+    double worstP99 = 0;
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = std::string(kWaitNames[side]) + "_" + names[i];
+            state.counters[name + "_p50_us"] = MedianOf(runs[size_t(side)], 3 * i);
+            state.counters[name + "_p99_us"] = MedianOf(runs[size_t(side)], 3 * i + 1);
+            state.counters[name + "_max_us"] = MedianOf(runs[size_t(side)], 3 * i + 2);
+        }
     }
+    for (int i = 0; i < 4; ++i) {
+        const double restP50 = MedianOf(runs[0], 3 * i);
+        worstP99 = std::max(worstP99, MedianOf(runs[0], 3 * i + 1));
+        AddGoalLine("%-44s %12.1f %12.1f %10s %s",
+            (std::string("command answered p50 us, ") + names[i]).c_str(), restP50,
+            MedianOf(runs[1], 3 * i), "<= 100", restP50 <= 100.0 ? "met" : "MISSED");
+    }
+    AddGoalLine(
+        "%-44s %12.1f %12s %10s", "command answered p99 us, worst of the four", worstP99, "", "");
 }
-BENCHMARK(BM_GuiSide_RunPauseStopLatency)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_GuiSide_RunPauseStopLatency)
+    ->Arg(0)
+    ->ArgName("turns")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!GoalLines().empty()) {
+        std::printf("\nMedians of the turns (rest: the default waits; spin: QORV_MODEL_SPIN=1)\n");
+        std::printf("%-44s %12s %12s %10s\n", "measure", "rest", "spin", "goal");
+        for (const std::string& line : GoalLines())
+            std::printf("%s\n", line.c_str());
+    }
+    return 0;
+}

@@ -1,9 +1,11 @@
-// Stand-ins for the model runtime's 33 setters, linked into this test in place of the ones of
-// libBrivak.so, so that the order and the functions of a registration can be read back.
+// Stand-ins for the model runtime's 33 setters and its plot-target registration, linked into
+// this test in place of the ones of libBrivak.so, so that what the bridge handed over can be
+// read back.
 
 #include "RecordingSetters.h"
 
 #include "model/runtime/SimCallbacks.h"
+#include "model/runtime/SimInterface.h"
 
 std::vector<RecordedSetter>& RecordedSetters()
 {
@@ -58,4 +60,17 @@ QORV_RECORDING_SETTER(Sim_SetSimGetLocalIPsCallBack, SimGetLocalIPsFunc)
 QORV_RECORDING_SETTER(Sim_SetSimProcessSmsCallBack, SimProcessSmsFunc)
 QORV_RECORDING_SETTER(Sim_SetSimProcessSerialCallBack, SimProcessSerialFunc)
 QORV_RECORDING_SETTER(Sim_SetSimProcessBleCallBack, SimProcessBleFunc)
+}
+
+std::vector<RecordedPlotTarget>& RecordedPlotTargets()
+{
+    static std::vector<RecordedPlotTarget> calls;
+    return calls;
+}
+
+extern "C" {
+void Sim_SetPlotWindowPointer(uint32_t id, int instance, void* target, int kind)
+{
+    RecordedPlotTargets().push_back({ id, instance, target, kind });
+}
 }

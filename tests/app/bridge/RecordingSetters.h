@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,3 +12,14 @@ struct RecordedSetter
 };
 
 std::vector<RecordedSetter>& RecordedSetters();
+
+// One call of Sim_SetPlotWindowPointer, recorded by the stand-in linked into this test.
+struct RecordedPlotTarget
+{
+    uint32_t id;
+    int instance;
+    void* target;
+    int kind;
+};
+
+std::vector<RecordedPlotTarget>& RecordedPlotTargets();

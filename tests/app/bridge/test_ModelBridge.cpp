@@ -5,9 +5,18 @@
 #include "app/bridge/ModelBridge.h"
 #include "app/bridge/RunClock.h"
 #include "app/core/PlotData.h"
+#include "app/core/PlotTarget.h"
+#include "app/core/UiPnlData.h"
+#include "app/views/PanelViews.h"
+#include "app/views/ViewFamily.h"
+#include "app/views/plots/Plot2dData.h"
+#include "app/views/plots/Plot2dWindow.h"
+#include "app/views/plots/PlotFamily.h"
+#include "app/views/plotter/PlotterFamily.h"
 #include "common/NetworkHelpers.h"
 
 #include <QImage>
+#include <QMdiArea>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cmath>
@@ -246,7 +255,8 @@ TEST(BridgeContextSlot, attachedContext_givesThePlotTimeAndTheRunClock)
     PlotData channel(run, 1);
     channel.Initialize(20, "a", "b", "c", "d", 3, 0, 0);
     float value = 0.5f;
-    BrivakPlotCallBack(4, 2, reinterpret_cast<char*>(&channel), 20, &value);
+    BrivakPlotCallBack(
+        4, 2, reinterpret_cast<char*>(static_cast<PlotTarget*>(&channel)), 20, &value);
     const uint64_t elapsed = SimGetElapsedTime(false, false);
     BridgeContextSlot::Detach(&context);
 
@@ -256,6 +266,94 @@ TEST(BridgeContextSlot, attachedContext_givesThePlotTimeAndTheRunClock)
     channel.ReleaseBusy();
     EXPECT_GT(elapsed, 0u);
     EXPECT_EQ(SimGetElapsedTime(false, false), 0u); // detached: no clock
+}
+
+} // namespace
+
+namespace {
+
+// A time plot of two channels of block 20 and a 2-D plot whose two data sets share block id 30,
+// bound through the bridge with a context attached, as a run start does.
+class PlotBinding : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AddItem(m_plotter, 101, 20)->data_size = 2;
+        AddItem(m_plot2d, 106, 30);
+        AddItem(m_plot2d, 106, 30);
+        m_plotter.type = 2;
+        m_plot2d.type = 4;
+        m_views.Plotter().Build({ &m_group, m_plotter, m_run, 50 });
+        m_views.Plots().Build({ &m_group, m_plot2d, m_run, 50 });
+        m_context.timeDivisor = 10;
+        m_context.views = &m_views;
+        BridgeContextSlot::Attach(&m_context);
+        RecordedPlotTargets().clear();
+    }
+    void TearDown() override
+    {
+        BridgeContextSlot::Detach(&m_context);
+        for (UI_PNL_SUB_WND_STRUCT* sub : { &m_plotter, &m_plot2d })
+            qDeleteAll(sub->items);
+    }
+    static UI_PNL_ITEM_STRUCT* AddItem(UI_PNL_SUB_WND_STRUCT& sub, int blockType, uint32_t id)
+    {
+        auto* item = new UI_PNL_ITEM_STRUCT;
+        item->blk_type = blockType;
+        item->blk_id = id;
+        item->blk_en = true;
+        item->data_type = 3;
+        item->idata = { 1, 2 };
+        item->sdata = QStringList { "set", "x", "y", "0", "0", "0", "1", "0", "1" };
+        sub.items.append(item);
+        return item;
+    }
+
+    QMdiArea m_group;
+    SIM_PANEL_PARAM m_run;
+    PanelViews m_views { "/project" };
+    BridgeContext m_context;
+    UI_PNL_SUB_WND_STRUCT m_plotter;
+    UI_PNL_SUB_WND_STRUCT m_plot2d;
+};
+
+TEST_F(PlotBinding, everyKindIsHandedOverAsAPlotTarget_andItsSamplesComeBackToIt)
+{
+    SimUpdateControlPlotValues();
+    const QList<PlotData*>& channels = m_views.Plotter().Channels();
+    Plot2dWindow* window = m_views.Plots().Plot2dWindows()[0];
+    const std::vector<RecordedPlotTarget>& given = RecordedPlotTargets();
+    ASSERT_EQ(given.size(), 4u);
+    const PlotTarget* expected[] = { channels[0], channels[1], window, window };
+    const int kinds[] = { PlotTarget::kTimePlotKind, PlotTarget::kTimePlotKind,
+        PlotTarget::kPlot2dKind, PlotTarget::kPlot2dKind };
+    for (size_t i = 0; i < given.size(); ++i) {
+        EXPECT_EQ(given[i].target, static_cast<const void*>(expected[i])) << i;
+        EXPECT_EQ(given[i].kind, kinds[i]) << i;
+    }
+    EXPECT_EQ(given[1].id, 20u);
+    EXPECT_EQ(given[1].instance, 1) << "a time-plot channel is one element of its block";
+    EXPECT_EQ(given[2].id, 30u);
+
+    // The model hands back what it was given; the two sets share an id, so the first takes it.
+    const float values[2] = { 1.5f, 2.5f };
+    for (const RecordedPlotTarget& target : given)
+        BrivakPlotCallBack(7, target.kind, static_cast<char*>(target.target), target.id,
+            const_cast<float*>(values));
+    BrivakPlotCallBack(7, 3, static_cast<char*>(given[0].target), 20, const_cast<float*>(values));
+    channels[0]->TakeBusy();
+    ASSERT_EQ(channels[0]->m_times->GetCount(), 1u) << "kind 3 adds nothing";
+    EXPECT_EQ(channels[0]->m_times->GetAt(0), 70u);
+    channels[0]->ReleaseBusy();
+    EXPECT_EQ(window->DataSets()[0]->points.GetCount(), 2u);
+    EXPECT_EQ(window->DataSets()[1]->points.GetCount(), 0u);
+
+    RecordedPlotTargets().clear();
+    SimReleasePlotTargets();
+    ASSERT_EQ(given.size(), 4u);
+    for (const RecordedPlotTarget& target : given)
+        EXPECT_EQ(target.target, nullptr);
 }
 
 } // namespace

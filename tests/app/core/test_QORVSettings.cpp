@@ -97,6 +97,25 @@ TEST_F(Settings, modelCpuIsReadAndWrittenBackOnlyWhenSet)
     EXPECT_FALSE(ReadFile(m_base.filePath("QORV.cfg")).contains("model_cpu"));
 }
 
+TEST_F(Settings, modelSpinIsReadAndWrittenBackOnlyWhenSet)
+{
+    WriteFile(
+        m_base.filePath("QORV.cfg"), Doc("<model_cpu>2</model_cpu><model_spin>1</model_spin>"));
+    S().Load();
+    EXPECT_TRUE(S().m_modelSpin);
+    S().Save();
+    const QByteArray saved = ReadFile(m_base.filePath("QORV.cfg"));
+    EXPECT_TRUE(saved.contains("<model_cpu>2</model_cpu>\n    <model_spin>1</model_spin>")
+        || saved.contains("<model_cpu>2</model_cpu><model_spin>1</model_spin>"))
+        << saved.constData();
+
+    WriteFile(m_base.filePath("QORV.cfg"), Doc("<model_spin>0</model_spin>"));
+    S().Load();
+    EXPECT_FALSE(S().m_modelSpin);
+    S().Save();
+    EXPECT_FALSE(ReadFile(m_base.filePath("QORV.cfg")).contains("model_spin"));
+}
+
 TEST_F(Settings, missingFileReportsTheApplicationFolderPath)
 {
     S().Load();

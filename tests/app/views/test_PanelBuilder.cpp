@@ -8,9 +8,13 @@
 #include "app/views/controls/ControlRecords.h"
 #include "app/views/controls/KBControl.h"
 #include "app/views/controls/KbMouseCapture.h"
+#include "app/views/images/ImageFamily.h"
 #include "app/views/images/ImgWindow.h"
+#include "app/views/plotter/PlotterFamily.h"
 #include "app/views/plotter/PlotterWindow.h"
+#include "app/views/tables/TableFamily.h"
 #include "app/views/tables/TableWindow.h"
+#include "app/views/text/TextFamily.h"
 #include "app/views/text/TextWindow.h"
 
 #include <QCoreApplication>
@@ -128,7 +132,7 @@ TEST_F(PanelBuilderFixture, plotterSubWindowGetsOneChannelPerElement_withTheLarg
     auto* window = qobject_cast<PlotterWindow*>(group->subWindowList()[0]->widget());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->wnd_class, 1);
-    const QList<PlotData*>& channels = m_views.PlotChannels();
+    const QList<PlotData*>& channels = m_views.Plotter().Channels();
     ASSERT_EQ(channels.size(), 3);
     EXPECT_EQ(window->Channels(), channels);
     const QStringList names { "A", "A", "B" };
@@ -140,7 +144,7 @@ TEST_F(PanelBuilderFixture, plotterSubWindowGetsOneChannelPerElement_withTheLarg
         EXPECT_EQ(channels[i]->m_text3, names[i]);
         EXPECT_EQ(channels[i]->m_windowRef, window);
     }
-    m_views.ResetPlotWnds(m_tabs); // the only tab is taken for the message tab: nothing happens
+    m_views.ResetPlotWnds(); // from the family's list, whatever tab holds the window
     EXPECT_EQ(window->Views().size(), 1);
 }
 
@@ -168,13 +172,13 @@ TEST_F(PanelBuilderFixture, tablesImagesAndTextsBecomeOneWindowPerItem)
     for (UI_PNL_SUB_WND_STRUCT* sub : { &tables, &images, &texts })
         m_builder.BuildSubWindow(group, sub);
 
-    ASSERT_EQ(m_views.TableWindows().size(), 1);
-    EXPECT_EQ(m_views.TableWindows()[0]->windowTitle(), "Arrays - Samples (V)");
-    ASSERT_EQ(m_views.ImageWindows().size(), 1);
-    EXPECT_EQ(m_views.ImageWindows()[0]->windowTitle(), "Camera - Frame(px)");
-    ASSERT_EQ(m_views.TextWindows().size(), 1);
-    EXPECT_EQ(m_views.TextWindows()[0]->windowTitle(), "Console - Terminal");
-    ASSERT_EQ(m_views.DisplayTextWindows().size(), 1);
+    ASSERT_EQ(m_views.Tables().Windows().size(), 1);
+    EXPECT_EQ(m_views.Tables().Windows()[0]->windowTitle(), "Arrays - Samples (V)");
+    ASSERT_EQ(m_views.Images().Windows().size(), 1);
+    EXPECT_EQ(m_views.Images().Windows()[0]->windowTitle(), "Camera - Frame(px)");
+    ASSERT_EQ(m_views.Texts().Terminals().size(), 1);
+    EXPECT_EQ(m_views.Texts().Terminals()[0]->windowTitle(), "Console - Terminal");
+    ASSERT_EQ(m_views.Texts().Displays().size(), 1);
     EXPECT_EQ(group->subWindowList().size(), 4);
     EXPECT_TRUE(m_builder.SubWindowNotice().Reported().isEmpty());
     m_views.UpdateViewWindows(); // unbound windows refresh without reading anything

@@ -8,6 +8,7 @@
 #include "app/core/SimUIPnlHelper.h"
 #include "app/core/UiPnlData.h"
 #include "app/views/PanelViews.h"
+#include "app/views/plotter/PlotterFamily.h"
 #include "app/window/StatusBar.h"
 
 #include <QAction>
@@ -289,11 +290,13 @@ TEST_F(TavrelWindow, plotCallback_scalesTimeByDivisorAndIgnoresOtherTargets)
     Tavrel& window = Open();
     auto* channel = new PlotData(window.RunParameters(), 1);
     channel->Initialize(20, "a", "b", "c", "d", 3, 0, 0);
-    window.Views().PlotChannels().append(channel); // the window owns it from here
+    window.Views().Plotter().Channels().append(channel); // the window owns it from here
 
     float value = 1.5f;
-    BrivakPlotCallBack(7, 2, reinterpret_cast<char*>(channel), 20, &value);
-    BrivakPlotCallBack(8, 3, reinterpret_cast<char*>(channel), 20, &value);
+    BrivakPlotCallBack(
+        7, 2, reinterpret_cast<char*>(static_cast<PlotTarget*>(channel)), 20, &value);
+    BrivakPlotCallBack(
+        8, 3, reinterpret_cast<char*>(static_cast<PlotTarget*>(channel)), 20, &value);
     BrivakPlotCallBack(9, 2, nullptr, 20, &value);
     channel->TakeBusy();
     ASSERT_EQ(channel->m_values->GetCount(), 1u);
@@ -382,7 +385,7 @@ TEST_F(TavrelWindow, windowGone_noCallbackReachesItsObjects)
     float value = 2.0f;
     PlotData stray(SIM_PANEL_PARAM(), 1);
     stray.Initialize(20, "a", "b", "c", "d", 3, 0, 0);
-    BrivakPlotCallBack(5, 2, reinterpret_cast<char*>(&stray), 20, &value);
+    BrivakPlotCallBack(5, 2, reinterpret_cast<char*>(static_cast<PlotTarget*>(&stray)), 20, &value);
     stray.TakeBusy();
     EXPECT_EQ(stray.m_values->GetCount(), 0u);
     stray.ReleaseBusy();

@@ -7,21 +7,27 @@
 #include "app/views/controls/BaseControl.h"
 #include "app/views/controls/ControlData.h"
 #include "app/views/controls/ControlRecords.h"
+#include "app/views/images/ImageFamily.h"
 #include "app/views/images/ImgWindow.h"
 #include "app/views/plots/Plot2dData.h"
 #include "app/views/plots/Plot2dWindow.h"
 #include "app/views/plots/Plot3dData.h"
 #include "app/views/plots/Plot3dEntities.h"
 #include "app/views/plots/Plot3dRuntime.h"
+#include "app/views/plots/Plot3dSurface.h"
 #include "app/views/plots/Plot3dWgt.h"
 #include "app/views/plots/Plot3dWindow.h"
+#include "app/views/plots/PlotFamily.h"
+#include "app/views/plotter/PlotterFamily.h"
 #include "app/views/plotter/PlotterItem.h"
 #include "app/views/plotter/PlotterScene.h"
 #include "app/views/plotter/PlotterView.h"
 #include "app/views/plotter/PlotterWindow.h"
+#include "app/views/tables/TableFamily.h"
 #include "app/views/tables/TableWgt.h"
 #include "app/views/tables/TableWidget.h"
 #include "app/views/tables/TableWindow.h"
+#include "app/views/text/TextFamily.h"
 #include "app/views/text/TextWgt.h"
 #include "app/views/text/TextWindow.h"
 #include "examples/oscillator/model/AudioDemo.h"
@@ -59,7 +65,7 @@ TEST_F(ExampleModel, plotSamples_reachTheChannelInNanoseconds)
     // A channel as panel building makes it for the position plot block.
     auto* channel = new PlotData(window.RunParameters(), 1);
     channel->Initialize(OscillatorModel::kPositionPlotId, "a", "b", "Position", "m", 2, 0, 0);
-    window.Views().PlotChannels().append(channel);
+    window.Views().Plotter().Channels().append(channel);
 
     window.RunSimulationAct();
     ASSERT_TRUE(WaitFor([&] {
@@ -211,7 +217,7 @@ TEST_F(ExampleModel, plotterWindowChannels_fillWhileTheModelRuns)
     CopyExample();
     Tavrel& window = Open();
     window.RunSimulationAct();
-    const QList<PlotData*>& channels = window.Views().PlotChannels();
+    const QList<PlotData*>& channels = window.Views().Plotter().Channels();
     ASSERT_EQ(channels.size(), 3);
     ASSERT_TRUE(WaitFor([&] {
         for (PlotData* channel : channels) {
@@ -228,8 +234,16 @@ TEST_F(ExampleModel, plotterWindowChannels_fillWhileTheModelRuns)
     auto* plotter = static_cast<PlotterWindow*>(channels[0]->m_windowRef);
     ASSERT_NE(plotter, nullptr);
     QTest::qWait(2 * plotter->RefreshTimer()->interval() + 20);
-    for (QGraphicsItem* item : plotter->Views().first()->Scene()->items())
-        EXPECT_GT(static_cast<PlotterItem*>(item)->path().elementCount(), 10);
+    // The curve runs from the first sample to the latest bucket (a bucket is about a pixel of
+    // the run's whole time axis, so the first samples of a run share a few points).
+    for (QGraphicsItem* item : plotter->Views().first()->Scene()->items()) {
+        auto* curve = static_cast<PlotterItem*>(item);
+        double first = -1, last = -1;
+        curve->GetVisibleRange_X(first, last);
+        EXPECT_GE(first, 0.0);
+        EXPECT_GT(last, first);
+        EXPECT_GE(curve->path().elementCount(), 2);
+    }
 }
 
 uint64_t PointCount(Plot2dWindow& window)
@@ -252,10 +266,10 @@ TEST_F(ExampleModel, phaseAndOrbitPlots_getTheModelsSamples)
     CopyExample();
     Tavrel& window = Open();
     PanelViews& views = window.Views();
-    ASSERT_EQ(views.Plot2dWindows().size(), 1);
-    ASSERT_EQ(views.Plot3dWindows().size(), 1);
-    Plot2dWindow& phase = *views.Plot2dWindows()[0];
-    Plot3dWindow& orbit = *views.Plot3dWindows()[0];
+    ASSERT_EQ(views.Plots().Plot2dWindows().size(), 1);
+    ASSERT_EQ(views.Plots().Plot3dWindows().size(), 1);
+    Plot2dWindow& phase = *views.Plots().Plot2dWindows()[0];
+    Plot3dWindow& orbit = *views.Plots().Plot3dWindows()[0];
     EXPECT_EQ(phase.windowTitle(), "Phase");
     EXPECT_EQ(orbit.windowTitle(), "Orbit");
     window.TabWidget()->setCurrentIndex(3);
@@ -282,7 +296,7 @@ TEST_F(ExampleModel, phaseAndOrbitPlots_getTheModelsSamples)
     EXPECT_NEAR(first->y, -100.0 * std::sin(std::sqrt(40.0) * 0.01), 0.5);
     EXPECT_EQ(second->time - first->time, 10000000u); // every tenth step
     // The view placed the sample: its sphere shows.
-    EXPECT_TRUE(Plot3D_EntityOf(first->sphere)->isEnabled());
+    EXPECT_TRUE(orbit.View()->SphereShown(0, first->slot));
     if (!Plot3dRuntime::CanRender())
         EXPECT_EQ(orbit.View()->Window3d(), nullptr) << "a notice stands in for the scene";
 }
@@ -292,22 +306,22 @@ TEST_F(ExampleModel, dataWindowsShowTheRunningModel_andTheTerminalAnswers)
     CopyExample();
     Tavrel& window = Open();
     PanelViews& views = window.Views();
-    ASSERT_EQ(views.TableWindows().size(), 1);
-    ASSERT_EQ(views.ImageWindows().size(), 1);
-    ASSERT_EQ(views.TextWindows().size(), 1);
+    ASSERT_EQ(views.Tables().Windows().size(), 1);
+    ASSERT_EQ(views.Images().Windows().size(), 1);
+    ASSERT_EQ(views.Texts().Terminals().size(), 1);
     window.TabWidget()->setCurrentIndex(2); // the grid is laid out once it shows
     window.RunSimulationAct();
     ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
 
-    TableWgt* table = views.TableWindows()[0]->Table();
+    TableWgt* table = views.Tables().Windows()[0]->Table();
     ASSERT_TRUE(WaitFor([&] {
         const QTableWidgetItem* cell = table->Grid()->item(0, 0);
         return cell && !cell->text().isEmpty();
     }));
-    EXPECT_EQ(views.ImageWindows()[0]->InputBlock() != nullptr, true)
+    EXPECT_EQ(views.Images().Windows()[0]->InputBlock() != nullptr, true)
         << "the image and its input block are bound";
 
-    TextWgt* terminal = views.TextWindows()[0]->Terminal();
+    TextWgt* terminal = views.Texts().Terminals()[0]->Terminal();
     ASSERT_TRUE(WaitFor([&] { return terminal->plainTextEdit->toPlainText().contains(">t="); }));
     terminal->eb_settext->setText("ping");
     terminal->on_pb_setdata_clicked();
@@ -427,13 +441,13 @@ TEST_F(ExampleModel, closedWindowsChannel_getsNoSampleFromTheNextWindowsRun)
     Tavrel& first = Open();
     auto* channel = new PlotData(first.RunParameters(), 1);
     channel->Initialize(OscillatorModel::kPositionPlotId, "a", "b", "Position", "m", 2, 0, 0);
-    first.Views().PlotChannels().append(channel);
+    first.Views().Plotter().Channels().append(channel);
     first.RunSimulationAct();
     ASSERT_TRUE(WaitFor([&] { return SampleCount(*channel) >= 10; }));
     first.close();
     // The closed window gives the channel to the test, which keeps it alive to look at it.
     std::unique_ptr<PlotData> kept(channel);
-    first.Views().PlotChannels().removeOne(channel);
+    first.Views().Plotter().Channels().removeOne(channel);
     m_window.reset();
     const uint64_t samples = SampleCount(*kept);
 

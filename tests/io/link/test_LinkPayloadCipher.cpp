@@ -90,8 +90,9 @@ TEST_P(ChaChaSlices, anyCut_givesTheBytesOfOnePass)
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ChaChaSlices,
     ::testing::Values(SliceCase { "oneByte", 1, 1 }, SliceCase { "partBlockSteps", 200, 7 },
+        SliceCase { "atTheOverlapSizeInSmallSlices", 64 * 1024, 16384 },
         SliceCase { "underTheParallelSize", 100000, 65536 },
-        SliceCase { "justOverTheOverlapSize", 256 * 1024 + 1, 65536 },
+        SliceCase { "justOverTheLargeSliceSize", 256 * 1024 + 1, 65536 },
         SliceCase { "oneMiBInOddSteps", (1 << 20) + 13, 100003 },
         SliceCase { "threeMiBAtOnce", 3 * (1 << 20) + 5, 3 * (1 << 20) + 5 },
         SliceCase { "fiveMiBInSlices", 5 * (1 << 20) + 3, 65536 },
@@ -133,8 +134,10 @@ TEST_P(IncomingSettling, settledPiecesAndMoves_giveThePlaintext)
 
 INSTANTIATE_TEST_SUITE_P(Lengths, IncomingSettling,
     ::testing::Values(SliceCase { "shortMessage", 5000, 700 },
-        SliceCase { "underTheOverlapSize", 200000, 40000 },
-        SliceCase { "atTheOverlapSize", 256 * 1024, 30000 },
+        SliceCase { "underTheOverlapSize", 64 * 1024 - 1, 9000 },
+        SliceCase { "atTheOverlapSize", 64 * 1024, 5000 },
+        SliceCase { "smallSlicesInOddReads", 200000, 40000 },
+        SliceCase { "atTheLargeSliceSize", 256 * 1024, 30000 },
         SliceCase { "halfMiBInOddReads", 512 * 1024 + 9, 70001 },
         SliceCase { "oneMiBInReads", (1 << 20) + 13, 150000 },
         SliceCase { "twoMiBInLargeReads", 2 * (1 << 20), 700000 },

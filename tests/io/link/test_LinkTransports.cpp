@@ -2,9 +2,11 @@
 #include "io/link/LinkTransportFactory.h"
 
 #include <QByteArray>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -128,5 +130,48 @@ TEST(LinkTransports, udpDatagram_isReadWholeOncePerCall)
     ASSERT_TRUE(PollUntil([&] { return (second = server->Read(buffer, sizeof buffer)) > 0; }));
     EXPECT_EQ(QByteArray(reinterpret_cast<char*>(buffer), second), QByteArray("second"));
 }
+
+// The blocking wait a receive uses: nothing to read runs out the time, a message ends the wait
+// as soon as it is there (and it is then read whole), and a TCP peer that closed ends it too, so
+// the next read hears of the close.
+class TransportWait : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(TransportWait, endsWhenBytesArriveOrThePeerCloses_elseRunsOutTheTime)
+{
+    const bool tcp = GetParam();
+    TransportPair pair(tcp);
+    ASSERT_TRUE(pair.open);
+    Transport* server = pair.server.get();
+    Transport* client = pair.client.get();
+    if (!tcp) { // a serving datagram side learns its peer from the first datagram
+        ASSERT_EQ(client->Write(reinterpret_cast<const uint8_t*>("hi"), 2), 2);
+        ASSERT_EQ(ReadAll(*server, *client, 2), "hi");
+    }
+    EXPECT_FALSE(server->WaitReadable(20));
+
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        client->Write(reinterpret_cast<const uint8_t*>("late"), 4);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(server->WaitReadable(5000));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    writer.join();
+    EXPECT_LT(waited, std::chrono::seconds(4));
+    uint8_t buffer[16];
+    EXPECT_EQ(server->Read(buffer, sizeof buffer), 4);
+    EXPECT_EQ(QByteArray(reinterpret_cast<char*>(buffer), 4), QByteArray("late"));
+
+    if (tcp) {
+        client->Close();
+        EXPECT_TRUE(server->WaitReadable(5000));
+        EXPECT_TRUE(PollUntil([&] { return server->Read(buffer, sizeof buffer) < 0; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TransportWait, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "tcp" : "udp"; });
 
 } // namespace

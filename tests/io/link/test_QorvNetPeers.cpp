@@ -140,8 +140,10 @@ TEST_P(LinkPeers, exchangesMessagesOfEverySize)
 {
     ExpectEcho(7, "Z");
     ExpectEcho(kChunkedType, Pattern(300)); // both directions in chunks of 100
-    if (GetParam().tcp)
+    if (GetParam().tcp) {
+        ExpectEcho(8, Pattern(100000, 4)); // type 3: on the helper threads, in small slices
         ExpectEcho(8, Pattern(400000, 2)); // type 3: on the helper threads, in a single batch
+    }
     const int large = GetParam().tcp ? 5000000 : 100000;
     ExpectEcho(8, Pattern(large, 3));
 }

@@ -174,6 +174,44 @@ TEST(QorvNetReceiver, streamReads_stopAtTheFrameEnd)
     EXPECT_EQ(TakePayload(receiver), QByteArray("two"));
 }
 
+// After a frame that came in one piece the next read asks for as many bytes: a stream of
+// messages of one size takes each in one read, and where a shorter frame follows, what was read
+// past it is the start of the next one.
+TEST(QorvNetReceiver, frameStart_asksForTheLastFramesSizeAndKeepsWhatLiesBehindAShorterOne)
+{
+    QorvNetReceiver receiver(false);
+    const QByteArray first = Wire(1, Pattern(300, 1));
+    const QByteArray same = Wire(2, Pattern(300, 2));
+    const QByteArray shorter = Wire(3, "short");
+    const QByteArray after = Wire(4, Pattern(290, 4));
+    EXPECT_EQ(FeedStream(receiver, first), first.size());
+    ASSERT_TRUE(receiver.FrameReady());
+    EXPECT_EQ(TakePayload(receiver), Pattern(300, 1));
+    receiver.ReleaseHandedOut();
+
+    EXPECT_EQ(receiver.BytesWanted(), first.size());
+    const QByteArray rest = same + shorter + after;
+    const int64_t oneRead = receiver.BytesWanted();
+    uint8_t* at = receiver.PrepareRead(oneRead);
+    std::memcpy(at, rest.constData(), size_t(oneRead));
+    receiver.StreamBytesRead(oneRead);
+    ASSERT_TRUE(receiver.FrameReady()); // the whole frame in the one read
+    EXPECT_EQ(TakePayload(receiver), Pattern(300, 2));
+    receiver.ReleaseHandedOut();
+
+    // The shorter frame and the start of the one after it in one read of the same size.
+    const int taken = FeedStream(receiver, rest.mid(int(oneRead)), false);
+    EXPECT_GT(taken, shorter.size());
+    ASSERT_TRUE(receiver.FrameReady());
+    EXPECT_EQ(TakePayload(receiver), QByteArray("short"));
+    receiver.ReleaseHandedOut();
+    FeedStream(receiver, rest.mid(int(oneRead) + taken));
+    ASSERT_TRUE(receiver.FrameReady());
+    uint8_t type = 0;
+    EXPECT_EQ(TakePayload(receiver, &type), Pattern(290, 4));
+    EXPECT_EQ(type, 4);
+}
+
 struct RefusedCase
 {
     const char* name;

@@ -1,6 +1,7 @@
 // The converter's own YUV444 arithmetic against the formula written out by hand, over every
 // V, U, Y combination, for each destination.
 #include "ConversionTestSupport.h"
+#include "media/color/Yuv444Exact.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,57 @@ INSTANTIATE_TEST_SUITE_P(Destinations, Yuv444AllValues, testing::Values(1, 4, 6,
                 : info.param == 6          ? "RGB555"
                                            : "Y8");
     });
+
+// The per-pixel integer arithmetic alone (the vector code hands it the pixels it flags, the
+// frame's last pixels go through it too), over every triple; and the flagged places cover
+// every pixel where the formula's doubles fall below the exact value.
+TEST(Yuv444Exact, everyTripleGivesTheFormulasChannels)
+{
+    EXPECT_TRUE(Yuv444Exact::ExceptionsWhereExpected());
+    int mismatches = 0;
+    for (int V = 0; V < 256; ++V) {
+        for (int U = 0; U < 256; ++U) {
+            for (int Y = 0; Y < 256 && mismatches < 5; ++Y) {
+                const Yuv444Exact::Rgb p = Yuv444Exact::Pixel(V, U, Y);
+                const Bytes expected = HandFormula(V, U, Y, 4);
+                if (p.b != expected[0] || p.g != expected[1] || p.r != expected[2]) {
+                    ++mismatches;
+                    ADD_FAILURE() << "V " << V << " U " << U << " Y " << Y;
+                }
+            }
+        }
+    }
+}
+
+// Frames of every length from 1 to 40 pixels, at every start in the buffer: the vector steps,
+// the flagged pixels they redo and the scalar rest meet without a gap or an overlap.
+TEST(Yuv444Frame, everyLengthAndStartMatchesThePixelByPixelFormula)
+{
+    // Pixels that the vector code flags (v 50 and 100 at low Y; green's integer pairs) mixed
+    // with ordinary ones.
+    Bytes source = RandomBytes(3 * 64, 38);
+    const unsigned char flagged[][3] = { { 178, 128, 3 }, { 228, 128, 10 }, { 218, 26, 30 },
+        { 153, 33, 220 }, { 128, 128, 77 }, { 38, 169, 5 } };
+    for (size_t k = 0; k < 64; k += 3)
+        std::copy(flagged[k % 6], flagged[k % 6] + 3, source.begin() + long(3 * k));
+    for (int destination : { 1, 4 }) {
+        const int bpp = DestinationBytesPerPixel(destination);
+        for (int start = 0; start < 16; ++start) {
+            for (int pixels = 1; pixels <= 40; ++pixels) {
+                Bytes dst(size_t(pixels * bpp), 0x5A);
+                SimOLMO_ColorFormatConversion(dst.data(), int(dst.size()), destination,
+                    source.data() + 3 * start, 3 * pixels, 17, pixels, 1, false);
+                for (int i = 0; i < pixels; ++i) {
+                    const unsigned char* p = source.data() + 3 * (start + i);
+                    const Bytes expected = HandFormula(p[0], p[1], p[2], destination);
+                    ASSERT_EQ(Bytes(dst.begin() + i * bpp, dst.begin() + (i + 1) * bpp), expected)
+                        << "destination " << destination << " start " << start << " pixels "
+                        << pixels << " pixel " << i;
+                }
+            }
+        }
+    }
+}
 
 Bytes ConvertOnePixel(int V, int U, int Y, int destination)
 {

@@ -1,12 +1,16 @@
 // The real model thread driven through the application's side of the interface.
 #include "RuntimeTestSupport.h"
 #include "model/runtime/MainThread.h"
+#include "model/runtime/ModelThreadWaits.h"
 #include "model/runtime/SimBlkThread.h"
 #include "model/runtime/SimRtClock.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <ostream>
+#include <pthread.h>
 #include <string>
 
 namespace {
@@ -466,6 +470,94 @@ TEST_F(ModelThreadTest, stress_commandsInQuickSuccessionKeepTheRunCycleConsisten
     Sim_Exit();
     EXPECT_EQ(m_harness->m_postSimCalls.load(), kCycles + 1);
     EXPECT_EQ(TestModel::g_postRunCalls.load(), kCycles + 1);
+}
+
+// The model thread's own CPU clock, taken on the model thread at a step start.
+std::atomic<bool> g_modelClockTaken { false };
+clockid_t g_modelClock {};
+
+void TakeModelThreadClock()
+{
+    if (g_modelClockTaken.load())
+        return;
+    pthread_getcpuclockid(pthread_self(), &g_modelClock);
+    g_modelClockTaken = true;
+}
+
+int64_t ModelThreadCpuNs()
+{
+    timespec used {};
+    clock_gettime(g_modelClock, &used);
+    return int64_t(used.tv_sec) * 1000000000 + used.tv_nsec;
+}
+
+// CPU time the model thread takes while the test sleeps one second.
+int64_t ModelThreadCpuOverOneSecondNs()
+{
+    const int64_t before = ModelThreadCpuNs();
+    std::this_thread::sleep_for(1s);
+    return ModelThreadCpuNs() - before;
+}
+
+class ModelThreadRest : public ModelThreadTest
+{
+protected:
+    void StartAndTakeTheClock(bool spin)
+    {
+        Sim_SetModelThreadSpin(spin ? 1 : 0);
+        g_modelClockTaken = false;
+        StartModel(1.0);
+        m_harness->m_stepStartAction = &TakeModelThreadClock;
+        Sim_Run();
+        ASSERT_TRUE(WaitUntil([] { return g_modelClockTaken.load(); }));
+        m_harness->m_stepStartAction = nullptr;
+    }
+    void TearDown() override
+    {
+        ModelThreadTest::TearDown();
+        Sim_SetModelThreadSpin(0);
+    }
+};
+
+// The bound is generous (a resting thread takes well under a millisecond): it only has to tell
+// a rest from a spin, which takes the whole second it gets.
+constexpr int64_t kRestingCpuNs = 50000000;
+
+TEST_F(ModelThreadRest, stoppedAndPausedModelThread_takesNoCpuTimeAndStillAnswersAtOnce)
+{
+    if (std::getenv("QORV_MODEL_SPIN"))
+        GTEST_SKIP() << "QORV_MODEL_SPIN chooses the waits for the whole process";
+    StartAndTakeTheClock(false);
+    Sim_Stop();
+    EXPECT_TRUE(Sim_IsStopped());
+    EXPECT_LT(ModelThreadCpuOverOneSecondNs(), kRestingCpuNs) << "stopped";
+
+    const int steps = Steps();
+    Sim_Run();
+    EXPECT_TRUE(Sim_IsRunning());
+    ASSERT_TRUE(WaitUntil([&] { return Steps() > steps + 2; }));
+    Sim_Pause();
+    EXPECT_TRUE(Sim_IsPaused());
+    const uint64_t pausedAt = g_run_para.model_time.load();
+    EXPECT_LT(ModelThreadCpuOverOneSecondNs(), kRestingCpuNs) << "paused";
+    EXPECT_EQ(g_run_para.model_time.load(), pausedAt);
+
+    Sim_Run();
+    EXPECT_TRUE(Sim_IsRunning());
+    ASSERT_TRUE(WaitUntil([&] { return g_run_para.model_time.load() > pausedAt; }));
+}
+
+TEST_F(ModelThreadRest, pureSpinSetting_keepsTheStoppedModelThreadSpinning)
+{
+    if (std::getenv("QORV_MODEL_SPIN"))
+        GTEST_SKIP() << "QORV_MODEL_SPIN chooses the waits for the whole process";
+    StartAndTakeTheClock(true);
+    Sim_Stop();
+    // A spinning thread takes what the machine gives it; on a loaded one that is still far
+    // more than a resting thread's.
+    EXPECT_GT(ModelThreadCpuOverOneSecondNs(), 2 * kRestingCpuNs);
+    Sim_Run();
+    EXPECT_TRUE(Sim_IsRunning());
 }
 
 } // namespace

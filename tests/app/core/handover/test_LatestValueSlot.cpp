@@ -77,8 +77,12 @@ TEST(LatestValueSlot, stress_readersNeverSeeAMixOfTwoStores)
                 last = r.time;
             }
         });
-    for (uint32_t n = 1; n <= kStores; ++n)
-        slot.Store(ReadingOf(n));
+    // A loaded machine may start the readers late: the writer goes on until they have read
+    // while it stores, within a bound.
+    uint32_t stored = 0;
+    while (
+        stored < kStores || (loads.load(std::memory_order_relaxed) < 1000 && stored < 50 * kStores))
+        slot.Store(ReadingOf(++stored));
     done.store(true, std::memory_order_release);
     for (std::thread& reader : readers)
         reader.join();
@@ -87,7 +91,7 @@ TEST(LatestValueSlot, stress_readersNeverSeeAMixOfTwoStores)
     EXPECT_GT(loads.load(), 0u);
     Reading last {};
     ASSERT_TRUE(slot.Load(last));
-    EXPECT_EQ(last.time, uint64_t(kStores) * 1000);
+    EXPECT_EQ(last.time, uint64_t(stored) * 1000);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "app/core/UiPnlData.h"
-#include "app/views/KbMouseData.h"
 #include "app/views/images/ImgWgt.h"
 #include "app/views/images/ImgWgtCtrlBox.h"
 #include "app/views/images/ImgWindow.h"
+#include "app/views/shared/KbMouseData.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

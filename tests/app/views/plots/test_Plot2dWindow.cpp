@@ -15,9 +15,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTabWidget>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <thread>
 
 using namespace PlotTest;
@@ -31,8 +34,11 @@ class Plot2dFixture : public testing::Test
 protected:
     Plot2dWindow& Window()
     {
-        if (!m_window)
+        if (!m_window) {
             m_window = std::make_unique<Plot2dWindow>("/tmp", "XY", m_run, nullptr);
+            // Shown, as panel building shows it: a view off screen puts its refreshes off.
+            m_window->show();
+        }
         return *m_window;
     }
     void Add(const QStringList& ranges, uint64_t plotStep = 1000, uint64_t endTime = 0,
@@ -319,6 +325,89 @@ TEST_F(Plot2dFixture, connectedSetsDrawLinesBetweenConsecutivePoints)
     EXPECT_TRUE(Near(image.pixelColor(200 - 40, 202), Window().DataSets()[0]->color));
 }
 
+struct LookCase
+{
+    const char* name;
+    int pointSize;
+    int connect;
+    float walk; // 0: points anywhere; else a random walk of steps up to this (20 px a unit)
+};
+
+class Plot2dLook : public Plot2dFixture, public testing::WithParamInterface<LookCase>
+{
+};
+
+// Dots come from pre-drawn stamps and lines from filled runs. Beside the painter drawing each
+// ellipse and line as described (pens of the point size and twice it, square caps), only
+// pixels at the edges of the shapes may differ: the dots keep their centre, radius and colour.
+TEST_P(Plot2dLook, stampsAndRunsDrawWhatThePaintersShapesDraw)
+{
+    const LookCase& c = GetParam();
+    auto item = Item2d(77, kSquare, c.connect, c.pointSize);
+    Window().AddNew2dData(item.get(), 1000, 0, 400);
+    Grab();
+    View().ShowCoordinateText(false);
+    View().UpdatePlot();
+    const QImage still = Grab(); // no point yet: background, grid and axes only
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-9.5f, 9.5f);
+    std::uniform_real_distribution<float> step(-c.walk, c.walk);
+    float x = 0, y = 0;
+    for (uint64_t t = 1; t <= 300; ++t) {
+        x = c.walk > 0 ? std::clamp(x + step(random), -9.5f, 9.5f) : coordinate(random);
+        y = c.walk > 0 ? std::clamp(y + step(random), -9.5f, 9.5f) : coordinate(random);
+        Append(0, t, x, y);
+    }
+    View().UpdatePlot();
+    const QImage drawn = Grab();
+
+    QImage reference = still.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&reference);
+    const Plot2dShownSet& set = View().ShownSets().front();
+    const auto map = [](const Plot2dShownSet::Point& p) {
+        return QPointF(
+            400.0f * (p.x + 10.0f) / 20.0f, 400.0f + (0.0f - 400.0f) * (p.y + 10.0f) / 20.0f);
+    };
+    const qreal s = c.pointSize;
+    auto pen = [&](qreal width) {
+        return QPen(QBrush(set.color), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    };
+    painter.setBrush(set.color);
+    for (size_t i = 1; c.connect && i < set.points.size(); ++i)
+        if (set.points[i].state != 0) {
+            painter.setPen(pen(2 * s));
+            painter.drawLine(map(set.points[i - 1]), map(set.points[i]));
+        }
+    for (const Plot2dShownSet::Point& p : set.points) {
+        if (p.state == 0)
+            continue;
+        painter.setPen(pen(p.state == 1 ? s : 2 * s));
+        painter.drawEllipse(map(p), p.state == 1 ? s : 2 * s, p.state == 1 ? s : 2 * s);
+    }
+    painter.end();
+
+    const QRgb colour = set.color.rgb();
+    int inked = 0, differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const bool ours = (drawn.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+            const bool theirs = (reference.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+            inked += theirs;
+            differing += ours != theirs;
+        }
+    ASSERT_GT(inked, 300);
+    std::printf("point size %d, lines %d: %d of %d inked pixels differ\n", c.pointSize, c.connect,
+        differing, inked);
+    EXPECT_LT(double(differing), 0.12 * inked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plot2d, Plot2dLook,
+    testing::Values(LookCase { "smallDots", 1, 0, 0 }, LookCase { "exampleDotsAndLines", 2, 1, 0 },
+        LookCase { "largeDots", 5, 0, 0 }, LookCase { "largeDotsAndLines", 4, 1, 0 },
+        LookCase { "denseDotsAndLines", 2, 1, 0.2f },
+        LookCase { "denseSmallDotsAndLines", 1, 1, 0.1f }),
+    [](const testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
+
 TEST_F(Plot2dFixture, tinyPlotAreaPaintsWithoutAZeroGridStep)
 {
     Add(kSquare);
@@ -355,6 +444,54 @@ TEST_F(Plot2dFixture, rightClickAtTheSamePlaceShowsTheMenuElsewhereNot)
     entries[0]->trigger();
     EXPECT_EQ(View().Form().draw_wgt->BackgroundColor(), QColor(Qt::black));
     View().ContextMenu()->hide();
+}
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// On a tab that is not shown the view's refreshes paint nothing and copy nothing; when the tab
+// shows, the surface paints with the points as they are then.
+TEST(Plot2dHidden, viewOnAHiddenTabPaintsNothing_showingItCatchesUp)
+{
+    QTabWidget tabs;
+    tabs.addTab(new QWidget, "front");
+    auto* window = new Plot2dWindow("/tmp", "back", SIM_PANEL_PARAM(), nullptr);
+    auto item = Item2d(5, kSquare);
+    window->AddNew2dData(item.get(), 1000, 0, 100);
+    window->ResetPlots();
+    tabs.addTab(window, "back");
+    tabs.resize(500, 600);
+    tabs.show();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    window->View()->Form().draw_wgt->installEventFilter(&counter);
+    for (uint64_t t = 1; t <= 10; ++t) {
+        const float xy[2] = { float(t) - 5, 1 };
+        window->AppendData(0, t, const_cast<float*>(xy));
+        window->UpdateWindow();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_TRUE(window->View()->HasPendingUpdate());
+    EXPECT_TRUE(window->View()->ShownSets().empty());
+
+    tabs.setCurrentIndex(1);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_FALSE(window->View()->HasPendingUpdate());
+    ASSERT_EQ(window->View()->ShownSets().size(), 1u);
+    EXPECT_EQ(window->View()->ShownSets()[0].points.size(), 10u);
 }
 
 TEST_F(Plot2dFixture, appendsFromTheModelThreadWhileTheViewRefreshes)

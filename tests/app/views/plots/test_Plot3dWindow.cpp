@@ -6,6 +6,7 @@
 #include "app/views/plots/Plot3dData.h"
 #include "app/views/plots/Plot3dEntities.h"
 #include "app/views/plots/Plot3dRuntime.h"
+#include "app/views/plots/Plot3dSurface.h"
 #include "app/views/plots/Plot3dWgt.h"
 #include "app/views/plots/Plot3dWindow.h"
 
@@ -16,13 +17,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QThreadPool>
 #include <Qt3DCore/QEntity>
 #include <Qt3DCore/QTransform>
 #include <Qt3DExtras/QText2DEntity>
-#include <Qt3DExtras/Qt3DWindow>
 #include <Qt3DRender/QCamera>
 #include <Qt3DRender/QRenderCapture>
+#include <Qt3DRender/QRenderSettings>
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -78,9 +80,10 @@ protected:
     std::unique_ptr<Plot3dWindow> m_window;
 };
 
-bool Shown(Qt3DCore::QTransform* transform)
+// The record's sphere in its set's instanced draw.
+bool SphereShown(Plot3dWindow& window, int set, const PLOT3D_POINT_STRUCT* point)
 {
-    return Plot3D_EntityOf(transform)->isEnabled();
+    return window.View()->SphereShown(set, point->slot);
 }
 
 TEST_F(Plot3dFixture, anItemWithThreeSetsAndLinesGivesOneLegendEntry)
@@ -125,12 +128,13 @@ TEST_P(Plot3dCapacity, ringSizeFollowsRunAndDecimation)
 
 INSTANTIATE_TEST_SUITE_P(Runs, Plot3dCapacity,
     testing::Values(CapacityCase { "pointsOverDecimation", 1000, 0, 1000, 4, 250 },
-        CapacityCase { "noPointsGiveTheCappedDefault", 1000, 0, 0, 4, 2000 },
-        CapacityCase { "fewerPointsThanDecimationGiveTheCappedDefault", 1000, 0, 3, 4, 2000 },
+        CapacityCase { "noPointsGiveTheDefault", 1000, 0, 0, 4, 10000 },
+        CapacityCase { "fewerPointsThanDecimationGiveTheDefault", 1000, 0, 3, 4, 10000 },
         CapacityCase { "endTimeBound", 1000, 10000, 0, 1, 11 },
         CapacityCase { "decimationZeroNeverDivides", 1000, 0, 50, 0, 50 },
         CapacityCase { "plotStepZeroNeverDivides", 0, 10000, 0, 1, 1 },
-        CapacityCase { "hugeRequestIsCapped", 1000, 0, 1000000000, 1, 2000 }),
+        CapacityCase { "hundredThousandAreKept", 1000, 0, 100000, 1, 100000 },
+        CapacityCase { "hugeRequestIsCapped", 1000, 0, 1000000000, 1, 1000000 }),
     [](const testing::TestParamInfo<CapacityCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Plot3dFixture, decimationStoresEveryFourthSample)
@@ -172,17 +176,23 @@ TEST_F(Plot3dFixture, int64SamplesAndUnsignedBytesConvert)
     EXPECT_FLOAT_EQ(Point(1, 0)->z, 128.0f);
 }
 
-TEST_F(Plot3dFixture, overflowReusesTheOldestRecordWithItsEntities)
+TEST_F(Plot3dFixture, overflowReusesTheOldestRecordWithItsSlot)
 {
     Add(kCube, 1, 1, 0, 2);
     Append(0, 1, { 1, 1, 1 });
-    Qt3DCore::QTransform* firstSphere = Point(0, 0)->sphere;
+    const PLOT3D_POINT_STRUCT* first = Point(0, 0);
     Append(0, 2, { 2, 2, 2 });
     Append(0, 3, { 3, 3, 3 });
     ASSERT_EQ(Window().DataSets()[0]->points.GetCount(), 2u);
     EXPECT_EQ(Point(0, 0)->time, 2u);
     EXPECT_EQ(Point(0, 1)->time, 3u);
-    EXPECT_EQ(Point(0, 1)->sphere, firstSphere);
+    EXPECT_EQ(Point(0, 1), first); // the record, and with it its slot of the instanced draw
+    EXPECT_EQ(Point(0, 1)->slot, 0u);
+    Window().UpdateWindow();
+    // Only the older of the two lies inside the window; it now sits in slot 1.
+    EXPECT_TRUE(View().SphereShown(0, 1));
+    EXPECT_EQ(View().SpherePosition(0, 1), QVector3D(2, 2, 2));
+    EXPECT_FALSE(View().SphereShown(0, 0));
 }
 
 TEST_F(Plot3dFixture, recordsWithoutASampleShowNothing)
@@ -190,11 +200,11 @@ TEST_F(Plot3dFixture, recordsWithoutASampleShowNothing)
     Add(kCube, 1, 1, 0, 5);
     Append(0, 1, { 1, 2, 3 });
     Window().UpdateWindow();
-    EXPECT_TRUE(Shown(Point(0, 0)->sphere));
-    for (uint64_t i = 1; i < 5; ++i)
-        EXPECT_FALSE(Shown(Point(0, i)->sphere)) << i;
+    EXPECT_TRUE(SphereShown(Window(), 0, Point(0, 0)));
+    for (uint32_t slot = 1; slot < 5; ++slot)
+        EXPECT_FALSE(View().SphereShown(0, slot)) << slot;
     Window().ResetData();
-    EXPECT_FALSE(Shown(Point(0, 0)->sphere)); // a reset hides what the old run showed
+    EXPECT_FALSE(View().SphereShown(0, 0)); // a reset hides what the old run showed
 }
 
 TEST_F(Plot3dFixture, pointSetsShowSpheresAndLineSetsJoinTheSetBefore)
@@ -204,11 +214,11 @@ TEST_F(Plot3dFixture, pointSetsShowSpheresAndLineSetsJoinTheSetBefore)
     Append(0, 2, { 2, 2, 2, 5, 5, 5 });
     Window().UpdateWindow();
     // Window over two points: both are inside (indices 0 to 0 ... newest excluded).
-    EXPECT_TRUE(Shown(Point(0, 0)->sphere));
-    EXPECT_EQ(Point(0, 0)->sphere->translation(), QVector3D(1, 1, 1));
-    EXPECT_FALSE(Point(0, 0)->entity->isEnabled()); // a point set is shown by its spheres
-    EXPECT_TRUE(Point(1, 0)->entity->isEnabled()); // the line to set 0's point 0
-    EXPECT_FALSE(Shown(Point(0, 1)->sphere)); // after the window's end
+    EXPECT_TRUE(SphereShown(Window(), 0, Point(0, 0)));
+    EXPECT_EQ(View().SpherePosition(0, Point(0, 0)->slot), QVector3D(1, 1, 1));
+    EXPECT_FALSE(View().LineShown(0, Point(0, 0)->slot)); // a point set is shown by its spheres
+    EXPECT_TRUE(View().LineShown(1, Point(1, 0)->slot)); // the line to set 0's point 0
+    EXPECT_FALSE(SphereShown(Window(), 0, Point(0, 1))); // after the window's end
     EXPECT_EQ(Window().DataSets()[1]->marker->translation(), QVector3D(4, 4, 4));
 }
 
@@ -306,7 +316,7 @@ TEST_F(Plot3dFixture, backgroundColourFollowsTheMenuFlag)
 // Renders one frame of the window's scene and returns it.
 QImage Capture(Plot3dWgt& view)
 {
-    Qt3DExtras::Qt3DWindow* window = view.Window3d();
+    Plot3dSurface* window = view.Window3d();
     auto* capture = new Qt3DRender::QRenderCapture;
     Qt3DRender::QFrameGraphNode* graph = window->activeFrameGraph();
     graph->setParent(capture);
@@ -316,6 +326,7 @@ QImage Capture(Plot3dWgt& view)
     clock.start();
     while (image.isNull() && clock.elapsed() < 20000) {
         Qt3DRender::QRenderCaptureReply* reply = capture->requestCapture();
+        window->Kick(); // frames run only when asked for
         QElapsedTimer wait;
         wait.start();
         while (!reply->isComplete() && wait.elapsed() < 2000)
@@ -365,6 +376,44 @@ TEST_F(Plot3dFixture, aRenderedFrameShowsSpheresAndPlanes)
     })) << "no red sphere";
 }
 
+// The spheres are one instanced draw of squares that cast the eye's ray onto each sphere:
+// each shows its colour at its centre's place on screen, out to its radius and no further.
+TEST_F(Plot3dFixture, spheresShowWhereTheirCentresAreToTheirRadius)
+{
+    auto item = Item3d(60, kCube, 1, 1, 10); // radius 0.2 x 10 = 2
+    Window().AddNew3dData(item.get(), 1000, 0, 10, 1);
+    Window().ResetPlots();
+    Window().resize(500, 600);
+    const std::vector<QVector3D> centres { { 0, 0, 0 }, { 6, 0, 0 }, { -5, 5, 0 } };
+    uint64_t t = 0;
+    for (const QVector3D& c : centres)
+        Append(0, ++t, { c.x(), c.y(), c.z() });
+    Append(0, ++t, { 9, -9, -9 }); // the newest lies after the window's end
+    Window().UpdateWindow();
+    const QImage frame = Capture(View());
+    ASSERT_FALSE(frame.isNull()) << "no frame rendered";
+    const QMatrix4x4 toClip = View().Camera()->projectionMatrix() * View().Camera()->viewMatrix();
+    auto pixel = [&](const QVector3D& at) {
+        const QVector3D ndc = toClip.map(at);
+        return QPointF(
+            (ndc.x() * 0.5 + 0.5) * frame.width(), (0.5 - ndc.y() * 0.5) * frame.height());
+    };
+    auto red = [](const QColor& c) { return c.red() > 100 && c.green() < 80 && c.blue() < 80; };
+    for (size_t i = 0; i < centres.size(); ++i) {
+        const QVector3D& c = centres[i];
+        const QPointF centre = pixel(c);
+        // The first is the current point, which the marker (radius 0.5 x 10) covers.
+        const float world = i == 0 ? 5.0f : 2.0f;
+        const double radius = (pixel(c + QVector3D(world, 0, 0)) - centre).x();
+        ASSERT_GT(radius, 5.0);
+        EXPECT_TRUE(red(frame.pixelColor(centre.toPoint()))) << c.x() << "," << c.y();
+        EXPECT_TRUE(red(frame.pixelColor((centre + QPointF(0.7 * radius, 0)).toPoint())));
+        EXPECT_FALSE(red(frame.pixelColor((centre + QPointF(0, 1.4 * radius)).toPoint())));
+        EXPECT_FALSE(red(frame.pixelColor((centre - QPointF(0, 1.4 * radius)).toPoint())));
+    }
+    EXPECT_FALSE(red(frame.pixelColor(pixel({ 9, -9, -9 }).toPoint()))); // not shown
+}
+
 TEST(Plot3dWindows, twoWindowsEachHoldTheirOwnSceneAndGoCleanly)
 {
     auto first = std::make_unique<Plot3dWindow>("/tmp", "A", SIM_PANEL_PARAM(), nullptr);
@@ -382,8 +431,7 @@ TEST(Plot3dWindows, twoWindowsEachHoldTheirOwnSceneAndGoCleanly)
     first->AppendData(0, 1, 1, const_cast<float*>(values));
     first->UpdateWindow();
     second->UpdateWindow();
-    EXPECT_TRUE(
-        Shown(static_cast<PLOT3D_POINT_STRUCT*>(first->DataSets()[0]->points.GetAt(0))->sphere));
+    EXPECT_TRUE(first->View()->SphereShown(0, 0));
     first.reset();
     second->UpdateWindow();
     QCoreApplication::processEvents();
@@ -425,6 +473,52 @@ TEST(Plot3dWindows, startAndEnd_whileLongTasksHoldPoolThreads)
     release = true;
     pool->waitForDone(5000);
     EXPECT_TRUE(finished);
+}
+
+// Off screen (a tab not shown, a minimised window) the view leaves its scene alone, so Qt 3D,
+// which draws only when the scene changes, draws nothing; shown again, it places the points.
+TEST(Plot3dHidden, offScreenViewLeavesTheSceneAlone_showingItCatchesUp)
+{
+    QTabWidget tabs;
+    tabs.addTab(new QWidget, "front");
+    auto* window = new Plot3dWindow("/tmp", "back", SIM_PANEL_PARAM(), nullptr);
+    auto item = Item3d(3, kCube);
+    window->AddNew3dData(item.get(), 1000, 0, 10, 1);
+    window->ResetPlots();
+    tabs.addTab(window, "back");
+    tabs.resize(500, 600);
+    tabs.show();
+    QCoreApplication::processEvents();
+    const float xyz[3] = { 1, 2, 3 };
+    window->AppendData(0, 3, 1, const_cast<float*>(xyz));
+    window->UpdateWindow();
+    EXPECT_TRUE(window->View()->HasPendingUpdate());
+    EXPECT_FALSE(window->View()->SphereShown(0, 0));
+
+    tabs.setCurrentIndex(1);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(window->View()->HasPendingUpdate());
+    EXPECT_TRUE(window->View()->SphereShown(0, 0));
+    EXPECT_EQ(window->View()->SpherePosition(0, 0), QVector3D(1, 2, 3));
+    if (Plot3dSurface* window3d = window->View()->Window3d())
+        EXPECT_EQ(
+            window3d->renderSettings()->renderPolicy(), Qt3DRender::QRenderSettings::OnDemand);
+
+    // Minimised, the same: the refresh waits for the window to come back.
+    const float moved[3] = { 4, 5, 6 };
+    window->AppendData(0, 3, 2, const_cast<float*>(moved));
+    tabs.setWindowState(Qt::WindowMinimized);
+    window->UpdateWindow();
+    EXPECT_TRUE(window->View()->HasPendingUpdate());
+    tabs.setWindowState(Qt::WindowNoState);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(window->View()->HasPendingUpdate());
+    QCoreApplication::processEvents();
+    tabs.clear();
+    delete window;
+    QCoreApplication::processEvents();
 }
 
 TEST_F(Plot3dFixture, appendsFromTheModelThreadWhileTheViewRefreshes)

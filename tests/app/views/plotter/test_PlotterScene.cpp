@@ -1,4 +1,5 @@
 #include "PlotterFixture.h"
+#include "app/views/plotter/PlotterLabels.h"
 #include "app/views/plotter/PlotterScene.h"
 
 #include <QImage>
@@ -251,6 +252,50 @@ TEST(PlotterSceneLabels, formatFollowsMagnitude)
     EXPECT_EQ(precision, 1);
     PlotterScene::Helper_GetStrTypePrecision(3e5, 5, format, precision);
     EXPECT_EQ(format, 'e');
+}
+
+// The axis labels are glyph runs of glyphs looked up once; they put the same text in the same
+// place as the painter's own text drawing, for each alignment the axes use.
+TEST(PlotterSceneLabels, glyphRunsDrawWhatDrawTextDraws)
+{
+    QFont font;
+    font.setPixelSize(23);
+    const struct
+    {
+        QRectF rect;
+        int flags;
+        QString text;
+    } labels[] = { { QRectF(10, 10, 150, 28), Qt::AlignLeft, "-12.3450" },
+        { QRectF(10, 50, 150, 28), Qt::AlignHCenter, "1.2e+03" },
+        { QRectF(0, 90, 118, 28), Qt::AlignRight, "-3.4e+38" },
+        { QRectF(0, 130, 118, 28), Qt::AlignRight, "0.07" } };
+    auto draw = [&](bool runs) {
+        QImage image(200, 170, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        PlotterLabels painterOfLabels;
+        for (const auto& label : labels) {
+            const int flags = Qt::TextSingleLine | label.flags;
+            if (runs)
+                painterOfLabels.Draw(&painter, label.rect, flags, label.text);
+            else
+                painter.drawText(label.rect, flags, label.text);
+        }
+        return image;
+    };
+    const QImage ours = draw(true);
+    const QImage theirs = draw(false);
+    int inked = 0, differing = 0;
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x) {
+            const int a = qGray(ours.pixel(x, y)), b = qGray(theirs.pixel(x, y));
+            inked += b < 128;
+            differing += std::abs(a - b) > 96;
+        }
+    ASSERT_GT(inked, 200);
+    std::printf("labels: %d of %d inked pixels differ\n", differing, inked);
+    EXPECT_LT(differing, inked / 20);
 }
 
 TEST(PlotterSceneItems, resetSceneMakesOneCurvePerChannel)

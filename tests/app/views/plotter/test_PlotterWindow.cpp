@@ -1,4 +1,5 @@
 #include "PlotterFixture.h"
+#include "app/views/plotter/PlotterItem.h"
 #include "app/views/plotter/PlotterLabelBar.h"
 #include "app/views/plotter/PlotterScene.h"
 #include "app/views/plotter/PlotterView.h"
@@ -7,11 +8,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
-#include <QGraphicsPathItem>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -228,7 +229,60 @@ TEST_F(WindowFixture, timerDrawsCurvesFromTheRings)
     Make(1);
     QTest::qWait(60);
     for (QGraphicsItem* item : window->Views()[0]->Scene()->items())
-        EXPECT_GT(static_cast<QGraphicsPathItem*>(item)->path().elementCount(), 50);
+        EXPECT_GT(static_cast<PlotterItem*>(item)->path().elementCount(), 50);
+}
+
+// Counts the paint events of the widget it watches.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A plotter on a tab that is not shown draws nothing, however its rings fill; shown, it draws
+// the new samples at once, and while nothing changes it draws nothing again.
+TEST(PlotterHidden, paneOnAHiddenTabPaintsNothing_showingItRedraws)
+{
+    auto channel = MakeChannel(200, 1000000);
+    QTabWidget tabs;
+    tabs.addTab(new QWidget, "front");
+    auto* window = new PlotterWindow("/tmp", "back", 10, nullptr);
+    window->AddPlot(channel.get());
+    window->ResetPlots();
+    tabs.addTab(window, "back");
+    tabs.resize(800, 500);
+    tabs.show();
+    QTest::qWait(30);
+    PlotterView* pane = window->Views().first();
+    auto* curve = static_cast<PlotterItem*>(pane->Scene()->items().first());
+    PaintCounter counter;
+    pane->viewport()->installEventFilter(&counter);
+    std::vector<float> values;
+    for (int i = 0; i < 100; ++i)
+        values.push_back(float(i % 10));
+    FeedValues(*channel, 1000000, values);
+    QTest::qWait(120); // a dozen timer periods
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_TRUE(curve->Points().empty());
+
+    tabs.setCurrentIndex(1);
+    QTest::qWait(60);
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_GT(curve->Points().size(), 50u);
+
+    counter.paints = 0;
+    QTest::qWait(120); // the rings stand still
+    EXPECT_EQ(counter.paints, 0);
+    Feed(*channel, 100 * 1000000, 5.0f);
+    QTest::qWait(60);
+    EXPECT_GT(counter.paints, 0);
 }
 
 TEST(PlotterSnapshot, nameTakesTheFirstFreeNumber)

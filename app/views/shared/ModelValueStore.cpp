@@ -1,4 +1,4 @@
-#include "app/views/controls/ModelValueStore.h"
+#include "app/views/shared/ModelValueStore.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,11 @@
 #include <QString>
 #include <cstdint>
 
-// Reads of one element of a model variable for the meters, by the variable's data type code
-// (3 float32, 4 float64, 6 int16, 7 int32, 8 int64, any other code an unsigned byte). With
-// `fixedPoint`, codes 3 and 4 hold int32 and int64 scaled by 2^fractionBits. Each element is
-// read with one aligned load of its width: the model thread writes it meanwhile without a lock.
+// Reads of one element of a model variable for the views (meters, tables, images), by the
+// variable's data type code (3 float32, 4 float64, 6 int16, 7 int32, 8 int64, any other code an
+// unsigned byte). With `fixedPoint`, codes 3 and 4 hold int32 and int64 scaled by 2^fractionBits.
+// Each element is read with one aligned load of its width: the model thread writes it meanwhile
+// without a lock.
 struct ModelElementType
 {
     int dataType = 0;

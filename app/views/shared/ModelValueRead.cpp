@@ -1,4 +1,4 @@
-#include "app/views/controls/ModelValueRead.h"
+#include "app/views/shared/ModelValueRead.h"
 
 #include <algorithm>
 #include <cmath>
