@@ -15,6 +15,12 @@
 
 namespace {
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
 UI_PNL_OTH_BLK_STRUCT Block(uint32_t id, const QStringList& values)
 {
     UI_PNL_OTH_BLK_STRUCT block;
@@ -86,6 +92,9 @@ TEST_F(SpeechKind, blockWithoutItsRepeatIntervalIsRefusedAndSaidSo)
 TEST(SpeechDispatcher, blockSpeaksThroughTheMachinesEngineIntoTheSoundServer)
 {
     CoreTest::MainWindow();
+    if (kThreadSanitizer)
+        GTEST_SKIP() << "the speech-dispatcher client parses the engine's thousands of voices with "
+                        "strstr, which takes minutes under ThreadSanitizer's interceptors";
     SoundTest::SpeechServer& server = SoundTest::SpeechServer::Shared();
     if (!server.IsRunning())
         GTEST_SKIP() << "no speech server: " << server.Why().toStdString();
