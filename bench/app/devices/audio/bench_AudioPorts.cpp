@@ -40,6 +40,16 @@ struct Figures
 std::map<std::string, Figures> g_figures;
 std::map<int, std::vector<double>> g_roundTripMs; // by interval (ms)
 
+// Writes 64 MiB (twice the last-level cache), so that the bytes either side reads next come from
+// memory for both alike.
+void EvictCaches()
+{
+    static std::vector<char> sweep(size_t(64) << 20);
+    static char value = 0;
+    std::memset(sweep.data(), ++value, sweep.size());
+    benchmark::ClobberMemory();
+}
+
 double Nanoseconds(Clock::duration d)
 {
     return std::chrono::duration<double, std::nano>(d).count();
@@ -129,7 +139,9 @@ void BM_SinkSetData(benchmark::State& state)
 BENCHMARK(BM_SinkSetData)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 // The source's ring is filled by the audio thread from a tone played into the speaker (whose
-// monitor is the microphone here); each batch reads what a quarter second brought.
+// monitor is the microphone here); each batch reads what a quarter second brought. The ring's
+// bytes were written on another core some time before, so both sides read from memory: the
+// caches are swept before each.
 void BM_SourceGetData(benchmark::State& state)
 {
     if (!ServerRuns(state))
@@ -156,19 +168,17 @@ void BM_SourceGetData(benchmark::State& state)
     for (auto _ : state) {
         for (int waited = 0; source.BytesReady() < batch * kBlockBytes && waited < 5000; ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        // The peer's bytes, like the ring's, were just written by another thread.
-        std::thread([&] {
-            std::memset(storage.data(), int(state.iterations() & 0xff), storage.size());
-        }).join();
         Clock::duration port {}, copy {};
         long got = 0;
         const auto runPort = [&] {
+            EvictCaches();
             const auto start = Clock::now();
             for (int i = 0; i < batch; ++i)
                 got += source.GetData(block.data(), kBlockBytes);
             port = Clock::now() - start;
         };
         const auto runCopy = [&] {
+            EvictCaches();
             const auto start = Clock::now();
             for (int i = 0; i < batch; ++i) {
                 std::memcpy(block.data(), storage.data() + size_t(i) * kBlockBytes, kBlockBytes);
