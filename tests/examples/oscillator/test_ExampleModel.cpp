@@ -54,6 +54,21 @@ namespace {
 
 using ExampleModel = WindowFixture;
 
+// The example's audio devices on a private sound server whose microphone is its speaker's
+// monitor, started before the first window of the process (its audio back-end looks for a
+// server once); a machine without one runs the cases without audio devices.
+class SoundEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (SoundTest::PulseServer::Shared().IsRunning())
+            SoundTest::RunHelper("pactl",
+                { "set-default-source", QString(SoundTest::PulseServer::kSpeaker) + ".monitor" });
+    }
+};
+testing::Environment* const g_sound = testing::AddGlobalTestEnvironment(new SoundEnvironment);
+
 // Runs with the example's own model runtime (the test's library path puts it first).
 TEST_F(ExampleModel, plotSamples_reachTheChannelInNanoseconds)
 {
@@ -508,7 +523,7 @@ TEST_F(ExampleModel, emulatedBoard_returnsThePositionAndShowsItsQoS)
     window.StopSimulationAct();
 }
 
-// The devices tab on a private sound server whose microphone is its speaker's monitor: the tone
+// The devices tab on the private sound server (SoundEnvironment): the tone
 // the model plays while the switch is on moves the microphone meter, and the energy's alert (the
 // run starts above the threshold) is said once by the speech block's engine (the recording
 // engine of the test tree, first on the plugin path).
@@ -517,8 +532,6 @@ TEST_F(ExampleModel, toneSwitchMovesTheMicrophoneMeter_andTheEnergyAlertIsSaidOn
     SoundTest::PulseServer& sound = SoundTest::PulseServer::Shared();
     if (!sound.IsRunning())
         GTEST_SKIP() << "no sound server: " << sound.Why().toStdString();
-    ASSERT_TRUE(SoundTest::RunHelper(
-        "pactl", { "set-default-source", QString(SoundTest::PulseServer::kSpeaker) + ".monitor" }));
     qputenv("QORV_TTS_LOG", Path("engine.log").toUtf8());
     CopyExample();
     Tavrel& window = Open();
