@@ -164,6 +164,12 @@ void LinuxSerialDevice::SelectDevice(int productId, int vendorId)
     }
 }
 
+void LinuxSerialDevice::SelectPath(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_guard);
+    m_selectedPath = path;
+}
+
 // Line configuration: 8N1 raw; a control code of 1 asks for RTS/CTS flow control.
 int LinuxSerialDevice::Open(int baud, int lineConfiguration, int controlCode)
 {

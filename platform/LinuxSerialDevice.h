@@ -11,9 +11,10 @@
 // "/dev/ttyUSB*:/dev/ttyACM*". Ids come from sysfs; a device without USB ids (a built-in UART,
 // a pseudo-terminal) gets vendor id 0xFFFF and product id 1 + its index in the list.
 //
-// Threads: every port object of the process shares the one device, and two board port nodes
-// on one serial port (or a board port and model code) run on different threads, so each call
-// holds the device's lock; a write goes out whole before another caller's bytes.
+// Threads: every port object of the process shares the one device (SerialDevice::Instance), and
+// two board port nodes on one serial port (or a board port and model code) run on different
+// threads, so each call holds the device's lock; a write goes out whole before another caller's
+// bytes. The Android serial link makes an object of its own per connection (TtyLinkDevice).
 class LinuxSerialDevice : public SerialDevice
 {
 public:
@@ -22,6 +23,9 @@ public:
     int DeviceCount() override;
     int DeviceId(int index, bool vendor) override;
     void SelectDevice(int productId, int vendorId) override;
+    // Selects the tty at the path, whether or not the patterns list it (a link's configured
+    // device).
+    void SelectPath(const std::string& path);
     int Open(int baud, int lineConfiguration, int controlCode) override;
     bool IsOpen() override;
     int Send(const uint8_t* data, int length, int timeoutMs) override;

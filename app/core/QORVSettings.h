@@ -42,6 +42,14 @@ public:
     // The waiting setting (`model_spin`): the model thread spins in every wait instead of
     // resting (hard real-time use). Written back only when set.
     bool m_modelSpin = false;
+    // The remote view's local settings, each written back only when set: the pass phrase of its
+    // enciphered links (never logged or shown), whether a client may have the whole screen
+    // (`rtv_full_screen`) and inject system-wide input (`rtv_system_events`), both off unless
+    // set, and where that input goes (`rtv_input_sink`: "recording" keeps it from /dev/uinput).
+    QString m_rtvPassPhrase;
+    bool m_rtvFullScreen = false;
+    bool m_rtvSystemEvents = false;
+    QString m_rtvInputSink;
     QObject* m_mainWindow = nullptr; // not owned
 
 private:

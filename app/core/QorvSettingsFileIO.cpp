@@ -46,6 +46,14 @@ void ReadSettingsElement(QXmlStreamReader& xml, QORVSettings& s)
         s.m_modelCpu = ok && cpu >= 0 ? cpu : -1;
     } else if (name == QLatin1String("model_spin")) {
         s.m_modelSpin = xml.readElementText().trimmed().toInt() != 0;
+    } else if (name == QLatin1String("rtv_pass_phrase")) {
+        s.m_rtvPassPhrase = xml.readElementText();
+    } else if (name == QLatin1String("rtv_full_screen")) {
+        s.m_rtvFullScreen = xml.readElementText().trimmed().toInt() != 0;
+    } else if (name == QLatin1String("rtv_system_events")) {
+        s.m_rtvSystemEvents = xml.readElementText().trimmed().toInt() != 0;
+    } else if (name == QLatin1String("rtv_input_sink")) {
+        s.m_rtvInputSink = xml.readElementText().trimmed();
     } else if (name == QLatin1String("thw_path")) {
         s.m_thwPath = GetAbsolutePath(base, xml.readElementText());
         if (!Exists(s.m_thwPath))
@@ -55,6 +63,18 @@ void ReadSettingsElement(QXmlStreamReader& xml, QORVSettings& s)
         if (!Exists(s.m_qtcPath + "/bin/qtcreator"))
             s.m_qtcPath.clear();
     }
+}
+
+void WriteRemoteViewSettings(QXmlStreamWriter& xml, const QORVSettings& s)
+{
+    if (!s.m_rtvPassPhrase.isEmpty())
+        xml.writeTextElement("rtv_pass_phrase", s.m_rtvPassPhrase);
+    if (s.m_rtvFullScreen)
+        xml.writeTextElement("rtv_full_screen", QStringLiteral("1"));
+    if (s.m_rtvSystemEvents)
+        xml.writeTextElement("rtv_system_events", QStringLiteral("1"));
+    if (!s.m_rtvInputSink.isEmpty())
+        xml.writeTextElement("rtv_input_sink", s.m_rtvInputSink);
 }
 
 } // namespace
@@ -121,6 +141,7 @@ bool QorvSettingsFileIO::Save(const QORVSettings& settings, const QString& title
         xml->writeTextElement("model_cpu", QString::number(settings.m_modelCpu));
     if (settings.m_modelSpin)
         xml->writeTextElement("model_spin", QStringLiteral("1"));
+    WriteRemoteViewSettings(*xml, settings);
     xml->writeEndElement();
     return CloseWriteStream();
 }

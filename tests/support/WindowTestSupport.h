@@ -46,8 +46,8 @@ protected:
     void CopyExample(const QStringList& leaveOut = {})
     {
         const QDir example(QString(QORV_BUILD_DIR) + "/examples/oscillator");
-        for (const char* name :
-            { "simlaunch.dat", "simpnl.cfg", "simio.cfg", "sim_db.dat", "QORV.cfg" }) {
+        for (const char* name : { "simlaunch.dat", "simpnl.cfg", "simio.cfg", "sim_db.dat",
+                 "QORV.cfg", "links_ticker.sh", "qorv_ble" }) {
             if (leaveOut.contains(name))
                 continue;
             ASSERT_TRUE(QFile::copy(example.filePath(name), Path(name))) << name;

@@ -1,13 +1,21 @@
 #include "app/devices/ble/BleService.h"
 
 #include "app/devices/OtherBlockTable.h"
+#include "app/devices/ble/BleBlockSettings.h"
+#include "app/devices/ble/SimBleClient.h"
 
 void BleService::InstallFactories(OtherBlockTable& table)
 {
-    table.SetFactory(kBleBlock, [&table](const UI_PNL_OTH_BLK_STRUCT&, const PARA_DLG_DATA&) {
-        table.ReportNotAvailable(kBleBlock);
-        return false;
-    });
+    table.SetFactory(
+        kBleBlock, [this](const UI_PNL_OTH_BLK_STRUCT&, const PARA_DLG_DATA& parameters) {
+            if (m_client)
+                return false; // one client per panel: later BLE blocks are ignored
+            const BleBlockSettings s = BleBlockSettings::FromParameters(parameters);
+            const int* n = s.numbers;
+            return SetClient(std::make_unique<SimBleClient>(n[0], n[1], n[2], n[3], n[4], n[5],
+                n[6], s.list1, s.list2, s.window, s.tcp, s.serverAddress, s.serverPort,
+                s.cipherType, s.keyText));
+        });
 }
 
 bool BleService::SetClient(std::unique_ptr<BlePort> client)

@@ -5,12 +5,13 @@
 
 #include <memory>
 
-// The BLE kind: the one BLE client of the panel (the first BLE block, code 10069) and the BLE
-// callback. This build has no BLE client class: a BLE block is reported once as not available
-// and the callback does nothing.
+// The BLE kind: the one BLE client of the panel (SimBleClient, made by the first BLE block, code
+// 10069; later BLE blocks are ignored) and the BLE callback, which does nothing while the panel
+// has no client.
 //
 // Threads: the client is set on the GUI thread while the panel is built, before the model thread
-// starts; Process runs on the model thread. Owns the client.
+// starts; Process runs on the model thread. Owns the client (deleted with the hub, after the
+// model thread has ended).
 class BleService : public DeviceKind
 {
 public:

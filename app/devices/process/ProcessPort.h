@@ -19,4 +19,7 @@ public:
     // Copies at most `length` bytes of the output available now; the count.
     virtual int ReadStdOutputs(char* buffer, int length) = 0;
     virtual int ReadStdErrors(char* buffer, int length) = 0;
+    // Ends an attached program at once without waiting for it; the object itself may be
+    // released later, on another thread (after the model deleted it).
+    virtual void EndProgram() { }
 };

@@ -1,12 +1,26 @@
 #include "app/devices/process/ProcessService.h"
 
 #include "app/core/DataSingleton.h"
+#include "app/devices/process/SimChildProcess.h"
 
-ProcessService::ProcessService() = default;
+ProcessService::ProcessService()
+{
+    m_deleted.reserve(kMaxChildren);
+    SetCreator([](const ChildProcessRequest& request) {
+        // Not make_shared: its type tag is a unique symbol that the library would export.
+        return std::shared_ptr<ProcessPort>(new SimChildProcess(request.program, request.workDir,
+            request.separator, request.arguments, request.extraPaths, request.useAsGiven));
+    });
+}
 
 ProcessService::~ProcessService()
 {
     ReleaseAll();
+}
+
+void ProcessService::Refresh()
+{
+    ReleaseDeleted();
 }
 
 void ProcessService::SetCreator(Creator creator)
@@ -48,13 +62,41 @@ int ProcessService::ReadStderr(void* handle, char* buffer, int length)
 
 void ProcessService::Delete(void* handle)
 {
-    if (handle && !m_children.Remove(HandleTable<ProcessPort>::FromPointer(handle)))
+    if (!handle)
+        return;
+    std::shared_ptr<ProcessPort> child
+        = m_children.Remove(HandleTable<ProcessPort>::FromPointer(handle));
+    if (!child) {
         Find(handle); // reports the refused handle
+        return;
+    }
+    child->EndProgram();
+    std::lock_guard<std::mutex> lock(m_deletedMutex);
+    m_deleted.push_back(std::move(child));
 }
 
 void ProcessService::ReleaseAll()
 {
     m_children.TakeAll();
+    ReleaseDeleted();
+}
+
+size_t ProcessService::DeletedCount() const
+{
+    std::lock_guard<std::mutex> lock(m_deletedMutex);
+    return m_deleted.size();
+}
+
+// The objects are let go outside the lock: each joins its worker.
+void ProcessService::ReleaseDeleted()
+{
+    std::vector<std::shared_ptr<ProcessPort>> released;
+    released.reserve(kMaxChildren);
+    {
+        std::lock_guard<std::mutex> lock(m_deletedMutex);
+        released.swap(m_deleted);
+    }
+    released.clear();
 }
 
 std::shared_ptr<ProcessPort> ProcessService::Find(void* handle)

@@ -8,7 +8,9 @@
 #include "model/root/RootSignalClass.h"
 
 #include "examples/oscillator/model/AudioDemo.h"
+#include "examples/oscillator/model/LinksDemo.h"
 #include "examples/oscillator/model/OscillatorModel.h"
+#include "examples/oscillator/model/SerialDemo.h"
 #include "model/runtime/SimCallbacks.h"
 
 #include <algorithm>
@@ -210,6 +212,7 @@ void RootSignalClass::Initialize(const volatile BLOCK_CONSTRUCTOR_PARAM_STRUCT* 
     g_views.nextReport = 0.0;
     AudioDemo::Reset();
     LoadParameters();
+    SerialDemo::Reset();
 }
 
 void RootSignalClass::PreRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
@@ -238,6 +241,8 @@ void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
     s.time += kStepSeconds;
     SetShared(s.boardQosShown, float(__atomic_load_n(&s.boardQos, __ATOMIC_RELAXED)));
     AudioDemo::Step(s.energy);
+    LinksDemo::Step(s.time);
+    SerialDemo::Step();
 }
 
 void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
@@ -266,10 +271,15 @@ void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
 
 void RootSignalClass::PostRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 {
+    LinksDemo::Stop();
 }
 
 void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
 {
+    if (void* links = LinksDemo::Pointer(id, instance))
+        return links;
+    if (void* serial = SerialDemo::DataPointer(id, instance))
+        return serial;
     if (id == kImageId && (instance == 0 || instance == 1))
         return instance == 0 ? static_cast<void*>(g_views.image) : g_views.input;
     if (id == kTerminalId && (instance == 0 || instance == 1))

@@ -26,6 +26,10 @@ protected:
         S().m_accel2d = false;
         S().m_htmlHelp = true;
         S().m_modelCpu = -1;
+        S().m_rtvPassPhrase.clear();
+        S().m_rtvFullScreen = false;
+        S().m_rtvSystemEvents = false;
+        S().m_rtvInputSink.clear();
     }
     void TearDown() override { UseLoggingBoxes(); }
     static QORVSettings& S() { return *QORVSettings::Inst(); }
@@ -114,6 +118,31 @@ TEST_F(Settings, modelSpinIsReadAndWrittenBackOnlyWhenSet)
     EXPECT_FALSE(S().m_modelSpin);
     S().Save();
     EXPECT_FALSE(ReadFile(m_base.filePath("QORV.cfg")).contains("model_spin"));
+}
+
+TEST_F(Settings, remoteViewSettingsAreReadAndWrittenBackOnlyWhenSet)
+{
+    WriteFile(m_base.filePath("QORV.cfg"), Doc("<html_help>1</html_help>"));
+    S().Load();
+    EXPECT_TRUE(S().m_rtvPassPhrase.isEmpty());
+    EXPECT_FALSE(S().m_rtvFullScreen); // both off unless set
+    EXPECT_FALSE(S().m_rtvSystemEvents);
+    S().Save();
+    EXPECT_FALSE(ReadFile(m_base.filePath("QORV.cfg")).contains("rtv_"));
+
+    WriteFile(m_base.filePath("QORV.cfg"),
+        Doc("<rtv_pass_phrase> two words </rtv_pass_phrase><rtv_full_screen> 1 </rtv_full_screen>"
+            "<rtv_system_events>0</rtv_system_events><rtv_input_sink>recording</rtv_input_sink>"));
+    S().Load();
+    EXPECT_EQ(S().m_rtvPassPhrase, " two words "); // as written
+    EXPECT_TRUE(S().m_rtvFullScreen);
+    EXPECT_FALSE(S().m_rtvSystemEvents);
+    EXPECT_EQ(S().m_rtvInputSink, "recording");
+    S().Save();
+    const QByteArray saved = ReadFile(m_base.filePath("QORV.cfg"));
+    EXPECT_TRUE(saved.contains("<rtv_pass_phrase> two words </rtv_pass_phrase>"));
+    EXPECT_TRUE(saved.contains("<rtv_full_screen>1</rtv_full_screen>"));
+    EXPECT_FALSE(saved.contains("rtv_system_events"));
 }
 
 TEST_F(Settings, missingFileReportsTheApplicationFolderPath)

@@ -194,6 +194,7 @@ public:
     {
         return Note("stderr " + std::to_string(length), 4);
     }
+    void EndProgram() override { Note("end"); }
 
 private:
     bool* m_gone;

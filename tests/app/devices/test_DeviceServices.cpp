@@ -141,6 +141,8 @@ TEST_F(DeviceHubFixture, panelOfEveryKind_eachBlockReachesItsKindThroughTheHub)
 TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothing)
 {
     for (int code = OtherBlockTable::kFirstCode; code <= OtherBlockTable::kLastCode; ++code) {
+        if (code == kSerialBlock)
+            continue; // a real kind (tests/app/devices/serial)
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
     }
@@ -148,8 +150,7 @@ TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothin
     // by the kinds themselves.
     EXPECT_EQ(m_hub.OtherBlocks().Notice().Reported(),
         QStringList({ "Camera block (code 10061)", "Sensors block (code 10064)",
-            "Media file block (code 10066)", "SMS block (code 10067)",
-            "Serial link block (code 10068)", "BLE client block (code 10069)" }));
+            "Media file block (code 10066)", "SMS block (code 10067)" }));
     EXPECT_FALSE(m_hub.Audio().HasSource());
     EXPECT_FALSE(m_hub.Audio().HasSink());
     EXPECT_EQ(m_hub.Speech().BlockCount(), 0);
@@ -160,7 +161,6 @@ TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothin
     EXPECT_EQ(SimSetAudSinkData(buffer, 4), 0);
     EXPECT_EQ(SimGetAVFileAudio(10066, buffer, 4), 0);
     EXPECT_EQ(SimProcessSerial(buffer, 4, false, 0), 0);
-    EXPECT_EQ(SimChildProcInit("prog", nullptr, ';', nullptr, nullptr, false), nullptr);
     int result = 42;
     SimSetTTSData(10065, 1, 1, 1, reinterpret_cast<char*>(buffer), &result);
     EXPECT_EQ(result, 42);

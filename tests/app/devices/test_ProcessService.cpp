@@ -60,7 +60,9 @@ TEST_F(ChildProcesses, deletedAndNeverGivenHandlesAreRefused)
 {
     void* handle = m_hub.ServeChildProcInit("tool", nullptr, ';', nullptr, nullptr, false);
     m_hub.ServeChildProcDelete(handle);
+    m_hub.Refresh();
     EXPECT_TRUE(m_gone);
+    m_log.clear();
     char buffer[4];
     int object = 0; // a real address, as model code might pass by mistake
     for (void* refused : { handle, static_cast<void*>(&object), reinterpret_cast<void*>(0x1001) }) {
@@ -94,6 +96,18 @@ TEST_F(ChildProcesses, aNewObjectInTheSameSlotLeavesTheOldHandleStale)
     EXPECT_EQ(m_hub.ServeChildProcInit("three", nullptr, ';', nullptr, nullptr, false), nullptr);
 }
 
+TEST_F(ChildProcesses, aDeletedObjectEndsItsProgramAtOnceAndGoesAtTheNextRefresh)
+{
+    void* handle = m_hub.ServeChildProcInit("tool", nullptr, ';', nullptr, nullptr, false);
+    m_hub.ServeChildProcDelete(handle);
+    EXPECT_EQ(m_log, (Log { "tool end" }));
+    EXPECT_FALSE(m_gone) << "released inside the model's call";
+    EXPECT_EQ(m_hub.Processes().DeletedCount(), 1u);
+    m_hub.Refresh();
+    EXPECT_TRUE(m_gone);
+    EXPECT_EQ(m_hub.Processes().DeletedCount(), 0u);
+}
+
 TEST_F(ChildProcesses, leftoversAreDeletedWhenTheModelHasEnded)
 {
     void* handle = m_hub.ServeChildProcInit("left", nullptr, ';', nullptr, nullptr, false);
@@ -108,6 +122,7 @@ TEST(ChildProcessesWithoutCreator, giveNoHandle)
 {
     QWidget window;
     DeviceServices hub(&window);
+    hub.Processes().SetCreator(nullptr);
     EXPECT_EQ(hub.ServeChildProcInit("ls", nullptr, ';', nullptr, nullptr, false), nullptr);
 }
 

@@ -32,6 +32,8 @@
 #include "app/views/text/TextWindow.h"
 #include "examples/oscillator/model/AudioDemo.h"
 #include "examples/oscillator/model/OscillatorModel.h"
+#include "examples/oscillator/model/SerialDemo.h"
+#include "platform/LinuxSerialDevice.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -48,7 +50,11 @@
 #include <QTimer>
 #include <Qt3DCore/QEntity>
 #include <cmath>
+#include <poll.h>
+#include <pty.h>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,13 +147,14 @@ TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
 {
     CopyExample();
     Tavrel& window = Open();
-    ASSERT_EQ(window.TabWidget()->count(), 6);
+    ASSERT_EQ(window.TabWidget()->count(), 7);
     EXPECT_EQ(window.TabWidget()->tabText(0), "Oscillator");
     EXPECT_EQ(window.TabWidget()->tabText(1), "Inputs");
     EXPECT_EQ(window.TabWidget()->tabText(2), "Data");
     EXPECT_EQ(window.TabWidget()->tabText(3), "Plots");
-    EXPECT_EQ(window.TabWidget()->tabText(4), "Devices");
-    EXPECT_EQ(window.TabWidget()->tabText(5), "Msg Wnd");
+    EXPECT_EQ(window.TabWidget()->tabText(4), "Links");
+    EXPECT_EQ(window.TabWidget()->tabText(5), "Devices");
+    EXPECT_EQ(window.TabWidget()->tabText(6), "Msg Wnd");
     auto* group = qobject_cast<QMdiArea*>(window.TabWidget()->widget(0));
     ASSERT_NE(group, nullptr);
     QStringList titles;
@@ -223,7 +230,8 @@ TEST_P(ExampleLayout, subWindowsFitTheTabAndCoverNoOther)
 
 INSTANTIATE_TEST_SUITE_P(Tabs, ExampleLayout,
     testing::Values(TabCase { "Oscillator", 0, 3 }, TabCase { "Inputs", 1, 2 },
-        TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }, TabCase { "Devices", 4, 1 }),
+        TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }, TabCase { "Links", 4, 4 },
+        TabCase { "Devices", 5, 1 }),
     [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
 // The example's plotter window shows the model's drive, position and velocity live.
@@ -321,9 +329,10 @@ TEST_F(ExampleModel, dataWindowsShowTheRunningModel_andTheTerminalAnswers)
     CopyExample();
     Tavrel& window = Open();
     PanelViews& views = window.Views();
-    ASSERT_EQ(views.Tables().Windows().size(), 1);
+    ASSERT_EQ(views.Tables().Windows().size(), 2); // the Links tab's table comes second
     ASSERT_EQ(views.Images().Windows().size(), 1);
-    ASSERT_EQ(views.Texts().Terminals().size(), 1);
+    // The console, the Links tab's script and its serial echo.
+    ASSERT_EQ(views.Texts().Terminals().size(), 3);
     window.TabWidget()->setCurrentIndex(2); // the grid is laid out once it shows
     window.RunSimulationAct();
     ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
@@ -343,6 +352,35 @@ TEST_F(ExampleModel, dataWindowsShowTheRunningModel_andTheTerminalAnswers)
     ASSERT_TRUE(
         WaitFor([&] { return terminal->plainTextEdit->toPlainText().contains(">got: ping"); }));
     window.StopSimulationAct();
+}
+
+// The Links tab: the script the model starts shows its lines, and the stand-in BLE helper's
+// answers move the table.
+TEST_F(ExampleModel, linksTabShowsTheScriptsOutputAndTheHelpersAnswers)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    PanelViews& views = window.Views();
+    ASSERT_EQ(views.Texts().Terminals().size(), 3); // the console, the script, the serial echo
+    ASSERT_EQ(views.Tables().Windows().size(), 2);
+    window.TabWidget()->setCurrentIndex(4);
+    window.RunSimulationAct();
+    TextWgt* script = views.Texts().Terminals()[1]->Terminal();
+    ASSERT_TRUE(WaitFor([&] {
+        return script->plainTextEdit->toPlainText().contains("links_ticker.sh: line 2 at");
+    })) << qPrintable(MessageText());
+    TableWgt* ble = views.Tables().Windows()[1]->Table();
+    auto cell = [&](int row, int column) {
+        const QTableWidgetItem* item = ble->Grid()->item(row, column);
+        return item ? item->text().toDouble() : 0.0;
+    };
+    ASSERT_TRUE(WaitFor([&] { return cell(0, 0) >= 2.0; })) << "the counter comes back";
+    const double counter = cell(0, 0);
+    ASSERT_TRUE(WaitFor([&] { return cell(0, 0) > counter; })) << "the table moves";
+    EXPECT_GE(cell(0, 1), 15.0);
+    EXPECT_LE(cell(0, 1), 25.0);
+    window.StopSimulationAct();
+    EXPECT_FALSE(MessageText().contains("Cannot find process file"));
 }
 
 TEST_F(ExampleModel, everyControlIsBoundToItsVariable_andMovingOneChangesTheRunningModel)
@@ -561,6 +599,73 @@ TEST_F(ExampleModel, toneSwitchMovesTheMicrophoneMeter_andTheEnergyAlertIsSaidOn
     EXPECT_TRUE(WaitFor([&] { return said() >= 1; }));
     EXPECT_EQ(said(), 1);
     window.StopSimulationAct();
+}
+
+} // namespace
+
+namespace {
+
+// The Links tab's serial echo with a pseudo-terminal pair as its USB adapter: what the far end
+// writes comes back and shows as a received line, and a line typed into the terminal goes out.
+TEST_F(ExampleModel, serialEcho_overAPseudoTerminal)
+{
+    int far = -1;
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(::openpty(&far, &slave, name, nullptr, nullptr), 0);
+    termios raw {};
+    ::tcgetattr(far, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(far, TCSANOW, &raw);
+    LinuxSerialDevice::SetDevicePatterns(name);
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+    ASSERT_TRUE(WaitFor([&] { return ReadModel(SerialDemo::kLinkOpenId) == 1.0f; }));
+
+    ASSERT_EQ(::write(far, "hello\n", 6), 6);
+    std::string echoed;
+    ASSERT_TRUE(WaitFor([&] {
+        char chunk[64];
+        pollfd p { far, POLLIN, 0 };
+        if (::poll(&p, 1, 0) > 0) {
+            const ssize_t n = ::read(far, chunk, sizeof chunk);
+            if (n > 0)
+                echoed.append(chunk, size_t(n));
+        }
+        return echoed.size() >= 6;
+    }));
+    EXPECT_EQ(echoed, "hello\n");
+    EXPECT_TRUE(WaitFor([&] { return ReadModel(SerialDemo::kEchoedId) == 6.0f; }));
+
+    TextWindow* serial = nullptr;
+    for (TextWindow* terminal : window.Views().Texts().Terminals())
+        if (terminal->windowTitle().startsWith("Serial echo"))
+            serial = terminal;
+    ASSERT_NE(serial, nullptr);
+    TextWgt* terminal = serial->Terminal();
+    EXPECT_TRUE(
+        WaitFor([&] { return terminal->plainTextEdit->toPlainText().contains(">rx: hello"); }));
+    terminal->eb_settext->setText("ping");
+    terminal->on_pb_setdata_clicked();
+    std::string sent;
+    EXPECT_TRUE(WaitFor([&] {
+        char chunk[64];
+        pollfd p { far, POLLIN, 0 };
+        if (::poll(&p, 1, 0) > 0) {
+            const ssize_t n = ::read(far, chunk, sizeof chunk);
+            if (n > 0)
+                sent.append(chunk, size_t(n));
+        }
+        return sent.size() >= 6;
+    }));
+    EXPECT_EQ(sent, "ping\r\n");
+    window.StopSimulationAct();
+    m_window.reset();
+    LinuxSerialDevice::SetDevicePatterns("");
+    ::close(slave);
+    ::close(far);
 }
 
 } // namespace
