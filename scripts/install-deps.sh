@@ -10,6 +10,8 @@ packages=(
   qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev qt3d5-dev libqt5sensors5-dev
   libqt5texttospeech5-dev qtdeclarative5-dev libqt5xmlpatterns5-dev libqt5opengl5-dev
   qml-module-qtquick2 qml-module-qtmultimedia
+  # GPS: Qt Positioning's NMEA source
+  qtpositioning5-dev
   # imaging, drawings, compression
   libopencv-dev libdxflib-dev zlib1g-dev
   # tests and benchmarks
@@ -30,6 +32,8 @@ packages=(
   # windows and OpenGL without a screen
   xvfb xauth x11-apps x11-utils imagemagick xdotool libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   mesa-utils
+  # a pseudo-terminal pair standing in for the example's serial adapter
+  socat
 )
 
 missing=()

@@ -6,12 +6,19 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$top/scripts/build.sh" | tail -n 1)
 
+# shellcheck source=scripts/serial-pty.sh
+. "$top/scripts/serial-pty.sh"
 project=${1:-}
 if [ -z "$project" ]; then
   project="$build/examples/oscillator"
   if [ ! -d "$project" ]; then
     project="$build/empty-project"
     mkdir -p "$project"
+  fi
+  serial_pty_start
+  if [ -n "$serial_pty_far" ]; then
+    echo "Serial echo: the example's adapter is a pseudo-terminal; talk to it with" \
+      "picocom -b 115200 $serial_pty_far (QORV_SERIAL_DEVICES names a real adapter)" >&2
   fi
 fi
 # shellcheck source=scripts/sound.sh
@@ -23,7 +30,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   # shellcheck source=scripts/headless.sh
   . "$top/scripts/headless.sh"
   headless_start 1280x1024x24
-  trap 'headless_stop; sound_stop' EXIT
+  trap 'headless_stop; sound_stop; serial_pty_stop' EXIT
   echo "No display: started Xvfb on $DISPLAY" >&2
   set +e
   headless_run "$build/bin/tavrel-run" "$project"
@@ -31,4 +38,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   headless_stop
   exit "$status"
 fi
-exec "$build/bin/tavrel-run" "$project"
+if [ -z "$serial_pty_pid" ] && [ -z "$sound_dir" ]; then
+  exec "$build/bin/tavrel-run" "$project"
+fi
+trap 'sound_stop; serial_pty_stop' EXIT
+"$build/bin/tavrel-run" "$project"

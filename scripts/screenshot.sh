@@ -14,6 +14,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$top/scripts/build.sh" | tail -n 1)
 project=${1:-$build/examples/oscillator}
+# shellcheck source=scripts/serial-pty.sh
+. "$top/scripts/serial-pty.sh"
+[ -z "${1:-}" ] && serial_pty_start
 output=${2:-$build/screenshot.png}
 seconds=${3:-6}
 size=${QORV_SHOT_SIZE:-}
@@ -27,7 +30,7 @@ drags=${QORV_SHOT_DRAGS:-}
 unset QT_QPA_PLATFORM
 sound_start
 headless_start 1280x800x24
-trap 'headless_stop; sound_stop' EXIT
+trap 'headless_stop; sound_stop; serial_pty_stop' EXIT
 rm -f "$output"
 QORV_RT_PRIORITY=${QORV_RT_PRIORITY:-0} "$build/bin/tavrel-run" "$project" &
 headless_app_pid=$!

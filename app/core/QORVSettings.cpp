@@ -12,8 +12,12 @@ QORVSettings* QORVSettings::m_pInstance = nullptr;
 void QORVSettings::Initialize(
     QObject* mainWindow, const QString& baseFolder, const QString& appFolder, bool quiet)
 {
-    if (m_pInstance)
+    if (m_pInstance) {
+        // A later main window in the same process takes the place of one that has gone.
+        if (!m_pInstance->m_mainWindow)
+            m_pInstance->m_mainWindow = mainWindow;
         return;
+    }
     m_pInstance = new QORVSettings;
     m_pInstance->m_mainWindow = mainWindow;
     m_pInstance->m_baseFolder = QDir::fromNativeSeparators(baseFolder);

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
-
-class QObject;
 
 // The process-wide settings read from "QORV.cfg": block, include and library folders, the
 // OpenGL-plot and HTML-help switches and two tool paths, with the deployment's base folder and
@@ -50,7 +49,8 @@ public:
     bool m_rtvFullScreen = false;
     bool m_rtvSystemEvents = false;
     QString m_rtvInputSink;
-    QObject* m_mainWindow = nullptr; // not owned
+    // Not owned; cleared by Qt when the window goes, so a later window's reload never reaches it.
+    QPointer<QObject> m_mainWindow;
 
 private:
     QORVSettings() = default;

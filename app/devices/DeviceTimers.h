@@ -17,6 +17,14 @@ class DeviceTimers
 public:
     using Step = std::function<void()>;
 
+    // The shortest period of the sensor and SMS timers: a block's 0 (or a negative period) would
+    // otherwise fire them on every turn of the GUI thread's event loop.
+    static constexpr int kMinSensorSmsPeriodMs = 10;
+    static int SensorSmsPeriod(int periodMs)
+    {
+        return periodMs < kMinSensorSmsPeriodMs ? kMinSensorSmsPeriodMs : periodMs;
+    }
+
     DeviceTimers(QObject* window, Step sensorStep, Step smsStep, Step serialStep);
     ~DeviceTimers();
 
@@ -24,7 +32,7 @@ public:
     DeviceTimers& operator=(const DeviceTimers&) = delete;
 
     // A sensors block: stops the sensor timer, makes it when there is none and starts it with
-    // the period (the last block's period wins).
+    // the period (the last block's period wins; at least kMinSensorSmsPeriodMs, as below).
     void RestartSensorTimer(int periodMs);
     // The sensors' own start (InitSensor): makes and starts the timer only when there is none;
     // an existing timer keeps its period.

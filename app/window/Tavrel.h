@@ -67,6 +67,10 @@ public:
     void ResetPlotsData();
     void ResetControlsData();
 
+    // Sensors (the sensors kind of DeviceServices): switches a slot on, making the sensors
+    // object and the sensor timer when there are none.
+    void InitSensor(int slot, int periodMs);
+
     // Board glue (BoardGlue).
     bool LoadGPIOConfiguration();
     void RestartGPIOData();

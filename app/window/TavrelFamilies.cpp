@@ -6,6 +6,7 @@
 #include "app/bridge/ModelBridge.h"
 #include "app/core/LogWnd.h"
 #include "app/devices/DeviceServices.h"
+#include "app/devices/sensors/SensorsService.h"
 #include "app/remote/RemoteViewHost.h"
 #include "app/views/PanelBuilder.h"
 #include "app/views/PanelViews.h"
@@ -92,6 +93,11 @@ void Tavrel::UpdateSensorAct()
 void Tavrel::UpdateSmsAct()
 {
     m_deviceServices->UpdateSms();
+}
+
+void Tavrel::InitSensor(int slot, int periodMs)
+{
+    m_deviceServices->Sensors().InitSensor(slot, periodMs);
 }
 
 void Tavrel::SerialConnectionAct()

@@ -1,5 +1,6 @@
 #include "io/link/SimTcpCommBase.h"
 
+#include "io/link/DescriptorWait.h"
 #include "io/link/LinkAddress.h"
 
 #include <QTcpSocket>
@@ -178,16 +179,8 @@ bool SimTcpCommBase::WaitReadable(int timeoutMs)
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState
         || m_socket->bytesAvailable() > 0)
         return true;
-    const qintptr descriptor = m_socket->socketDescriptor();
-    if (descriptor < 0)
-        return true;
-    // The system's own wait; what arrives is taken into Qt's buffer by the next Receive.
-    pollfd readable { int(descriptor), POLLIN, 0 };
-    int ready = 0;
-    do {
-        ready = ::poll(&readable, 1, std::max(timeoutMs, 0));
-    } while (ready < 0 && errno == EINTR);
-    return ready != 0;
+    // What arrives is taken into Qt's buffer by the next Receive.
+    return WaitDescriptorReadable(m_socket->socketDescriptor(), timeoutMs);
 }
 
 QByteArray SimTcpCommBase::RecvAll()

@@ -1,5 +1,6 @@
 #include "io/link/SimUdpComm.h"
 
+#include "io/link/DescriptorWait.h"
 #include "io/link/LinkAddress.h"
 #include "io/link/LinkPermission.h"
 
@@ -8,7 +9,6 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 
 SimUdpComm::SimUdpComm()
@@ -151,15 +151,7 @@ bool SimUdpComm::WaitReadable(int timeoutMs)
 {
     if (IsPortOpen() <= 0)
         return true;
-    const qintptr descriptor = m_socket->socketDescriptor();
-    if (descriptor < 0)
-        return true;
-    pollfd readable { int(descriptor), POLLIN, 0 };
-    int ready = 0;
-    do {
-        ready = ::poll(&readable, 1, std::max(timeoutMs, 0));
-    } while (ready < 0 && errno == EINTR);
-    return ready != 0;
+    return WaitDescriptorReadable(m_socket->socketDescriptor(), timeoutMs);
 }
 
 QByteArray SimUdpComm::RecvAll()

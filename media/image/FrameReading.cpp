@@ -41,26 +41,9 @@ int Channels(int pixelFormat)
 {
     if (IsPlanar420(pixelFormat))
         return 1;
-    switch (pixelFormat) {
-    case RGB24:
-    case ARGB8565Premultiplied:
-    case BGR24:
-    case BGRA5658Premultiplied:
-    case YUV444:
-        return 3;
-    case RGB565:
-    case RGB555:
-    case BGR565:
-    case BGR555:
-    case UYVY:
-    case YUYV:
-    case Y16:
-        return 2;
-    case Y8:
-        return 1;
-    default:
-        return 4;
-    }
+    // Codes that are no packed frame of whole bytes per pixel are read as four channels.
+    const int channels = ChannelCount(pixelFormat);
+    return channels > 0 ? channels : 4;
 }
 
 std::int64_t FrameBytes(int width, int height, int pixelFormat)

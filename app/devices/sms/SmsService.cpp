@@ -1,18 +1,29 @@
 #include "app/devices/sms/SmsService.h"
 
+#include "app/core/DataSingleton.h"
+#include "app/devices/BlockParameters.h"
+#include "app/devices/DeviceTimers.h"
 #include "app/devices/OtherBlockTable.h"
+#include "app/devices/sensors/SensorsService.h"
+#include "app/devices/sms/SimAndroidSms.h"
+#include "platform/Assets.h"
+#include "platform/devices/SmsSpool.h"
 
-SmsService::SmsService(DeviceTimers& timers)
+#include <algorithm>
+#include <limits>
+
+using namespace BlockParameters;
+
+SmsService::SmsService(DeviceTimers& timers, SensorsService& sensors)
     : m_timers(timers)
+    , m_sensors(sensors)
 {
 }
 
 void SmsService::InstallFactories(OtherBlockTable& table)
 {
-    table.SetFactory(kSmsBlock, [&table](const UI_PNL_OTH_BLK_STRUCT&, const PARA_DLG_DATA&) {
-        table.ReportNotAvailable(kSmsBlock);
-        return false;
-    });
+    table.SetFactory(kSmsBlock,
+        [this](const UI_PNL_OTH_BLK_STRUCT&, const PARA_DLG_DATA& p) { return BuildSmsBlock(p); });
 }
 
 bool SmsService::SetService(std::unique_ptr<SmsPort> service)
@@ -20,6 +31,42 @@ bool SmsService::SetService(std::unique_ptr<SmsPort> service)
     if (m_service || !service)
         return false;
     m_service = std::move(service);
+    return true;
+}
+
+SMS_SETTINGS SmsService::SettingsOf(const PARA_DLG_DATA& parameters)
+{
+    SMS_SETTINGS settings;
+    // A block without the entry keeps the pass code's default; an empty entry asks for none.
+    if (Has(parameters, 0, 0))
+        settings.passCode = Text(parameters, 0, 0);
+    // Minutes to seconds in 64 bits, held within the field: no overflow, and a negative number
+    // of minutes leaves no message young enough.
+    settings.maxAgeSeconds = uint32_t(std::clamp<int64_t>(
+        int64_t(Int(parameters, 0, 3)) * 60, 0, std::numeric_limits<uint32_t>::max()));
+    settings.intervalMs = uint32_t(std::max(0, Int(parameters, 0, 4)));
+    for (int i = 0; i < SMS_SETTINGS::kNumbers; ++i)
+        settings.numbers[i] = Text(parameters, 0, 5 + i);
+    for (int i = 0; i < SMS_SETTINGS::kTags; ++i) {
+        settings.inputTags << Text(parameters, 1, i);
+        settings.outputTags << Text(parameters, 2, i);
+    }
+    settings.gps = Number(parameters, 1, 8) != 0;
+    return settings;
+}
+
+bool SmsService::BuildSmsBlock(const PARA_DLG_DATA& parameters)
+{
+    if (m_service)
+        return false;
+    const SMS_SETTINGS settings = SettingsOf(parameters);
+    const QString spool = QorvPlatform::SmsSpool::FolderFor(
+        QorvPlatform::ResolveAssetsPath(DataSingleton::ProjectPath()));
+    auto service = std::make_unique<SimAndroidSms>(std::make_unique<QorvPlatform::SmsSpool>(spool),
+        [this](int slot, int periodMs) { m_sensors.InitSensor(slot, periodMs); });
+    service->Initialize(settings);
+    m_service = std::move(service);
+    m_timers.AddSmsTimer(int(std::min<uint32_t>(settings.intervalMs, INT32_MAX)));
     return true;
 }
 

@@ -5,6 +5,7 @@
 // blocking request/reply loop to that board), and the rate and jitter of round starts at a
 // 1 ms and a 10 ms period (as the board sees the requests arrive). A table of the goals follows.
 
+#include "bench/support/GoalTable.h"
 #include "io/board/BoardFrame.h"
 #include "io/board/SimGPIO.h"
 #include "tests/support/LoopbackListener.h"
@@ -15,7 +16,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -341,24 +341,6 @@ SideRun MasterCyclic(bool udp, int periodMs, std::chrono::milliseconds span)
     return run;
 }
 
-// Lines of the goal table printed after the run.
-std::vector<std::string>& GoalLines()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void AddGoalLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void AddGoalLine(const char* format, ...)
-{
-    char line[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    GoalLines().push_back(line);
-}
-
 int Turns(benchmark::State& state)
 {
     return state.range(1) > 0 ? int(state.range(1)) : 3;
@@ -387,7 +369,7 @@ void BM_MasterBesidePlainLoop(benchmark::State& state)
     state.counters["master_rounds_per_s"] = Median(master);
     state.counters["plain_rounds_per_s"] = Median(plain);
     state.counters["ratio"] = ratio;
-    AddGoalLine("%-40s %12.0f %12.0f %8.2f %10s %s",
+    GoalTable::Add("%-40s %12.0f %12.0f %8.2f %10s %s",
         udp ? "rounds/s at period 0, UDP" : "rounds/s at period 0, TCP", Median(master),
         Median(plain), ratio, ">= 0.80", ratio >= 0.8 ? "met" : "MISSED");
 }
@@ -425,7 +407,7 @@ void BM_MasterCpuAgainstSlowBoard(benchmark::State& state)
     state.counters["master_cores"] = Median(master);
     state.counters["plain_cores"] = Median(plain);
     state.counters["master_rounds_per_s"] = Median(masterRate);
-    AddGoalLine("%-40s %12.4f %12.4f %8s %10s %s",
+    GoalTable::Add("%-40s %12.4f %12.4f %8s %10s %s",
         udp ? "cores per node, 20 ms board, UDP" : "cores per node, 20 ms board, TCP",
         Median(master), Median(plain), "", "<= 0.02", Median(master) <= 0.02 ? "met" : "MISSED");
 }
@@ -459,10 +441,10 @@ void BM_MasterPeriod(benchmark::State& state)
     state.counters["worst_us"] = Median(worst);
     char name[64];
     std::snprintf(name, sizeof name, "rounds/s at a %d ms period, TCP", periodMs);
-    AddGoalLine("%-40s %12.1f %12.0f %8.4f %10s %s", name, Median(rates), wanted,
+    GoalTable::Add("%-40s %12.1f %12.0f %8.4f %10s %s", name, Median(rates), wanted,
         Median(rates) / wanted, "+-1 %", off <= 0.01 ? "met" : "MISSED");
     std::snprintf(name, sizeof name, "jitter sigma us at a %d ms period", periodMs);
-    AddGoalLine("%-40s %12.1f %12s %8s %10s %s", name, Median(jitter), "", "", "<= 100",
+    GoalTable::Add("%-40s %12.1f %12s %8s %10s %s", name, Median(jitter), "", "", "<= 100",
         Median(jitter) <= 100.0 ? "met" : "MISSED");
 }
 BENCHMARK(BM_MasterPeriod)
@@ -480,10 +462,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!GoalLines().empty()) {
+    if (!GoalTable::Lines().empty()) {
         std::printf("\nMedians of the turns\n%-40s %12s %12s %8s %10s\n", "measure", "master",
             "floor/peer", "ratio", "goal");
-        for (const std::string& line : GoalLines())
+        for (const std::string& line : GoalTable::Lines())
             std::printf("%s\n", line.c_str());
     }
     return 0;

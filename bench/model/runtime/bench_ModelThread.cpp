@@ -9,6 +9,7 @@
 // of the goals follows the run. Run it with QORV_RT_PRIORITY unset (and real-time rights) to
 // measure at SCHED_FIFO priority 50.
 #include "ModelBridgeHarness.h"
+#include "bench/support/GoalTable.h"
 #include "model/runtime/SimCallbacks.h"
 #include "model/runtime/SimRunRecords.h"
 
@@ -17,7 +18,6 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 #include <dlfcn.h>
@@ -331,22 +331,16 @@ double MedianOf(const std::vector<Results>& runs, int slot)
     return Median(values);
 }
 
-// Lines of the goal table printed after the run.
-std::vector<std::string>& GoalLines()
+// Starts the blank model at real-time pace with its step starts recorded, and returns once the
+// model thread has taken its clock.
+void RunBlankModelRecordingSteps()
 {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void AddGoalLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void AddGoalLine(const char* format, ...)
-{
-    char line[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    GoalLines().push_back(line);
+    g_stepCount = 0;
+    StartBlankModel(1.0);
+    InstallHooks({ &RecordStepStart, &PlainStepEnd, &PlainPlotStep });
+    Sim_Run();
+    while (!g_modelClockTaken.load(std::memory_order_acquire))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 int Turns(benchmark::State& state)
@@ -362,12 +356,7 @@ void BM_IdleModelThread_CoresStoppedAndPaused(benchmark::State& state)
     for (auto _ : state) {
         runs = InTurns(Turns(state), [] {
             unsetenv("QORV_MODEL_CPU");
-            g_stepCount = 0;
-            StartBlankModel(1.0);
-            InstallHooks({ &RecordStepStart, &PlainStepEnd, &PlainPlotStep });
-            Sim_Run();
-            while (!g_modelClockTaken.load(std::memory_order_acquire))
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            RunBlankModelRecordingSteps();
             Sim_Stop();
             Results out {};
             out[0] = ModelThreadCoresOver(std::chrono::milliseconds(2000));
@@ -385,10 +374,12 @@ void BM_IdleModelThread_CoresStoppedAndPaused(benchmark::State& state)
         state.counters[std::string(kWaitNames[side]) + "_paused_cores"]
             = MedianOf(runs[size_t(side)], 1);
     }
-    AddGoalLine("%-44s %12.4f %12.4f %10s %s", "model thread cores, stopped", MedianOf(runs[0], 0),
-        MedianOf(runs[1], 0), "<= 0.01", MedianOf(runs[0], 0) <= 0.01 ? "met" : "MISSED");
-    AddGoalLine("%-44s %12.4f %12.4f %10s %s", "model thread cores, paused", MedianOf(runs[0], 1),
-        MedianOf(runs[1], 1), "<= 0.01", MedianOf(runs[0], 1) <= 0.01 ? "met" : "MISSED");
+    GoalTable::Add("%-44s %12.4f %12.4f %10s %s", "model thread cores, stopped",
+        MedianOf(runs[0], 0), MedianOf(runs[1], 0), "<= 0.01",
+        MedianOf(runs[0], 0) <= 0.01 ? "met" : "MISSED");
+    GoalTable::Add("%-44s %12.4f %12.4f %10s %s", "model thread cores, paused",
+        MedianOf(runs[0], 1), MedianOf(runs[1], 1), "<= 0.01",
+        MedianOf(runs[0], 1) <= 0.01 ? "met" : "MISSED");
 }
 BENCHMARK(BM_IdleModelThread_CoresStoppedAndPaused)
     ->Arg(0)
@@ -417,12 +408,7 @@ void BM_BlankModel_Factor1Lateness(benchmark::State& state)
                 setenv("QORV_MODEL_CPU", std::to_string(cpu).c_str(), 1);
             else
                 unsetenv("QORV_MODEL_CPU");
-            g_stepCount = 0;
-            StartBlankModel(1.0);
-            InstallHooks({ &RecordStepStart, &PlainStepEnd, &PlainPlotStep });
-            Sim_Run();
-            while (!g_modelClockTaken.load(std::memory_order_acquire))
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            RunBlankModelRecordingSteps();
             Results out {};
             out[6] = ModelThreadCoresOver(std::chrono::milliseconds(5000));
             Sim_Pause();
@@ -459,13 +445,13 @@ void BM_BlankModel_Factor1Lateness(benchmark::State& state)
     const std::string where = std::string(fifo ? "FIFO" : "normal") + (pinned ? ", pinned" : "");
     const double restP99 = MedianOf(runs[0], 1) / 1000.0;
     const double restCores = MedianOf(runs[0], 6);
-    AddGoalLine("%-44s %12.4f %12.4f %10s %s",
+    GoalTable::Add("%-44s %12.4f %12.4f %10s %s",
         (std::string("factor 1 model thread cores, ") + where).c_str(), restCores,
         MedianOf(runs[1], 6), "<= 0.25", restCores <= 0.25 ? "met" : "MISSED");
-    AddGoalLine("%-44s %12.1f %12.1f %10s %s",
+    GoalTable::Add("%-44s %12.1f %12.1f %10s %s",
         (std::string("factor 1 step lateness p99 us, ") + where).c_str(), restP99,
         MedianOf(runs[1], 1) / 1000.0, "<= 5", restP99 <= 5.0 ? "met" : "MISSED");
-    AddGoalLine("%-44s %12.1f %12.1f %10s",
+    GoalTable::Add("%-44s %12.1f %12.1f %10s",
         (std::string("factor 1 lateness p50 us, ") + where).c_str(), MedianOf(runs[0], 0) / 1000.0,
         MedianOf(runs[1], 0) / 1000.0, "");
 }
@@ -529,11 +515,11 @@ void BM_GuiSide_RunPauseStopLatency(benchmark::State& state)
     for (int i = 0; i < 4; ++i) {
         const double restP50 = MedianOf(runs[0], 3 * i);
         worstP99 = std::max(worstP99, MedianOf(runs[0], 3 * i + 1));
-        AddGoalLine("%-44s %12.1f %12.1f %10s %s",
+        GoalTable::Add("%-44s %12.1f %12.1f %10s %s",
             (std::string("command answered p50 us, ") + names[i]).c_str(), restP50,
             MedianOf(runs[1], 3 * i), "<= 100", restP50 <= 100.0 ? "met" : "MISSED");
     }
-    AddGoalLine(
+    GoalTable::Add(
         "%-44s %12.1f %12s %10s", "command answered p99 us, worst of the four", worstP99, "", "");
 }
 BENCHMARK(BM_GuiSide_RunPauseStopLatency)
@@ -549,10 +535,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!GoalLines().empty()) {
+    if (!GoalTable::Lines().empty()) {
         std::printf("\nMedians of the turns (rest: the default waits; spin: QORV_MODEL_SPIN=1)\n");
         std::printf("%-44s %12s %12s %10s\n", "measure", "rest", "spin", "goal");
-        for (const std::string& line : GoalLines())
+        for (const std::string& line : GoalTable::Lines())
             std::printf("%s\n", line.c_str());
     }
     return 0;

@@ -11,6 +11,7 @@
 #include "examples/oscillator/model/LinksDemo.h"
 #include "examples/oscillator/model/OscillatorModel.h"
 #include "examples/oscillator/model/SerialDemo.h"
+#include "examples/oscillator/model/SmsDemo.h"
 #include "model/runtime/SimCallbacks.h"
 
 #include <algorithm>
@@ -213,6 +214,7 @@ void RootSignalClass::Initialize(const volatile BLOCK_CONSTRUCTOR_PARAM_STRUCT* 
     AudioDemo::Reset();
     LoadParameters();
     SerialDemo::Reset();
+    SmsDemo::Reset();
 }
 
 void RootSignalClass::PreRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
@@ -223,6 +225,7 @@ void RootSignalClass::PreRun(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
 {
     OscillatorState& s = g_state;
+    SmsDemo::Step(s.position, s.velocity, s.force);
     const double drive = double(Shared(s.driveOn)) * double(Shared(s.drive)) * std::sin(s.phase);
     const double force = double(Shared(s.force)) + double(Shared(s.offsets[0]))
         + double(Shared(s.kick)) + KeyPush(s) + drive;
@@ -280,6 +283,8 @@ void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
         return links;
     if (void* serial = SerialDemo::DataPointer(id, instance))
         return serial;
+    if (void* demo = SmsDemo::Pointer(id, instance))
+        return demo;
     if (id == kImageId && (instance == 0 || instance == 1))
         return instance == 0 ? static_cast<void*>(g_views.image) : g_views.input;
     if (id == kTerminalId && (instance == 0 || instance == 1))

@@ -4,6 +4,7 @@
 #include "app/core/QorvSettingsFileIO.h"
 
 #include <QDir>
+#include <memory>
 
 using namespace CoreTest;
 
@@ -184,6 +185,20 @@ TEST_F(Settings, blockFoldersPutTheProjectsBlocksFirst)
     EXPECT_EQ(S().PrevFileDlgPath(), project.path());
     S().SetPrevFileDlgPath("/not/there");
     EXPECT_EQ(S().PrevFileDlgPath(), "/not/there");
+}
+
+TEST_F(Settings, reloadAfterTheMainWindowHasGoneReachesNoWindow)
+{
+    auto window = std::make_unique<QObject>();
+    S().m_mainWindow = window.get();
+    window.reset();
+    EXPECT_EQ(S().m_mainWindow, nullptr);
+    QORVSettings::Initialize(nullptr, m_base.path(), m_app.path());
+    S().Load(true);
+    auto next = std::make_unique<QObject>();
+    QORVSettings::Initialize(next.get(), m_base.path(), m_app.path());
+    EXPECT_EQ(S().m_mainWindow, next.get());
+    S().m_mainWindow = nullptr;
 }
 
 } // namespace

@@ -138,19 +138,19 @@ TEST_F(DeviceHubFixture, panelOfEveryKind_eachBlockReachesItsKindThroughTheHub)
             "serial 1 send 16", "ble command 1" }));
 }
 
+// The kinds this build has no device class for yet (sensors, SMS and serial have theirs, with
+// tests of their own under sensors/, sms/ and serial/; audio and speech refuse a block without
+// its parameters themselves).
 TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothing)
 {
     for (int code = OtherBlockTable::kFirstCode; code <= OtherBlockTable::kLastCode; ++code) {
-        if (code == kSerialBlock)
-            continue; // a real kind (tests/app/devices/serial)
+        if (code == kSensorsBlock || code == kSmsBlock || code == kSerialBlock)
+            continue; // real kinds (tests/app/devices/sensors, sms, serial)
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
     }
-    // Audio and speech have their devices: these blocks, without their parameters, are refused
-    // by the kinds themselves.
     EXPECT_EQ(m_hub.OtherBlocks().Notice().Reported(),
-        QStringList({ "Camera block (code 10061)", "Sensors block (code 10064)",
-            "Media file block (code 10066)", "SMS block (code 10067)" }));
+        QStringList({ "Camera block (code 10061)", "Media file block (code 10066)" }));
     EXPECT_FALSE(m_hub.Audio().HasSource());
     EXPECT_FALSE(m_hub.Audio().HasSink());
     EXPECT_EQ(m_hub.Speech().BlockCount(), 0);
@@ -228,10 +228,10 @@ TEST_F(DeviceHubFixture, deviceTimersDriveTheirKinds)
     m_hub.BuildOtherBlock(Block(kSerialBlock, 4, 1));
     DeviceTimers& timers = m_hub.Timers();
     timers.RestartSensorTimer(1000);
-    timers.RestartSensorTimer(5); // the last sensors block's period wins, on the one timer
+    timers.RestartSensorTimer(15); // the last sensors block's period wins, on the one timer
     timers.EnsureSensorTimer(700); // an existing timer keeps its period
-    EXPECT_EQ(timers.SensorTimer()->interval(), 5);
-    timers.AddSmsTimer(5);
+    EXPECT_EQ(timers.SensorTimer()->interval(), 15);
+    timers.AddSmsTimer(15);
     timers.AddSerialTimer(5);
     QTimer* first = timers.SerialTimer();
     timers.AddSerialTimer(6);
@@ -245,6 +245,20 @@ TEST_F(DeviceHubFixture, deviceTimersDriveTheirKinds)
         return seen("sensors update") > 0 && seen("sms tick") > 0 && seen("serial 0 connect") > 1
             && seen("serial 1 connect") > 1;
     }));
+}
+
+// A period of 0 (or less) would fire on every turn of the event loop.
+TEST_F(DeviceHubFixture, sensorAndSmsTimersHaveAFloor)
+{
+    DeviceTimers& timers = m_hub.Timers();
+    timers.RestartSensorTimer(0);
+    EXPECT_EQ(timers.SensorTimer()->interval(), DeviceTimers::kMinSensorSmsPeriodMs);
+    timers.RestartSensorTimer(-5);
+    EXPECT_EQ(timers.SensorTimer()->interval(), DeviceTimers::kMinSensorSmsPeriodMs);
+    timers.AddSmsTimer(0);
+    EXPECT_EQ(m_window.findChildren<QTimer*>().size(), 2);
+    for (QTimer* timer : m_window.findChildren<QTimer*>())
+        EXPECT_EQ(timer->interval(), DeviceTimers::kMinSensorSmsPeriodMs);
 }
 
 TEST_F(DeviceHubFixture, timersGoWithTheHub)

@@ -33,9 +33,11 @@
 #include "examples/oscillator/model/AudioDemo.h"
 #include "examples/oscillator/model/OscillatorModel.h"
 #include "examples/oscillator/model/SerialDemo.h"
+#include "examples/oscillator/model/SmsDemo.h"
 #include "platform/LinuxSerialDevice.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,14 +149,15 @@ TEST_F(ExampleModel, panelHasItsControlWindowsAndTheMessageTabLast)
 {
     CopyExample();
     Tavrel& window = Open();
-    ASSERT_EQ(window.TabWidget()->count(), 7);
+    ASSERT_EQ(window.TabWidget()->count(), 8);
     EXPECT_EQ(window.TabWidget()->tabText(0), "Oscillator");
     EXPECT_EQ(window.TabWidget()->tabText(1), "Inputs");
     EXPECT_EQ(window.TabWidget()->tabText(2), "Data");
     EXPECT_EQ(window.TabWidget()->tabText(3), "Plots");
     EXPECT_EQ(window.TabWidget()->tabText(4), "Links");
-    EXPECT_EQ(window.TabWidget()->tabText(5), "Devices");
-    EXPECT_EQ(window.TabWidget()->tabText(6), "Msg Wnd");
+    EXPECT_EQ(window.TabWidget()->tabText(5), "Sensors");
+    EXPECT_EQ(window.TabWidget()->tabText(6), "Devices");
+    EXPECT_EQ(window.TabWidget()->tabText(7), "Msg Wnd");
     auto* group = qobject_cast<QMdiArea*>(window.TabWidget()->widget(0));
     ASSERT_NE(group, nullptr);
     QStringList titles;
@@ -231,7 +234,7 @@ TEST_P(ExampleLayout, subWindowsFitTheTabAndCoverNoOther)
 INSTANTIATE_TEST_SUITE_P(Tabs, ExampleLayout,
     testing::Values(TabCase { "Oscillator", 0, 3 }, TabCase { "Inputs", 1, 2 },
         TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }, TabCase { "Links", 4, 4 },
-        TabCase { "Devices", 5, 1 }),
+        TabCase { "Sensors", 5, 2 }, TabCase { "Devices", 6, 1 }),
     [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
 // The example's plotter window shows the model's drive, position and velocity live.
@@ -438,8 +441,8 @@ TEST_F(ExampleModel, metersFollowTheModel_andSetValueAndKeysDriveIt)
     BaseControl* energy = RecordOf(window, OscillatorModel::kEnergyId)->m_widget;
     BaseControl* position = nullptr;
     for (ControlData* record : window.Views().Controls().Records())
-        if (record->m_blockType == 104 && !position)
-            position = record->m_widget; // the first needle meter: the position's
+        if (record->m_blockType == 104 && !position) // the Inputs tab's, before the later tabs'
+            position = record->m_widget;
     ASSERT_NE(energy, nullptr);
     ASSERT_NE(position, nullptr);
     EXPECT_EQ(position->Data()->m_blockId, int32_t(OscillatorModel::kPositionId));
@@ -666,6 +669,47 @@ TEST_F(ExampleModel, serialEcho_overAPseudoTerminal)
     LinuxSerialDevice::SetDevicePatterns("");
     ::close(slave);
     ::close(far);
+}
+
+} // namespace
+
+namespace {
+
+// The "Sensors" tab: the replayed sensors and the GPS log reach the model's variables, which the
+// meters show; an SMS dropped into the spool sets the force in the running model and the reply
+// with the position comes back in the outbox.
+TEST_F(ExampleModel, sensorsReachTheMeters_andAnSmsSetsTheForceAndReadsThePosition)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+    const float* acceleration = ModelVariable(SmsDemo::kAccelerationId);
+    const float* gps = ModelVariable(SmsDemo::kGpsId);
+    ASSERT_NE(acceleration, nullptr);
+    ASSERT_NE(gps, nullptr);
+    // About 9.8 m/s^2 along z from the replay; the GPS log starts at 45 N, 7 E.
+    EXPECT_TRUE(WaitFor([&] { return Read(acceleration + 2) > 9.0f; }));
+    EXPECT_TRUE(WaitFor([&] { return std::fabs(Read(gps) - 45.0f) < 0.05f; }));
+    EXPECT_NEAR(Read(gps + 1), 7.0f, 0.05f);
+
+    const QString inbox = Path("sms/inbox");
+    ASSERT_TRUE(QDir(inbox).exists());
+    CoreTest::WriteFile(inbox + "/1.tmp", "0#1#+15550004567#0#4711,force=3.5,position,velocity");
+    ASSERT_TRUE(QFile::rename(inbox + "/1.tmp", inbox + "/1.sms"));
+    EXPECT_TRUE(WaitFor([&] { return ReadModel(OscillatorModel::kForceId) == 3.5f; }));
+    EXPECT_EQ(ReadModel(SmsDemo::kSmsForceId), 3.5f);
+    QStringList replies;
+    ASSERT_TRUE(WaitFor([&] {
+        replies = QDir(Path("sms/outbox")).entryList({ "*.sms" }, QDir::Files);
+        return !replies.isEmpty();
+    }));
+    window.StopSimulationAct();
+    const QByteArray reply = CoreTest::ReadFile(Path("sms/outbox/" + replies[0]));
+    EXPECT_TRUE(reply.startsWith("0#1#+15550004567#r=")) << reply.constData();
+    EXPECT_TRUE(reply.contains(",r=")) << reply.constData();
+    EXPECT_TRUE(MessageText().contains("SMS Sent: *********567:"));
+    EXPECT_FALSE(MessageText().contains("+15550004567"));
 }
 
 } // namespace

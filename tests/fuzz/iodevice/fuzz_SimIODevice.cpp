@@ -5,6 +5,7 @@
 
 #include "model/links/SimIODevice.h"
 #include "model/runtime/SimCallbacks.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +15,6 @@
 SimDisplayMsgFunc Sim_DisplayMsg = nullptr;
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 class StreamDevice : public SimIODevice
 {
@@ -36,7 +31,7 @@ public:
     int SendBytes(const uint8_t*, int count) override { return count; }
     int ReceiveBytes(uint8_t* buffer, int capacity) override
     {
-        Check(capacity >= 1);
+        FuzzCheck(capacity >= 1);
         if (m_position >= m_size)
             return -1; // the stream is over: a failed transport ends every wait at once
         size_t piece = 1 + (m_pieces++ * 7 + m_data[m_position]) % 23;
@@ -64,8 +59,8 @@ public:
             ReceiveStep();
             SetDeviceState(2);
             const int k = ReadData(destination.data(), capacity);
-            Check(k <= capacity);
-            Check(k >= -HeaderSize());
+            FuzzCheck(k <= capacity);
+            FuzzCheck(k >= -HeaderSize());
             if (round % 5 == 0)
                 ConfirmationStep();
             if (flags & 8)

@@ -7,6 +7,7 @@
 // frame must be the one sent.
 
 #include "io/link/QorvNetReceiver.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -20,37 +21,6 @@ namespace {
 constexpr uint8_t kCipherByte = 0x5A;
 constexpr int64_t kHeader = QorvNetReceiver::kHeaderSize;
 constexpr int64_t kTrailer = QorvNetReceiver::kTrailerSize;
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-class Input
-{
-public:
-    Input(const uint8_t* data, size_t size)
-        : m_data(data)
-        , m_size(size)
-    {
-    }
-    bool Empty() const { return m_at >= m_size; }
-    size_t Left() const { return m_size - m_at; }
-    uint8_t Byte() { return Empty() ? 0 : m_data[m_at++]; }
-    int Number(int below) { return below <= 1 ? 0 : int((Byte() | Byte() << 8) % below); }
-    const uint8_t* Take(size_t count)
-    {
-        const uint8_t* at = m_data + m_at;
-        m_at += std::min(count, Left());
-        return at;
-    }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_at = 0;
-};
 
 // One delivery: bytes of a stream read or one datagram, then optionally a pause of the stream.
 struct Delivery
@@ -67,7 +37,8 @@ void AppendInt64(std::vector<uint8_t>& out, int64_t value)
 }
 
 // Frames as our sender builds them; the plaintexts go to `sent`.
-std::vector<Delivery> Generate(Input& in, bool datagrams, std::vector<std::vector<uint8_t>>& sent)
+std::vector<Delivery> Generate(
+    FuzzInput& in, bool datagrams, std::vector<std::vector<uint8_t>>& sent)
 {
     std::vector<Delivery> out;
     const int messages = 1 + in.Number(3);
@@ -107,7 +78,7 @@ std::vector<Delivery> Generate(Input& in, bool datagrams, std::vector<std::vecto
     return out;
 }
 
-std::vector<Delivery> RandomBytes(Input& in)
+std::vector<Delivery> RandomBytes(FuzzInput& in)
 {
     std::vector<Delivery> out;
     while (!in.Empty()) {
@@ -135,8 +106,8 @@ struct Harness
         int64_t start = 0;
         int64_t end = 0;
         while (receiver.TakeSettledPayload(start, end)) {
-            Check(start == settled && end > start);
-            Check(end <= receiver.Capacity());
+            FuzzCheck(start == settled && end > start);
+            FuzzCheck(end <= receiver.Capacity());
             uint8_t* data = receiver.Data();
             for (int64_t i = start; i < end; ++i)
                 data[i] ^= kCipherByte;
@@ -152,11 +123,11 @@ struct Harness
             uint8_t type = 0;
             uint8_t* payload = nullptr;
             const int64_t length = receiver.TakeFrame(type, payload);
-            Check(settled == kHeader + length); // every payload byte deciphered, once
+            FuzzCheck(settled == kHeader + length); // every payload byte deciphered, once
             if (sent && received < sent->size()) {
                 const std::vector<uint8_t>& expected = (*sent)[received];
-                Check(int64_t(expected.size()) == length);
-                Check(std::memcmp(expected.data(), payload, expected.size()) == 0);
+                FuzzCheck(int64_t(expected.size()) == length);
+                FuzzCheck(std::memcmp(expected.data(), payload, expected.size()) == 0);
             }
             ++received;
             receiver.ReleaseHandedOut();
@@ -212,7 +183,7 @@ struct Harness
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Input in(data, size);
+    FuzzInput in(data, size);
     const uint8_t mode = in.Byte();
     const bool datagrams = mode & 1;
     const bool generated = mode & 2;
@@ -225,6 +196,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         harness.HandOut();
     }
     if (generated && !datagrams && !harness.receiver.Blocked())
-        Check(harness.received == sent.size());
+        FuzzCheck(harness.received == sent.size());
     return 0;
 }

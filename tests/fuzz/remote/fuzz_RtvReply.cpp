@@ -7,6 +7,7 @@
 #include "app/remote/logic/RtvProtocol.h"
 #include "app/remote/logic/RtvReplyHeader.h"
 #include "io/link/QorvNetReceiver.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,24 +16,18 @@
 
 namespace {
 
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 void ParseAndCheck(const uint8_t* payload, int64_t length)
 {
     RtvReplyHeader header;
     const uint8_t* jpeg = nullptr;
     const int32_t n = ParseRtvReply(payload, length, header, &jpeg);
     if (n <= 0) {
-        Check(n == 0 && jpeg == nullptr);
+        FuzzCheck(n == 0 && jpeg == nullptr);
         return;
     }
-    Check(length >= RtvProtocol::kReplyHeaderSize);
-    Check(n == header.jpegLength && n <= length - RtvProtocol::kReplyHeaderSize);
-    Check(jpeg == payload + RtvProtocol::kReplyHeaderSize);
+    FuzzCheck(length >= RtvProtocol::kReplyHeaderSize);
+    FuzzCheck(n == header.jpegLength && n <= length - RtvProtocol::kReplyHeaderSize);
+    FuzzCheck(jpeg == payload + RtvProtocol::kReplyHeaderSize);
     volatile uint8_t sum = 0;
     for (int32_t i = 0; i < n; ++i)
         sum = uint8_t(sum + jpeg[i]); // every byte it hands out can be read

@@ -13,6 +13,7 @@
 #include "app/remote/logic/RtvRequest.h"
 #include "app/remote/logic/RtvSysEventWriter.h"
 #include "platform/RecordingInputSink.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,70 +25,28 @@ namespace {
 
 using namespace RtvPointerMapping;
 
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-class Input
-{
-public:
-    Input(const uint8_t* data, size_t size)
-        : m_data(data)
-        , m_size(size)
-    {
-    }
-    bool Empty() const { return m_at >= m_size; }
-    size_t Left() const { return m_size - m_at; }
-    uint8_t Byte() { return Empty() ? 0 : m_data[m_at++]; }
-    int32_t Int32()
-    {
-        uint32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= uint32_t(Byte()) << (8 * i);
-        int32_t signedValue;
-        std::memcpy(&signedValue, &value, sizeof value);
-        return signedValue;
-    }
-    // `count` bytes (zeros past the end) copied out.
-    std::vector<uint8_t> Bytes(size_t count)
-    {
-        std::vector<uint8_t> out(count, 0);
-        const size_t n = std::min(count, Left());
-        if (n > 0)
-            std::memcpy(out.data(), m_data + m_at, n);
-        m_at += n;
-        return out;
-    }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_at = 0;
-};
-
-int32_t Small(Input& in)
+int32_t Small(FuzzInput& in)
 {
     return int32_t(in.Byte() | (in.Byte() << 8)) - 2000;
 }
 
 void CheckPoint(const Point& p, int32_t maxX, int32_t maxY)
 {
-    Check(p.x >= 0 && p.x <= std::max(maxX, 0));
-    Check(p.y >= 0 && p.y <= std::max(maxY, 0));
+    FuzzCheck(p.x >= 0 && p.x <= std::max(maxX, 0));
+    FuzzCheck(p.y >= 0 && p.y <= std::max(maxY, 0));
 }
 
 void CheckRecords(QorvPlatform::RecordingInputSink& sink)
 {
     for (const auto& event : sink.Events()) {
-        Check(event.seconds == 0 && event.microseconds == 0);
+        FuzzCheck(event.seconds == 0 && event.microseconds == 0);
         if (event.type == QorvPlatform::InputCodes::kEvSyn)
-            Check(event.code == 0 && event.value == 0);
+            FuzzCheck(event.code == 0 && event.value == 0);
         else if (event.type == QorvPlatform::InputCodes::kEvKey)
-            Check(event.code > 0 && event.code <= 0x112 && (event.value == 0 || event.value == 1));
+            FuzzCheck(
+                event.code > 0 && event.code <= 0x112 && (event.value == 0 || event.value == 1));
         else
-            Check(event.type == QorvPlatform::InputCodes::kEvRel
+            FuzzCheck(event.type == QorvPlatform::InputCodes::kEvRel
                 && event.code == QorvPlatform::InputCodes::kRelWheel);
     }
     sink.Clear();
@@ -99,8 +58,8 @@ void Turn(const RtvRequest& request, bool allowSystemEvents, RtvControlState& st
     const Point& frameTopLeft, const Point& frameBottomRight)
 {
     state.TakeControlPart(request, allowSystemEvents);
-    Check(state.x >= 0 && state.x <= RtvProtocol::kPointerRange);
-    Check(state.y >= 0 && state.y <= RtvProtocol::kPointerRange);
+    FuzzCheck(state.x >= 0 && state.x <= RtvProtocol::kPointerRange);
+    FuzzCheck(state.y >= 0 && state.y <= RtvProtocol::kPointerRange);
     if (RtvReplayPlan::TakePointer(state, memory)) {
         if (request.fullScreen)
             CheckPoint(ScreenPoint(screen.x, screen.y, state.x, state.y), screen.x, screen.y);
@@ -110,10 +69,10 @@ void Turn(const RtvRequest& request, bool allowSystemEvents, RtvControlState& st
     }
     std::vector<RtvInputAction> actions;
     RtvReplayPlan::TakeInput(state, memory, actions);
-    Check(actions.size() <= 1 + 3 + 1 + RtvProtocol::kKeySlots);
+    FuzzCheck(actions.size() <= 1 + 3 + 1 + RtvProtocol::kKeySlots);
     for (const RtvInputAction& action : actions)
         writer.Replay(action);
-    Check(state.doubleClick == 0 && state.wheelX == 0 && state.wheelY == 0);
+    FuzzCheck(state.doubleClick == 0 && state.wheelX == 0 && state.wheelY == 0);
 }
 
 void EndControl(RtvControlState& state, RtvReplayMemory& memory, RtvSysEventWriter& writer)
@@ -122,10 +81,10 @@ void EndControl(RtvControlState& state, RtvReplayMemory& memory, RtvSysEventWrit
     std::vector<RtvInputAction> actions;
     RtvReplayPlan::TakeReleases(memory, actions);
     for (const RtvInputAction& action : actions) {
-        Check(!action.down);
+        FuzzCheck(!action.down);
         writer.Replay(action);
     }
-    Check(!memory.HoldsInput());
+    FuzzCheck(!memory.HoldsInput());
     state.Reset();
     memory.Reset();
 }
@@ -134,7 +93,7 @@ void EndControl(RtvControlState& state, RtvReplayMemory& memory, RtvSysEventWrit
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Input in(data, size);
+    FuzzInput in(data, size);
     const uint8_t flags = in.Byte();
     const Point screen { Small(in), Small(in) };
     const Point frameTopLeft { Small(in), Small(in) };
@@ -160,17 +119,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::vector<uint8_t> payload = in.Bytes(length);
         RtvRequest request;
         const bool decoded = DecodeRtvRequest(payload.data(), int64_t(payload.size()), request);
-        Check(decoded == (length == size_t(RtvProtocol::kRequestSize)));
+        FuzzCheck(decoded == (length == size_t(RtvProtocol::kRequestSize)));
         if (!decoded)
             continue;
         uint8_t header[RtvProtocol::kReplyHeaderSize];
         const Size scaled = ScaledSize(frameBottomRight.x, frameBottomRight.y, request.scale);
         WriteRtvReplyHeader(payload.data(), choice & 0x80, scaled.width, scaled.height,
             int64_t(request.quality) * 7, header);
-        Check(header[RtvProtocol::kControlState] == ((choice & 0x80) ? 1 : 0));
-        Check(RtvProtocol::ReadInt32(header + RtvProtocol::kJpegLength) >= 0);
+        FuzzCheck(header[RtvProtocol::kControlState] == ((choice & 0x80) ? 1 : 0));
+        FuzzCheck(RtvProtocol::ReadInt32(header + RtvProtocol::kJpegLength) >= 0);
         const int32_t quality = JpegQuality(request.quality);
-        Check(quality >= 0 && quality <= 100);
+        FuzzCheck(quality >= 0 && quality <= 100);
         if (request.takeControl)
             Turn(request, flags & 1, state, memory, writer, screen, frameTopLeft, frameBottomRight);
         else if (memory.HoldsInput())
