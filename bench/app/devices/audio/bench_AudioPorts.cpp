@@ -12,10 +12,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,18 +37,22 @@ struct Figures
 {
     std::vector<double> portNs;
     std::vector<double> memcpyNs;
+    // The source only: memcpy of bytes another thread has just written, as the audio thread
+    // writes the ring's.
+    std::vector<double> handedNs;
     long calls = 0;
 };
 std::map<std::string, Figures> g_figures;
 std::map<int, std::vector<double>> g_roundTripMs; // by interval (ms)
 
-// Writes 64 MiB (twice the last-level cache), so that the bytes either side reads next come from
-// memory for both alike.
+// Changes one byte in every line of 64 MiB (twice the last-level cache), so that the bytes either
+// side reads next come from memory for both alike. Line by line, not by memset: a memset that
+// large writes past the caches (non-temporal stores) and leaves what they hold in place.
 void EvictCaches()
 {
     static std::vector<char> sweep(size_t(64) << 20);
-    static char value = 0;
-    std::memset(sweep.data(), ++value, sweep.size());
+    for (size_t at = 0; at < sweep.size(); at += 64)
+        sweep[at] = char(sweep[at] + 1);
     benchmark::ClobberMemory();
 }
 
@@ -164,11 +170,12 @@ void BM_SourceGetData(benchmark::State& state)
     std::vector<unsigned char> block(kBlockBytes);
     std::vector<unsigned char> storage(size_t(batch) * kBlockBytes, 3);
     Figures& figures = g_figures["source GetData"];
-    bool portFirst = true;
+    int turn = 0;
+    char written = 0;
     for (auto _ : state) {
         for (int waited = 0; source.BytesReady() < batch * kBlockBytes && waited < 5000; ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        Clock::duration port {}, copy {};
+        Clock::duration port {}, copy {}, handed {};
         long got = 0;
         const auto runPort = [&] {
             EvictCaches();
@@ -177,17 +184,42 @@ void BM_SourceGetData(benchmark::State& state)
                 got += source.GetData(block.data(), kBlockBytes);
             port = Clock::now() - start;
         };
-        const auto runCopy = [&] {
-            EvictCaches();
+        const auto copyBatch = [&](Clock::duration& took) {
             const auto start = Clock::now();
             for (int i = 0; i < batch; ++i) {
                 std::memcpy(block.data(), storage.data() + size_t(i) * kBlockBytes, kBlockBytes);
                 benchmark::ClobberMemory();
             }
-            copy = Clock::now() - start;
+            took = Clock::now() - start;
         };
-        portFirst ? (runPort(), runCopy()) : (runCopy(), runPort());
-        portFirst = !portFirst;
+        const auto runCopy = [&] {
+            EvictCaches();
+            copyBatch(copy);
+        };
+        // The bytes written by another thread first, as the ring's are: some of them then come
+        // from that thread's core, not from memory.
+        const auto runHanded = [&] {
+            // The writer stays on its core (sleeping) until the copy is done, so its lines are
+            // not moved to this one first.
+            std::atomic<int> step { 0 };
+            std::thread writer([&] {
+                std::memset(storage.data(), ++written, storage.size());
+                step.store(1);
+                while (step.load() != 2)
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+            });
+            while (step.load() != 1)
+                std::this_thread::yield();
+            EvictCaches();
+            copyBatch(handed);
+            step.store(2);
+            writer.join();
+        };
+        // The three sides take turns in every order.
+        const std::function<void()> sides[3] = { runPort, runCopy, runHanded };
+        for (int k = 0; k < 3; ++k)
+            sides[(turn + k) % 3]();
+        ++turn;
         if (got < long(batch) * kBlockBytes) {
             state.SkipWithError("the ring held less than a batch");
             break;
@@ -195,6 +227,7 @@ void BM_SourceGetData(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(port).count());
         figures.portNs.push_back(Nanoseconds(port) / batch);
         figures.memcpyNs.push_back(Nanoseconds(copy) / batch);
+        figures.handedNs.push_back(Nanoseconds(handed) / batch);
         figures.calls += batch;
     }
     player.kill();
@@ -292,6 +325,11 @@ int main(int argc, char** argv)
         const double port = Median(f.portNs), copy = Median(f.memcpyNs);
         std::printf(
             "%-49s %8.1f %10.1f %8.2f\n", name.c_str(), port, copy, port / std::max(1e-9, copy));
+        if (f.handedNs.empty())
+            continue;
+        const double handed = Median(f.handedNs);
+        std::printf("%-49s %8.1f %10.1f %8.2f\n", "  beside memcpy of bytes another thread wrote",
+            port, handed, port / std::max(1e-9, handed));
     }
     for (const auto& [interval, ms] : g_roundTripMs)
         std::printf("round trip sink -> null sink -> source, interval %d ms (sink ring %d ms, "
