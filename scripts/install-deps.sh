@@ -10,6 +10,9 @@ packages=(
   qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev qt3d5-dev libqt5sensors5-dev
   libqt5texttospeech5-dev qtdeclarative5-dev libqt5xmlpatterns5-dev libqt5opengl5-dev
   qml-module-qtquick2 qml-module-qtmultimedia
+  # Qt Multimedia's backends: players, cameras (camerabin) and the test clips' codecs
+  libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-bad gstreamer1.0-x gstreamer1.0-tools
   # GPS: Qt Positioning's NMEA source
   qtpositioning5-dev
   # imaging, drawings, compression

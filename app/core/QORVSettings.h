@@ -49,6 +49,9 @@ public:
     bool m_rtvFullScreen = false;
     bool m_rtvSystemEvents = false;
     QString m_rtvInputSink;
+    // The desktop's virtual camera (`virtual_camera`): "pattern" or a clip path, empty for none
+    // (platform/devices/CameraList.h). Written back only when set.
+    QString m_virtualCamera;
     // Not owned; cleared by Qt when the window goes, so a later window's reload never reaches it.
     QPointer<QObject> m_mainWindow;
 

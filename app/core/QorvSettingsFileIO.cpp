@@ -54,6 +54,8 @@ void ReadSettingsElement(QXmlStreamReader& xml, QORVSettings& s)
         s.m_rtvSystemEvents = xml.readElementText().trimmed().toInt() != 0;
     } else if (name == QLatin1String("rtv_input_sink")) {
         s.m_rtvInputSink = xml.readElementText().trimmed();
+    } else if (name == QLatin1String("virtual_camera")) {
+        s.m_virtualCamera = xml.readElementText().trimmed();
     } else if (name == QLatin1String("thw_path")) {
         s.m_thwPath = GetAbsolutePath(base, xml.readElementText());
         if (!Exists(s.m_thwPath))
@@ -142,6 +144,8 @@ bool QorvSettingsFileIO::Save(const QORVSettings& settings, const QString& title
     if (settings.m_modelSpin)
         xml->writeTextElement("model_spin", QStringLiteral("1"));
     WriteRemoteViewSettings(*xml, settings);
+    if (!settings.m_virtualCamera.isEmpty())
+        xml->writeTextElement("virtual_camera", settings.m_virtualCamera);
     xml->writeEndElement();
     return CloseWriteStream();
 }

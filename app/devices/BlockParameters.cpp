@@ -2,43 +2,54 @@
 
 #include "app/core/ParaDlgData.h"
 
-namespace BlockParameters {
-
-namespace {
-
-const PARA_ENTITY* Find(const PARA_DLG_DATA& parameters, int group, int entry)
+const PARA_ENTITY* BlockParameters::Entity(int group, int entry) const
 {
-    const PARA_ENTITY_GROUP* found = parameters.groups.value(group, nullptr);
+    const PARA_ENTITY_GROUP* found = m_data.groups.value(group, nullptr);
     return found ? found->entities.value(entry, nullptr) : nullptr;
 }
 
-} // namespace
-
-bool Has(const PARA_DLG_DATA& parameters, int group, int entry)
+bool BlockParameters::Has(int group, int entry) const
 {
-    return Find(parameters, group, entry) != nullptr;
+    return Entity(group, entry) != nullptr;
 }
 
-QString Text(const PARA_DLG_DATA& parameters, int group, int entry)
+QString BlockParameters::FirstMissing(int group, int lastEntry) const
 {
-    const PARA_ENTITY* found = Find(parameters, group, entry);
-    return found ? found->text : QString();
+    for (int entry = 0; entry <= lastEntry; ++entry)
+        if (!Has(group, entry))
+            return QString("group %1, entry %2").arg(group).arg(entry);
+    return QString();
 }
 
-int32_t Int(const PARA_DLG_DATA& parameters, int group, int entry)
+QString BlockParameters::Text(int group, int entry) const
 {
-    return Text(parameters, group, entry).toInt(nullptr, 10);
+    const PARA_ENTITY* entity = Entity(group, entry);
+    return entity ? entity->text : QString();
 }
 
-uint32_t Unsigned(const PARA_DLG_DATA& parameters, int group, int entry)
+int32_t BlockParameters::Int(int group, int entry) const
 {
-    return Text(parameters, group, entry).toUInt(nullptr, 10);
+    bool ok = false;
+    const int32_t value = Text(group, entry).trimmed().toInt(&ok, 10);
+    return ok ? value : 0;
 }
 
-int32_t Number(const PARA_DLG_DATA& parameters, int group, int entry)
+uint32_t BlockParameters::Unsigned(int group, int entry) const
 {
-    const PARA_ENTITY* found = Find(parameters, group, entry);
-    return found ? found->number : 0;
+    bool ok = false;
+    const uint32_t value = Text(group, entry).trimmed().toUInt(&ok, 10);
+    return ok ? value : 0;
 }
 
-} // namespace BlockParameters
+float BlockParameters::Float(int group, int entry) const
+{
+    bool ok = false;
+    const float value = Text(group, entry).trimmed().toFloat(&ok);
+    return ok ? value : 0.0f;
+}
+
+int32_t BlockParameters::Number(int group, int entry) const
+{
+    const PARA_ENTITY* entity = Entity(group, entry);
+    return entity ? entity->number : 0;
+}

@@ -17,9 +17,9 @@ DeviceServices::DeviceServices(QWidget* window)
     , m_timers(
           window, [this] { UpdateSensors(); }, [this] { UpdateSms(); },
           [this] { EnsureSerialConnected(); })
-    , m_camera(std::make_unique<CameraService>())
+    , m_camera(std::make_unique<CameraService>(window))
     , m_audio(std::make_unique<AudioService>())
-    , m_mediaFile(std::make_unique<MediaFileService>())
+    , m_mediaFile(std::make_unique<MediaFileService>(window))
     , m_sensors(std::make_unique<SensorsService>(m_timers))
     , m_serial(std::make_unique<SerialService>(m_timers))
     , m_sms(std::make_unique<SmsService>(m_timers, *m_sensors))

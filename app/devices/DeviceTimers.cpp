@@ -31,7 +31,7 @@ void DeviceTimers::RestartSensorTimer(int periodMs)
         m_sensorTimer->stop();
     else
         m_sensorTimer = MakeTimer(m_sensorStep);
-    m_sensorTimer->start(SensorSmsPeriod(periodMs));
+    m_sensorTimer->start(TimerPeriod(periodMs));
 }
 
 void DeviceTimers::EnsureSensorTimer(int periodMs)
@@ -39,17 +39,17 @@ void DeviceTimers::EnsureSensorTimer(int periodMs)
     if (m_sensorTimer)
         return;
     m_sensorTimer = MakeTimer(m_sensorStep);
-    m_sensorTimer->start(SensorSmsPeriod(periodMs));
+    m_sensorTimer->start(TimerPeriod(periodMs));
 }
 
 void DeviceTimers::AddSmsTimer(int periodMs)
 {
     m_smsTimers.append(MakeTimer(m_smsStep));
-    m_smsTimers.last()->start(SensorSmsPeriod(periodMs));
+    m_smsTimers.last()->start(TimerPeriod(periodMs));
 }
 
 void DeviceTimers::AddSerialTimer(int periodMs)
 {
     m_serialTimers.append(MakeTimer(m_serialStep));
-    m_serialTimers.last()->start(periodMs);
+    m_serialTimers.last()->start(TimerPeriod(periodMs));
 }

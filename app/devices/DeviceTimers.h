@@ -17,12 +17,12 @@ class DeviceTimers
 public:
     using Step = std::function<void()>;
 
-    // The shortest period of the sensor and SMS timers: a block's 0 (or a negative period) would
-    // otherwise fire them on every turn of the GUI thread's event loop.
-    static constexpr int kMinSensorSmsPeriodMs = 10;
-    static int SensorSmsPeriod(int periodMs)
+    // The shortest period of every device timer: a block's 0 (or a negative period) would
+    // otherwise fire its timer on every turn of the GUI thread's event loop.
+    static constexpr int kMinPeriodMs = 10;
+    static int TimerPeriod(int periodMs)
     {
-        return periodMs < kMinSensorSmsPeriodMs ? kMinSensorSmsPeriodMs : periodMs;
+        return periodMs < kMinPeriodMs ? kMinPeriodMs : periodMs;
     }
 
     DeviceTimers(QObject* window, Step sensorStep, Step smsStep, Step serialStep);
@@ -32,7 +32,7 @@ public:
     DeviceTimers& operator=(const DeviceTimers&) = delete;
 
     // A sensors block: stops the sensor timer, makes it when there is none and starts it with
-    // the period (the last block's period wins; at least kMinSensorSmsPeriodMs, as below).
+    // the period (the last block's period wins; at least kMinPeriodMs, as every timer here).
     void RestartSensorTimer(int periodMs);
     // The sensors' own start (InitSensor): makes and starts the timer only when there is none;
     // an existing timer keeps its period.

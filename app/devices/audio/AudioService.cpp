@@ -2,12 +2,12 @@
 
 #include "app/core/DataSingleton.h"
 #include "app/core/UiPnlData.h"
+#include "app/devices/BlockParameters.h"
 #include "app/devices/OtherBlockTable.h"
 #include "app/devices/audio/AudioThread.h"
 #include "app/devices/audio/SimAudioSink.h"
 #include "app/devices/audio/SimAudioSource.h"
 #include "app/devices/audio/logic/AudioBlockFormat.h"
-#include "app/devices/logic/BlockParameters.h"
 
 AudioService::AudioService() = default;
 
@@ -23,12 +23,12 @@ void AudioService::InstallFactories(OtherBlockTable& table)
 {
     table.SetFactory(
         kAudioSourceBlock, [this](const UI_PNL_OTH_BLK_STRUCT& block, const PARA_DLG_DATA& data) {
-            BlockParameters parameters(data);
+            const BlockParameters parameters(data);
             return BuildSource(block.blk_id, parameters);
         });
     table.SetFactory(
         kAudioSinkBlock, [this](const UI_PNL_OTH_BLK_STRUCT& block, const PARA_DLG_DATA& data) {
-            BlockParameters parameters(data);
+            const BlockParameters parameters(data);
             return BuildSink(block.blk_id, parameters);
         });
 }
@@ -49,7 +49,7 @@ bool AudioService::SetSink(std::unique_ptr<AudioSinkPort> sink)
     return true;
 }
 
-bool AudioService::BuildSource(uint32_t blockId, BlockParameters& parameters)
+bool AudioService::BuildSource(uint32_t blockId, const BlockParameters& parameters)
 {
     if (m_source)
         return false;
@@ -67,7 +67,7 @@ bool AudioService::BuildSource(uint32_t blockId, BlockParameters& parameters)
     return SetSource(std::move(source));
 }
 
-bool AudioService::BuildSink(uint32_t blockId, BlockParameters& parameters)
+bool AudioService::BuildSink(uint32_t blockId, const BlockParameters& parameters)
 {
     if (m_sink)
         return false;
@@ -96,10 +96,11 @@ int AudioService::SetData(const unsigned char* buffer, int size)
 }
 
 std::optional<AudioBlockFormat> AudioService::ReadFormat(
-    int code, uint32_t blockId, BlockParameters& parameters)
+    int code, uint32_t blockId, const BlockParameters& parameters)
 {
-    if (!parameters.Require(0, 4)) {
-        ReportRefused(3, code, blockId, "its parameters lack " + parameters.Missing());
+    const QString missing = parameters.FirstMissing(0, 4);
+    if (!missing.isEmpty()) {
+        ReportRefused(3, code, blockId, "its parameters lack " + missing);
         return std::nullopt;
     }
     const AudioBlockFormat format { parameters.Int(0, 1), parameters.Int(0, 2),

@@ -36,8 +36,8 @@ public:
     bool HasSink() const { return m_sink != nullptr; }
     // The audio device of one block from its parameters, moved to the audio thread and started;
     // false when one exists already or the block is refused.
-    bool BuildSource(uint32_t blockId, BlockParameters& parameters);
-    bool BuildSink(uint32_t blockId, BlockParameters& parameters);
+    bool BuildSource(uint32_t blockId, const BlockParameters& parameters);
+    bool BuildSink(uint32_t blockId, const BlockParameters& parameters);
 
     // Model thread: 0 while the panel has no source or sink.
     int GetData(unsigned char* buffer, int size);
@@ -46,7 +46,7 @@ public:
 private:
     // The block's checked format, or a message and nothing.
     static std::optional<AudioBlockFormat> ReadFormat(
-        int code, uint32_t blockId, BlockParameters& parameters);
+        int code, uint32_t blockId, const BlockParameters& parameters);
     static void ReportRefused(int level, int code, uint32_t blockId, const QString& why);
     void MoveToAudioThread(QObject* device);
 

@@ -7,17 +7,29 @@
 #include <memory>
 #include <vector>
 
-// The media-file kind: the readers of the panel's media-file blocks (code 10066) in block order,
-// the media-file callbacks by block id and the pause of every reader. This build has no reader
-// class: a media-file block is reported once as not available and the callbacks answer 0.
+class QWidget;
+class SimAVFileRead;
+struct PARA_DLG_DATA;
+struct UI_PNL_OTH_BLK_STRUCT;
+
+// The media-file kind: the readers of the panel's media-file blocks (code 10066, each a
+// SimAVFileRead) in block order, the media-file callbacks by block id and the pause of every
+// reader. A block whose file cannot be had is reported by its reader and dropped.
 //
 // Threads: the list is filled on the GUI thread while the panel is built, before the model thread
 // starts; the Start, Stop and Grab calls run on the model thread, Pause on the GUI thread. Owns
-// the readers.
+// the readers; `window` (the main window, whose central widget parents the players) is borrowed.
 class MediaFileService : public DeviceKind
 {
 public:
+    explicit MediaFileService(QWidget* window = nullptr);
+    ~MediaFileService() override;
+
     void InstallFactories(OtherBlockTable& table) override;
+    // Panel building: the reader of one block; false when its Init failed.
+    bool BuildReader(const UI_PNL_OTH_BLK_STRUCT& block, const PARA_DLG_DATA& parameters);
+    // The first reader of the block id that is a SimAVFileRead, or null.
+    SimAVFileRead* FileReader(uint32_t blockId) const;
     // The pause action: every reader.
     void Pause() override;
 
@@ -34,11 +46,13 @@ public:
 
 private:
     MediaFilePort* First(uint32_t blockId) const;
+    QWidget* Parent() const;
 
     struct Reader
     {
         uint32_t blockId;
         std::unique_ptr<MediaFilePort> port;
     };
+    QWidget* m_window = nullptr;
     std::vector<Reader> m_readers;
 };

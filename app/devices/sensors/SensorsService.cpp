@@ -51,15 +51,16 @@ bool SensorsService::SetSensors(std::unique_ptr<SensorsPort> sensors)
 
 bool SensorsService::BuildSensorsBlock(const PARA_DLG_DATA& parameters)
 {
+    const BlockParameters p(parameters);
     ::Sensors* sensors = EnsureSensors();
     if (QTimer* timer = m_timers.SensorTimer())
         timer->stop();
     for (int selector = 0; selector < kSelectors; ++selector) {
-        const int code = BlockParameters::Number(parameters, 0, selector);
+        const int code = p.Number(0, selector);
         if (code >= 1 && sensors)
             sensors->SetActive(code - 1, true);
     }
-    const uint32_t period = BlockParameters::Unsigned(parameters, 0, kPeriodEntry);
+    const uint32_t period = p.Unsigned(0, kPeriodEntry);
     m_timers.RestartSensorTimer(int(qMin<uint32_t>(period, INT_MAX)));
     return true;
 }

@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <limits>
 
-using namespace BlockParameters;
-
 SmsService::SmsService(DeviceTimers& timers, SensorsService& sensors)
     : m_timers(timers)
     , m_sensors(sensors)
@@ -36,22 +34,23 @@ bool SmsService::SetService(std::unique_ptr<SmsPort> service)
 
 SMS_SETTINGS SmsService::SettingsOf(const PARA_DLG_DATA& parameters)
 {
+    const BlockParameters p(parameters);
     SMS_SETTINGS settings;
     // A block without the entry keeps the pass code's default; an empty entry asks for none.
-    if (Has(parameters, 0, 0))
-        settings.passCode = Text(parameters, 0, 0);
+    if (p.Has(0, 0))
+        settings.passCode = p.Text(0, 0);
     // Minutes to seconds in 64 bits, held within the field: no overflow, and a negative number
     // of minutes leaves no message young enough.
-    settings.maxAgeSeconds = uint32_t(std::clamp<int64_t>(
-        int64_t(Int(parameters, 0, 3)) * 60, 0, std::numeric_limits<uint32_t>::max()));
-    settings.intervalMs = uint32_t(std::max(0, Int(parameters, 0, 4)));
+    settings.maxAgeSeconds = uint32_t(
+        std::clamp<int64_t>(int64_t(p.Int(0, 3)) * 60, 0, std::numeric_limits<uint32_t>::max()));
+    settings.intervalMs = uint32_t(std::max(0, p.Int(0, 4)));
     for (int i = 0; i < SMS_SETTINGS::kNumbers; ++i)
-        settings.numbers[i] = Text(parameters, 0, 5 + i);
+        settings.numbers[i] = p.Text(0, 5 + i);
     for (int i = 0; i < SMS_SETTINGS::kTags; ++i) {
-        settings.inputTags << Text(parameters, 1, i);
-        settings.outputTags << Text(parameters, 2, i);
+        settings.inputTags << p.Text(1, i);
+        settings.outputTags << p.Text(2, i);
     }
-    settings.gps = Number(parameters, 1, 8) != 0;
+    settings.gps = p.Number(1, 8) != 0;
     return settings;
 }
 

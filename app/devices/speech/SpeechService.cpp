@@ -2,8 +2,8 @@
 
 #include "app/core/DataSingleton.h"
 #include "app/core/UiPnlData.h"
+#include "app/devices/BlockParameters.h"
 #include "app/devices/OtherBlockTable.h"
-#include "app/devices/logic/BlockParameters.h"
 #include "app/devices/speech/TextToSpeech.h"
 
 #include <QMainWindow>
@@ -27,18 +27,19 @@ void SpeechService::InstallFactories(OtherBlockTable& table)
 {
     table.SetFactory(
         kSpeechBlock, [this](const UI_PNL_OTH_BLK_STRUCT& block, const PARA_DLG_DATA& data) {
-            BlockParameters parameters(data);
+            const BlockParameters parameters(data);
             return BuildBlock(block.blk_id, parameters);
         });
 }
 
-bool SpeechService::BuildBlock(uint32_t blockId, BlockParameters& parameters)
+bool SpeechService::BuildBlock(uint32_t blockId, const BlockParameters& parameters)
 {
-    if (!parameters.Require(0, 5)) {
+    const QString missing = parameters.FirstMissing(0, 5);
+    if (!missing.isEmpty()) {
         DataSingleton::PostMessage(3,
             QString("Speech block %1: its parameters lack %2; the block says nothing")
                 .arg(blockId)
-                .arg(parameters.Missing()));
+                .arg(missing));
         return false;
     }
     auto speech = std::make_unique<TextToSpeech>(blockId, parameters.Int(0, 1),

@@ -31,7 +31,7 @@ public:
     // Panel building: keeps the speech object of a block.
     void AddBlock(uint32_t blockId, std::unique_ptr<SpeechPort> block);
     // The speech object of one block from its parameters; false when the block is refused.
-    bool BuildBlock(uint32_t blockId, BlockParameters& parameters);
+    bool BuildBlock(uint32_t blockId, const BlockParameters& parameters);
     int BlockCount() const { return int(m_blocks.size()); }
     SpeechPort* BlockAt(int index) const { return m_blocks[size_t(index)].port.get(); }
 

@@ -129,7 +129,14 @@ void ImgWindow::UpdateView()
 
 QSize ImgWindow::sizeHint() const
 {
-    return QSize(740, 420);
+    // An image from 320 x 240 up to the standard size is shown pixel for pixel, so small
+    // camera and clip windows fit side by side; a smaller image is enlarged into the standard
+    // window (room for the keypad), a larger one shrunk into it.
+    const QSize standard(740, 420);
+    const QSize image { int(m_imageW), int(m_imageH) };
+    const bool natural = image.width() >= 320 && image.height() >= 240
+        && image.width() <= standard.width() && image.height() <= standard.height();
+    return natural ? image : standard;
 }
 
 bool ImgWindow::event(QEvent* event)

@@ -8,6 +8,7 @@
 #include "model/root/RootSignalClass.h"
 
 #include "examples/oscillator/model/AudioDemo.h"
+#include "examples/oscillator/model/DevicesDemo.h"
 #include "examples/oscillator/model/LinksDemo.h"
 #include "examples/oscillator/model/OscillatorModel.h"
 #include "examples/oscillator/model/SerialDemo.h"
@@ -212,6 +213,7 @@ void RootSignalClass::Initialize(const volatile BLOCK_CONSTRUCTOR_PARAM_STRUCT* 
     g_views.historyNext = 0;
     g_views.nextReport = 0.0;
     AudioDemo::Reset();
+    DevicesDemo::Reset();
     LoadParameters();
     SerialDemo::Reset();
     SmsDemo::Reset();
@@ -257,6 +259,7 @@ void RootSignalClass::RunPlotStep(const volatile GLOBAL_RUN_PARAM_STRUCT* run)
     g_views.historyNext = (g_views.historyNext + 1) % (kHistoryColumns * kHistoryRows);
     DrawImage(st.position);
     ServeTerminal(st.time, st.position);
+    DevicesDemo::Step(st.time);
 
     const double naturalFrequency = std::sqrt(st.stiffness / st.mass);
     float channels[kPlotChannels] = { st.driveForce, st.position, st.velocity };
@@ -283,6 +286,8 @@ void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
         return links;
     if (void* serial = SerialDemo::DataPointer(id, instance))
         return serial;
+    if (void* device = DevicesDemo::DataPointer(id, instance))
+        return device;
     if (void* demo = SmsDemo::Pointer(id, instance))
         return demo;
     if (id == kImageId && (instance == 0 || instance == 1))

@@ -138,10 +138,11 @@ TEST_F(DeviceHubFixture, panelOfEveryKind_eachBlockReachesItsKindThroughTheHub)
             "serial 1 send 16", "ble command 1" }));
 }
 
-// The kinds this build has no device class for yet (sensors, SMS and serial have theirs, with
-// tests of their own under sensors/, sms/ and serial/; audio and speech refuse a block without
-// its parameters themselves).
-TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothing)
+// Every kind has its device class now (sensors, SMS and serial are tested under sensors/, sms/
+// and serial/): blocks without their parameters leave the table's "not available" notice empty,
+// make no device (audio and speech refuse them, a camera and a file that are not there are said
+// by their kinds), and the callbacks answer as for a panel without them.
+TEST_F(DeviceHubFixture, blocksWithoutTheirParameters_makeNoDeviceAndTheCallbacksAnswerNothing)
 {
     for (int code = OtherBlockTable::kFirstCode; code <= OtherBlockTable::kLastCode; ++code) {
         if (code == kSensorsBlock || code == kSmsBlock || code == kSerialBlock)
@@ -149,11 +150,12 @@ TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothin
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
     }
-    EXPECT_EQ(m_hub.OtherBlocks().Notice().Reported(),
-        QStringList({ "Camera block (code 10061)", "Media file block (code 10066)" }));
+    EXPECT_EQ(m_hub.OtherBlocks().Notice().Reported(), QStringList());
     EXPECT_FALSE(m_hub.Audio().HasSource());
     EXPECT_FALSE(m_hub.Audio().HasSink());
     EXPECT_EQ(m_hub.Speech().BlockCount(), 0);
+    EXPECT_TRUE(m_hub.Cameras().CameraIndexes().empty());
+    EXPECT_EQ(m_hub.MediaFiles().ReaderCount(), 0);
     AttachContext();
     unsigned char buffer[4] = { 9, 9, 9, 9 };
     EXPECT_EQ(SimGetCamData(0, buffer, 4), 0);
@@ -248,17 +250,19 @@ TEST_F(DeviceHubFixture, deviceTimersDriveTheirKinds)
 }
 
 // A period of 0 (or less) would fire on every turn of the event loop.
-TEST_F(DeviceHubFixture, sensorAndSmsTimersHaveAFloor)
+TEST_F(DeviceHubFixture, deviceTimersHaveAFloor)
 {
     DeviceTimers& timers = m_hub.Timers();
     timers.RestartSensorTimer(0);
-    EXPECT_EQ(timers.SensorTimer()->interval(), DeviceTimers::kMinSensorSmsPeriodMs);
+    EXPECT_EQ(timers.SensorTimer()->interval(), DeviceTimers::kMinPeriodMs);
     timers.RestartSensorTimer(-5);
-    EXPECT_EQ(timers.SensorTimer()->interval(), DeviceTimers::kMinSensorSmsPeriodMs);
+    EXPECT_EQ(timers.SensorTimer()->interval(), DeviceTimers::kMinPeriodMs);
     timers.AddSmsTimer(0);
-    EXPECT_EQ(m_window.findChildren<QTimer*>().size(), 2);
+    timers.AddSerialTimer(0);
+    timers.AddSerialTimer(-1);
+    EXPECT_EQ(m_window.findChildren<QTimer*>().size(), 4);
     for (QTimer* timer : m_window.findChildren<QTimer*>())
-        EXPECT_EQ(timer->interval(), DeviceTimers::kMinSensorSmsPeriodMs);
+        EXPECT_EQ(timer->interval(), DeviceTimers::kMinPeriodMs);
 }
 
 TEST_F(DeviceHubFixture, timersGoWithTheHub)

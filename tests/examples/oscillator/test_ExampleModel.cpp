@@ -2,6 +2,9 @@
 #include "WindowTestSupport.h"
 #include "app/bridge/ModelBridge.h"
 #include "app/core/PlotData.h"
+#include "app/devices/DeviceServices.h"
+#include "app/devices/camera/CameraService.h"
+#include "app/devices/mediafile/MediaFileService.h"
 #include "app/views/ControlWindow.h"
 #include "app/views/PanelViews.h"
 #include "app/views/controls/BaseControl.h"
@@ -31,6 +34,7 @@
 #include "app/views/text/TextWgt.h"
 #include "app/views/text/TextWindow.h"
 #include "examples/oscillator/model/AudioDemo.h"
+#include "examples/oscillator/model/DevicesDemo.h"
 #include "examples/oscillator/model/OscillatorModel.h"
 #include "examples/oscillator/model/SerialDemo.h"
 #include "examples/oscillator/model/SmsDemo.h"
@@ -234,7 +238,7 @@ TEST_P(ExampleLayout, subWindowsFitTheTabAndCoverNoOther)
 INSTANTIATE_TEST_SUITE_P(Tabs, ExampleLayout,
     testing::Values(TabCase { "Oscillator", 0, 3 }, TabCase { "Inputs", 1, 2 },
         TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }, TabCase { "Links", 4, 4 },
-        TabCase { "Sensors", 5, 2 }, TabCase { "Devices", 6, 1 }),
+        TabCase { "Sensors", 5, 2 }, TabCase { "Devices", 6, 3 }),
     [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
 // The example's plotter window shows the model's drive, position and velocity live.
@@ -333,7 +337,8 @@ TEST_F(ExampleModel, dataWindowsShowTheRunningModel_andTheTerminalAnswers)
     Tavrel& window = Open();
     PanelViews& views = window.Views();
     ASSERT_EQ(views.Tables().Windows().size(), 2); // the Links tab's table comes second
-    ASSERT_EQ(views.Images().Windows().size(), 1);
+    // The Data tab's image, then the Devices tab's two.
+    ASSERT_EQ(views.Images().Windows().size(), 3);
     // The console, the Links tab's script and its serial echo.
     ASSERT_EQ(views.Texts().Terminals().size(), 3);
     window.TabWidget()->setCurrentIndex(2); // the grid is laid out once it shows
@@ -601,6 +606,30 @@ TEST_F(ExampleModel, toneSwitchMovesTheMicrophoneMeter_andTheEnergyAlertIsSaidOn
     };
     EXPECT_TRUE(WaitFor([&] { return said() >= 1; }));
     EXPECT_EQ(said(), 1);
+    window.StopSimulationAct();
+}
+
+// The Devices tab: the camera block finds the virtual camera of the example's settings, and the
+// model copies the generated clip's frames (ARGB32) into the image its window shows.
+TEST_F(ExampleModel, devicesTab_theClipsFramesReachTheModelsImage)
+{
+    CopyExample();
+    Tavrel& window = Open();
+    EXPECT_EQ(window.Devices().Cameras().CameraIndexes(), std::vector<int> { 0 });
+    ASSERT_EQ(window.Devices().MediaFiles().ReaderCount(), 1);
+    const auto* clip = static_cast<const unsigned char*>(
+        SimGetControlDataPointer(DevicesDemo::kClipImageId, 0, false, 9));
+    ASSERT_NE(clip, nullptr);
+    window.RunSimulationAct();
+    // Row 10: the white bar at the left and the blue bar at the right (bytes B, G, R, A).
+    const auto pixel = [&](int x, int channel) {
+        return __atomic_load_n(
+            clip + (10 * DevicesDemo::kWidth + x) * 4 + channel, __ATOMIC_RELAXED);
+    };
+    EXPECT_TRUE(WaitFor([&] {
+        return std::abs(pixel(10, 1) - 191) < 12 && std::abs(pixel(310, 0) - 191) < 12
+            && pixel(310, 2) < 20 && pixel(10, 3) == 255;
+    }));
     window.StopSimulationAct();
 }
 

@@ -5,8 +5,8 @@
 // heap block of exactly its length plus the NUL, so AddressSanitizer sees any read past it.
 
 #include "app/core/ParaDlgData.h"
+#include "app/devices/BlockParameters.h"
 #include "app/devices/audio/logic/AudioBlockFormat.h"
-#include "app/devices/logic/BlockParameters.h"
 #include "app/devices/speech/logic/SpeechRequest.h"
 #include "app/devices/speech/logic/SpeechSchedule.h"
 #include "tests/fuzz/FuzzInput.h"
@@ -79,10 +79,10 @@ private:
     bool m_speaking = false;
 };
 
-void CheckAudioBlock(BlockParameters& parameters)
+void CheckAudioBlock(const BlockParameters& parameters)
 {
-    if (!parameters.Require(0, 4)) {
-        FuzzCheck(!parameters.Missing().isEmpty());
+    if (!parameters.FirstMissing(0, 4).isEmpty()) {
+        FuzzCheck(!parameters.Has(0, 4)); // entries are a list: a gap is its end
         return;
     }
     const AudioBlockFormat format { parameters.Int(0, 1), parameters.Int(0, 2),
@@ -97,9 +97,9 @@ void CheckAudioBlock(BlockParameters& parameters)
     FuzzCheck(format.SinkBufferBytes() <= AudioBlockFormat::kMaxBufferBytes);
 }
 
-void RunSpeech(BlockParameters& parameters, const QList<QByteArray>& requests)
+void RunSpeech(const BlockParameters& parameters, const QList<QByteArray>& requests)
 {
-    if (!parameters.Require(0, 5))
+    if (!parameters.FirstMissing(0, 5).isEmpty())
         return;
     SpeechSchedule schedule(parameters.Number(0, 4), parameters.Int(0, 5), 0);
     SpeechRequest request;
@@ -134,9 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     QList<QByteArray> lines = bytes.split('\n');
     const Entries entries(QString::fromLatin1(lines.takeFirst()));
-    BlockParameters audio(entries.Data());
-    CheckAudioBlock(audio);
-    BlockParameters speech(entries.Data());
-    RunSpeech(speech, lines);
+    const BlockParameters parameters(entries.Data());
+    CheckAudioBlock(parameters);
+    RunSpeech(parameters, lines);
     return 0;
 }

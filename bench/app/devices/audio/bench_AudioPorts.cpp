@@ -7,17 +7,16 @@
 #include "app/devices/audio/AudioThread.h"
 #include "app/devices/audio/SimAudioSink.h"
 #include "app/devices/audio/SimAudioSource.h"
+#include "bench/support/TakeTurns.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,15 +31,11 @@ constexpr int kRate = 48000;
 constexpr int kChannels = 2;
 constexpr int kBlockBytes = kRate / 100 * kChannels * 2;
 
-// Per batch: ns per call of the port and of memcpy.
+// Median ns per call of the port and of memcpy.
 struct Figures
 {
-    std::vector<double> portNs;
-    std::vector<double> memcpyNs;
-    // The source only: memcpy of bytes another thread has just written, as the audio thread
-    // writes the ring's.
-    std::vector<double> handedNs;
-    long calls = 0;
+    double portNs = 0;
+    double memcpyNs = 0;
 };
 std::map<std::string, Figures> g_figures;
 std::map<int, std::vector<double>> g_roundTripMs; // by interval (ms)
@@ -54,11 +49,6 @@ void EvictCaches()
     for (size_t at = 0; at < sweep.size(); at += 64)
         sweep[at] = char(sweep[at] + 1);
     benchmark::ClobberMemory();
-}
-
-double Nanoseconds(Clock::duration d)
-{
-    return std::chrono::duration<double, std::nano>(d).count();
 }
 
 // The devices of one interval, on the one audio thread as in the panel; made once the sound
@@ -102,8 +92,8 @@ bool ServerRuns(benchmark::State& state)
     return server.IsRunning();
 }
 
-// One batch: the port's calls, then (or first, every other batch) as many memcpy of the same
-// blocks into storage of the ring's size.
+// One batch: the port's calls and as many memcpy of the same blocks into storage of the ring's
+// size, taking turns (TakeTurns); each side's median per call.
 void BM_SinkSetData(benchmark::State& state)
 {
     if (!ServerRuns(state))
@@ -112,42 +102,32 @@ void BM_SinkSetData(benchmark::State& state)
     const int batch = sink.BufferBytes() / kBlockBytes - 1;
     std::vector<unsigned char> block(kBlockBytes, 7);
     std::vector<unsigned char> storage(size_t(sink.BufferBytes()));
-    Figures& figures = g_figures["sink SetData"];
-    bool portFirst = true;
-    for (auto _ : state) {
-        sink.Stop(); // an empty ring, then no drain during the batch
-        sink.Start();
-        sink.Pause();
-        Clock::duration port {}, copy {};
-        const auto runPort = [&] {
-            const auto start = Clock::now();
+    const TakeTurns::Side port { [&] {
+                                    sink.Stop(); // an empty ring, then no drain during the batch
+                                    sink.Start();
+                                    sink.Pause();
+                                },
+        [&] {
             for (int i = 0; i < batch; ++i)
                 benchmark::DoNotOptimize(sink.SetData(block.data(), kBlockBytes));
-            port = Clock::now() - start;
-        };
-        const auto runCopy = [&] {
-            const auto start = Clock::now();
-            for (int i = 0; i < batch; ++i) {
-                std::memcpy(storage.data() + size_t(i) * kBlockBytes, block.data(), kBlockBytes);
-                benchmark::ClobberMemory();
-            }
-            copy = Clock::now() - start;
-        };
-        portFirst ? (runPort(), runCopy()) : (runCopy(), runPort());
-        portFirst = !portFirst;
-        state.SetIterationTime(std::chrono::duration<double>(port).count());
-        figures.portNs.push_back(Nanoseconds(port) / batch);
-        figures.memcpyNs.push_back(Nanoseconds(copy) / batch);
-        figures.calls += batch;
-    }
+        } };
+    const TakeTurns::Side copy { nullptr, [&] {
+                                    for (int i = 0; i < batch; ++i) {
+                                        std::memcpy(storage.data() + size_t(i) * kBlockBytes,
+                                            block.data(), kBlockBytes);
+                                        benchmark::ClobberMemory();
+                                    }
+                                } };
+    const std::vector<double> ms = TakeTurns::MedianMilliseconds(state, { port, copy });
+    g_figures["sink SetData"] = { ms[0] * 1e6 / batch, ms[1] * 1e6 / batch };
     state.counters["bytes"] = kBlockBytes;
 }
 BENCHMARK(BM_SinkSetData)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 // The source's ring is filled by the audio thread from a tone played into the speaker (whose
 // monitor is the microphone here); each batch reads what a quarter second brought. The ring's
-// bytes were written on another core some time before, so both sides read from memory: the
-// caches are swept before each.
+// bytes were written some time before, so both sides read from memory: the caches are swept
+// before each.
 void BM_SourceGetData(benchmark::State& state)
 {
     if (!ServerRuns(state))
@@ -169,69 +149,34 @@ void BM_SourceGetData(benchmark::State& state)
     const int batch = kRate / 4 * kChannels * 2 / kBlockBytes;
     std::vector<unsigned char> block(kBlockBytes);
     std::vector<unsigned char> storage(size_t(batch) * kBlockBytes, 3);
-    Figures& figures = g_figures["source GetData"];
-    int turn = 0;
-    char written = 0;
-    for (auto _ : state) {
-        for (int waited = 0; source.BytesReady() < batch * kBlockBytes && waited < 5000; ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        Clock::duration port {}, copy {}, handed {};
-        long got = 0;
-        const auto runPort = [&] {
-            EvictCaches();
-            const auto start = Clock::now();
+    long got = 0, wanted = 0;
+    const TakeTurns::Side port { [&] {
+                                    for (int waited = 0;
+                                         source.BytesReady() < batch * kBlockBytes && waited < 5000;
+                                         ++waited)
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                    EvictCaches();
+                                },
+        [&] {
             for (int i = 0; i < batch; ++i)
                 got += source.GetData(block.data(), kBlockBytes);
-            port = Clock::now() - start;
-        };
-        const auto copyBatch = [&](Clock::duration& took) {
-            const auto start = Clock::now();
-            for (int i = 0; i < batch; ++i) {
-                std::memcpy(block.data(), storage.data() + size_t(i) * kBlockBytes, kBlockBytes);
-                benchmark::ClobberMemory();
-            }
-            took = Clock::now() - start;
-        };
-        const auto runCopy = [&] {
-            EvictCaches();
-            copyBatch(copy);
-        };
-        // The bytes written by another thread first, as the ring's are: some of them then come
-        // from that thread's core, not from memory.
-        const auto runHanded = [&] {
-            // The writer stays on its core (sleeping) until the copy is done, so its lines are
-            // not moved to this one first.
-            std::atomic<int> step { 0 };
-            std::thread writer([&] {
-                std::memset(storage.data(), ++written, storage.size());
-                step.store(1);
-                while (step.load() != 2)
-                    std::this_thread::sleep_for(std::chrono::microseconds(50));
-            });
-            while (step.load() != 1)
-                std::this_thread::yield();
-            EvictCaches();
-            copyBatch(handed);
-            step.store(2);
-            writer.join();
-        };
-        // The three sides take turns in every order.
-        const std::function<void()> sides[3] = { runPort, runCopy, runHanded };
-        for (int k = 0; k < 3; ++k)
-            sides[(turn + k) % 3]();
-        ++turn;
-        if (got < long(batch) * kBlockBytes) {
-            state.SkipWithError("the ring held less than a batch");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(port).count());
-        figures.portNs.push_back(Nanoseconds(port) / batch);
-        figures.memcpyNs.push_back(Nanoseconds(copy) / batch);
-        figures.handedNs.push_back(Nanoseconds(handed) / batch);
-        figures.calls += batch;
-    }
+            wanted += long(batch) * kBlockBytes;
+        } };
+    const TakeTurns::Side copy { EvictCaches, [&] {
+                                    for (int i = 0; i < batch; ++i) {
+                                        std::memcpy(block.data(),
+                                            storage.data() + size_t(i) * kBlockBytes, kBlockBytes);
+                                        benchmark::ClobberMemory();
+                                    }
+                                } };
+    const std::vector<double> ms = TakeTurns::MedianMilliseconds(state, { port, copy });
     player.kill();
     player.waitForFinished();
+    if (got < wanted) {
+        state.SkipWithError("the ring held less than a batch");
+        return;
+    }
+    g_figures["source GetData"] = { ms[0] * 1e6 / batch, ms[1] * 1e6 / batch };
     state.counters["bytes"] = kBlockBytes;
 }
 BENCHMARK(BM_SourceGetData)->UseManualTime()->Iterations(40)->Unit(benchmark::kMicrosecond);
@@ -296,14 +241,6 @@ BENCHMARK(BM_RoundTrip)
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -319,22 +256,14 @@ int main(int argc, char** argv)
     std::printf("\nns per call, %d-byte blocks, median of the batches   port     memcpy   ratio"
                 " (port / memcpy)\n",
         kBlockBytes);
-    for (const auto& [name, f] : g_figures) {
-        if (f.calls == 0)
-            continue;
-        const double port = Median(f.portNs), copy = Median(f.memcpyNs);
-        std::printf(
-            "%-49s %8.1f %10.1f %8.2f\n", name.c_str(), port, copy, port / std::max(1e-9, copy));
-        if (f.handedNs.empty())
-            continue;
-        const double handed = Median(f.handedNs);
-        std::printf("%-49s %8.1f %10.1f %8.2f\n", "  beside memcpy of bytes another thread wrote",
-            port, handed, port / std::max(1e-9, handed));
-    }
+    for (const auto& [name, f] : g_figures)
+        std::printf("%-49s %8.1f %10.1f %8.2f\n", name.c_str(), f.portNs, f.memcpyNs,
+            f.portNs / std::max(1e-9, f.memcpyNs));
     for (const auto& [interval, ms] : g_roundTripMs)
         std::printf("round trip sink -> null sink -> source, interval %d ms (sink ring %d ms, "
                     "device buffers %d ms and %d ms): median %.1f ms of %zu\n",
-            interval, 2 * interval, 2 * interval, interval * 6 / 5, Median(ms), ms.size());
+            interval, 2 * interval, 2 * interval, interval * 6 / 5, TakeTurns::Median(ms),
+            ms.size());
     Devices::Made().clear(); // closed on the audio threads while the application exists
     return 0;
 }

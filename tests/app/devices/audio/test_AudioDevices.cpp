@@ -84,7 +84,7 @@ TEST_F(AudioDevices, toneWrittenToTheSink_isHeardAtTheSpeakersMonitorAtItsFreque
         }
         finished.store(true);
     });
-    QTest::qWaitFor([&] { return finished.load(); }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.load(); }, 10000));
     model.join();
     Wait(400);
     const SoundTest::ToneReading reading = ReadTone(recording.Stop(), kRate);

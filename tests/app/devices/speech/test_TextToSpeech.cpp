@@ -146,7 +146,7 @@ TEST_F(SpeechBlock, alertIsSaidOnceOnACrossingRepeatedAfterTheIntervalAndStopped
             step(80, ""); // back below
         done.store(true);
     });
-    QTest::qWaitFor([&] { return done.load(); }, 30000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 30000));
     model.join();
     QTest::qWait(100);
 

@@ -273,6 +273,33 @@ TEST_F(ImageFixture, closeHidesTheImageUntilTheNextRefresh)
     EXPECT_EQ(m_window->sizeHint(), QSize(740, 420));
 }
 
+struct HintCase
+{
+    const char* name;
+    int width, height;
+    QSize hint;
+};
+
+class ImageSizeHint : public ImageFixture, public testing::WithParamInterface<HintCase>
+{
+};
+
+TEST_P(ImageSizeHint, isTheImagesOwnSizeFrom320x240UpToTheStandardWindow)
+{
+    Build(GetParam().width, GetParam().height, 2);
+    EXPECT_EQ(m_window->sizeHint(), GetParam().hint);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ImageSizeHint,
+    testing::Values(HintCase { "tinyImage", 4, 4, QSize(740, 420) },
+        HintCase { "belowTheSmallest", 160, 120, QSize(740, 420) },
+        HintCase { "theSmallest", 320, 240, QSize(320, 240) },
+        HintCase { "between", 640, 400, QSize(640, 400) },
+        HintCase { "theStandardSize", 740, 420, QSize(740, 420) },
+        HintCase { "widerThanTheStandard", 800, 300, QSize(740, 420) },
+        HintCase { "tallerThanTheStandard", 320, 500, QSize(740, 420) }),
+    [](const testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
+
 // Touches on the keypad of a 740 x 420 image surface.
 class KeypadFixture : public ImageFixture
 {
