@@ -238,7 +238,7 @@ TEST_P(ExampleLayout, subWindowsFitTheTabAndCoverNoOther)
 INSTANTIATE_TEST_SUITE_P(Tabs, ExampleLayout,
     testing::Values(TabCase { "Oscillator", 0, 3 }, TabCase { "Inputs", 1, 2 },
         TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }, TabCase { "Links", 4, 4 },
-        TabCase { "Sensors", 5, 2 }, TabCase { "Devices", 6, 3 }),
+        TabCase { "Sensors", 5, 2 }, TabCase { "Devices", 6, 4 }),
     [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
 // The example's plotter window shows the model's drive, position and velocity live.
