@@ -14,7 +14,7 @@ if [ -n "${QORV_SANITIZE:-}" ]; then
   # Debian's Qt, Mesa and media libraries are not built with ThreadSanitizer and lock by futex
   # where it cannot see: the memory they move through intercepted calls is left unjudged, while
   # their pthread locks and every access in our own code are still checked.
-  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$top/scripts/tsan-suppressions.txt
+  export TSAN_OPTIONS=history_size=7:halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$top/scripts/tsan-suppressions.txt
 fi
 cd "$build"
 ctest -j"${QORV_JOBS:-$(nproc)}" --output-on-failure --timeout 600 "$@"

@@ -110,6 +110,7 @@ protected:
             m_port, cipher, kKey);
         m_client->SetClockForTests([this] { return m_clock.elapsed() + m_skipMs.load(); });
         m_clock.start();
+        m_tcp = tcp;
         return *m_client;
     }
 
@@ -133,13 +134,14 @@ protected:
     }
     // Polls until the client is ready. Over UDP the start message goes out before the new
     // helper listens and is lost; the client's clock is moved on to its resend rather than
-    // waiting for it.
+    // waiting for it. Over TCP nothing is lost, and a forced resend to a helper that is only
+    // slow to answer (a loaded machine) would be answered twice.
     bool Ready()
     {
         QElapsedTimer waiting;
         waiting.start();
         return PollUntil([&] {
-            if (m_client->Machine().State() == 3 && m_client->Machine().Waiting()
+            if (!m_tcp && m_client->Machine().State() == 3 && m_client->Machine().Waiting()
                 && waiting.elapsed() > 300) {
                 SkipTime(BleClientMachine::kReplyTimeoutMs + 1);
                 waiting.restart();
@@ -192,6 +194,7 @@ protected:
     QString m_oldBin;
     QString m_oldBase;
     int m_port = 0;
+    bool m_tcp = true;
     std::unique_ptr<SimBleClient> m_client;
     QElapsedTimer m_clock;
     std::atomic<int64_t> m_skipMs { 0 };
