@@ -5,6 +5,8 @@
 # GUI thread and the render threads (Qt 3D's, Mesa's), which the goal is about. Not in that sum:
 # the model thread (which rests, or spins with the model runtime's spin setting) and Qt's pool
 # threads, where board tasks poll (the example's board) and Qt 3D runs its jobs (shown apart).
+# Without a sound server it starts the private one of scripts/sound.sh, so the audio thread
+# ("qorv-audio") is measured too.
 # Builds nothing: it runs what is in the build folder (QORV_BUILD, default build/).
 #   ./scripts/idle-cpu.sh [project-folder] [seconds]
 # The example's window: group tabs at y = 15 from x = 143 in steps given by QORV_IDLE_TABS
@@ -19,8 +21,13 @@ stop=${QORV_IDLE_STOP:-"50,232"}
 
 # shellcheck source=scripts/headless.sh
 . "$top/scripts/headless.sh"
+# shellcheck source=scripts/sound.sh
+. "$top/scripts/sound.sh"
 unset QT_QPA_PLATFORM
+# The panel's audio and speech devices run as on a desktop with a sound server.
+sound_start
 headless_start 1280x800x24
+trap 'headless_stop; sound_stop' EXIT
 QORV_RT_PRIORITY=${QORV_RT_PRIORITY:-0} "$build/bin/tavrel-run" "$project" >/dev/null 2>&1 &
 headless_app_pid=$!
 sleep 3 # the example runs by itself after 1 s
@@ -69,3 +76,4 @@ print(f"  {'all threads':<20} {'':>8} {total:6.2f} %")
 print(f"  GUI and render threads    {drawing:6.2f} %   (goal: at most 2 %)")
 PY
 headless_stop
+sound_stop

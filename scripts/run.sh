@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, builds and starts the panel: ./scripts/run.sh [project-folder]
-# Without an argument it opens the bundled example project.
+# Without an argument it opens the bundled example project. When no sound server runs, a private
+# one with a null sink (and a speech server speaking into it) is started for the panel.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$top/scripts/build.sh" | tail -n 1)
@@ -20,13 +21,16 @@ if [ -z "$project" ]; then
       "picocom -b 115200 $serial_pty_far (QORV_SERIAL_DEVICES names a real adapter)" >&2
   fi
 fi
+# shellcheck source=scripts/sound.sh
+. "$top/scripts/sound.sh"
+sound_start
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   # Our own Xvfb rather than xvfb-run: Ctrl+C or SIGTERM must end the panel first (cleanly) and
   # then the screen, leaving neither behind.
   # shellcheck source=scripts/headless.sh
   . "$top/scripts/headless.sh"
   headless_start 1280x1024x24
-  trap 'headless_stop; serial_pty_stop' EXIT
+  trap 'headless_stop; sound_stop; serial_pty_stop' EXIT
   echo "No display: started Xvfb on $DISPLAY" >&2
   set +e
   headless_run "$build/bin/tavrel-run" "$project"
@@ -34,8 +38,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   headless_stop
   exit "$status"
 fi
-if [ -z "$serial_pty_pid" ]; then
+if [ -z "$serial_pty_pid" ] && [ -z "$sound_dir" ]; then
   exec "$build/bin/tavrel-run" "$project"
 fi
-trap serial_pty_stop EXIT
+trap 'sound_stop; serial_pty_stop' EXIT
 "$build/bin/tavrel-run" "$project"

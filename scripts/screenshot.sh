@@ -25,9 +25,12 @@ drags=${QORV_SHOT_DRAGS:-}
 
 # shellcheck source=scripts/headless.sh
 . "$top/scripts/headless.sh"
+# shellcheck source=scripts/sound.sh
+. "$top/scripts/sound.sh"
 unset QT_QPA_PLATFORM
+sound_start
 headless_start 1280x800x24
-trap 'headless_stop; serial_pty_stop' EXIT
+trap 'headless_stop; sound_stop; serial_pty_stop' EXIT
 rm -f "$output"
 QORV_RT_PRIORITY=${QORV_RT_PRIORITY:-0} "$build/bin/tavrel-run" "$project" &
 headless_app_pid=$!
@@ -67,4 +70,5 @@ if [ -n "$clicks" ]; then
 fi
 import -window root "$output"
 headless_stop
+sound_stop
 echo "$output"

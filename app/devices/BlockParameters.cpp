@@ -13,6 +13,14 @@ bool BlockParameters::Has(int group, int entry) const
     return Entity(group, entry) != nullptr;
 }
 
+QString BlockParameters::FirstMissing(int group, int lastEntry) const
+{
+    for (int entry = 0; entry <= lastEntry; ++entry)
+        if (!Has(group, entry))
+            return QString("group %1, entry %2").arg(group).arg(entry);
+    return QString();
+}
+
 QString BlockParameters::Text(int group, int entry) const
 {
     const PARA_ENTITY* entity = Entity(group, entry);

@@ -21,6 +21,9 @@ public:
 
     // Whether the tables have the entry (an empty entry is there).
     bool Has(int group, int entry) const;
+    // "group 0, entry 4" for the first of the entries (group, 0) to (group, lastEntry) that the
+    // tables lack, so a factory can refuse a short block by name; empty when all are there.
+    QString FirstMissing(int group, int lastEntry) const;
     // The entry's text as written.
     QString Text(int group, int entry) const;
     // The text read as a base-10 integer, unsigned, or as a float; 0 when it is not such a

@@ -24,7 +24,7 @@ DeviceServices::DeviceServices(QWidget* window)
     , m_serial(std::make_unique<SerialService>(m_timers))
     , m_sms(std::make_unique<SmsService>(m_timers, *m_sensors))
     , m_ble(std::make_unique<BleService>())
-    , m_speech(std::make_unique<SpeechService>())
+    , m_speech(std::make_unique<SpeechService>(window))
     , m_process(std::make_unique<ProcessService>())
     , m_kinds { m_camera.get(), m_audio.get(), m_mediaFile.get(), m_sensors.get(), m_serial.get(),
         m_sms.get(), m_ble.get(), m_speech.get(), m_process.get() }

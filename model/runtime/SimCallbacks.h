@@ -43,7 +43,10 @@ using SimGetSensorDataFunc = void (*)(int sensor, float* out3);
 using SimSetScene2DDataFunc
     = void (*)(uint32_t sceneId, float*, int*, int*, float*, int*, int*, float*, int*, int*, float*,
         int*, int*, float*, int*, int*, float*, uint8_t*, int*, uint8_t*, uint8_t*);
-using SimSetTTSDataFunc = void (*)(uint32_t speechBlockId, int, int, int, char* text, int* status);
+// Volume 0..100 (negative: stop the speech in progress), rate and pitch 0..100 (50 the middle),
+// the Latin-1 text up to its NUL; *status becomes 1 while the block speaks.
+using SimSetTTSDataFunc
+    = void (*)(uint32_t speechBlockId, int volume, int rate, int pitch, char* text, int* status);
 using SimGetLocalIPsFunc
     = int (*)(char* buffer, int size, bool noIPv4, bool noIPv6, bool noLoopback);
 using SimProcessSmsFunc

@@ -17,8 +17,10 @@
 // (Read, Available, Discard) at a time; the two may be different and run at once. The producer
 // publishes its write position with release ordering after the samples are in place, the
 // consumer its read position after it has copied them out, so neither sees a half-copied sample.
-// Clear belongs to the consumer. Not copyable; the owner deletes it after both sides have
-// stopped.
+// Each side keeps the other's position as it last loaded it and loads it again only when that
+// copy shows too little room or too few samples for the call, so a call that finds enough moves
+// no cache line that the other side writes. Clear belongs to the consumer. Not copyable; the
+// owner deletes it after both sides have stopped.
 template <typename T> class SampleRing
 {
     static_assert(std::is_trivially_copyable_v<T>, "samples are copied as bytes");
@@ -41,9 +43,8 @@ public:
     // Producer: how many samples fit now.
     size_t FreeSpace() const
     {
-        const size_t write = m_write.load(std::memory_order_relaxed);
-        const size_t read = m_read.load(std::memory_order_acquire);
-        return Capacity() - Distance(read, write);
+        m_readSeen = m_read.load(std::memory_order_acquire);
+        return Capacity() - Distance(m_readSeen, m_write.load(std::memory_order_relaxed));
     }
 
     // Producer: copies as many of the `count` samples as fit; the number copied.
@@ -51,8 +52,11 @@ public:
     {
         if (!samples)
             return 0;
-        const size_t n = std::min(count, FreeSpace());
         const size_t write = m_write.load(std::memory_order_relaxed);
+        size_t free = Capacity() - Distance(m_readSeen, write);
+        if (free < count)
+            free = FreeSpace();
+        const size_t n = std::min(count, free);
         CopyIn(write, samples, n);
         m_write.store(Advance(write, n), std::memory_order_release);
         return n;
@@ -61,7 +65,10 @@ public:
     // Producer: copies all `count` samples or, when they do not all fit, none; true when copied.
     bool WriteAll(const T* samples, size_t count)
     {
-        if (!samples || count > FreeSpace())
+        if (!samples)
+            return false;
+        const size_t write = m_write.load(std::memory_order_relaxed);
+        if (count > Capacity() - Distance(m_readSeen, write) && count > FreeSpace())
             return false;
         return Write(samples, count) == count;
     }
@@ -69,9 +76,8 @@ public:
     // Consumer: how many samples wait to be read.
     size_t Available() const
     {
-        const size_t read = m_read.load(std::memory_order_relaxed);
-        const size_t write = m_write.load(std::memory_order_acquire);
-        return Distance(read, write);
+        m_writeSeen = m_write.load(std::memory_order_acquire);
+        return Distance(m_read.load(std::memory_order_relaxed), m_writeSeen);
     }
 
     // Consumer: copies up to `count` of the oldest samples out; the number copied.
@@ -79,8 +85,11 @@ public:
     {
         if (!samples)
             return 0;
-        const size_t n = std::min(count, Available());
         const size_t read = m_read.load(std::memory_order_relaxed);
+        size_t ready = Distance(read, m_writeSeen);
+        if (ready < count)
+            ready = Available();
+        const size_t n = std::min(count, ready);
         CopyOut(read, samples, n);
         m_read.store(Advance(read, n), std::memory_order_release);
         return n;
@@ -130,6 +139,9 @@ private:
     // One slot stays empty so that a full ring differs from an empty one.
     size_t m_slots = 1;
     std::unique_ptr<T[]> m_data;
+    // Each side's line: its own position, and the other's as it last loaded it.
     alignas(64) std::atomic<size_t> m_write { 0 }; // written by the producer only
+    mutable size_t m_readSeen = 0; // the producer's alone
     alignas(64) std::atomic<size_t> m_read { 0 }; // written by the consumer only
+    mutable size_t m_writeSeen = 0; // the consumer's alone
 };

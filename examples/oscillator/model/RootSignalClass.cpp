@@ -7,6 +7,7 @@
 
 #include "model/root/RootSignalClass.h"
 
+#include "examples/oscillator/model/AudioDemo.h"
 #include "examples/oscillator/model/DevicesDemo.h"
 #include "examples/oscillator/model/LinksDemo.h"
 #include "examples/oscillator/model/OscillatorModel.h"
@@ -212,6 +213,7 @@ void RootSignalClass::Initialize(const volatile BLOCK_CONSTRUCTOR_PARAM_STRUCT* 
     ResetState(g_state);
     g_views.historyNext = 0;
     g_views.nextReport = 0.0;
+    AudioDemo::Reset();
     DevicesDemo::Reset();
     LoadParameters();
     SerialDemo::Reset();
@@ -244,6 +246,7 @@ void RootSignalClass::Run(const volatile GLOBAL_RUN_PARAM_STRUCT*)
             0.5 * s.mass * double(velocity) * velocity + 0.5 * s.stiffness * position * position));
     s.time += kStepSeconds;
     SetShared(s.boardQosShown, float(__atomic_load_n(&s.boardQos, __ATOMIC_RELAXED)));
+    AudioDemo::Step(s.energy);
     LinksDemo::Step(s.time);
     SerialDemo::Step();
 }
@@ -295,6 +298,8 @@ void* RootSignalClass::GetInstCtrlDispDataPointer(unsigned id, int instance)
         return instance == 0 ? g_views.toPanel : g_views.fromPanel;
     if (void* scene = SceneDemo::Pointer(id); scene && instance == 0)
         return scene;
+    if (void* audio = AudioDemo::Pointer(id, instance))
+        return audio;
     if (instance != 0)
         return nullptr;
     if (id == kHistoryId)

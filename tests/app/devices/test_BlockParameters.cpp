@@ -60,4 +60,15 @@ TEST_F(BlockParametersTest, missingGroupsAndEntriesReadAsEmptyAndZero)
     }
 }
 
+// A factory refuses a short block by the first entry it lacks.
+TEST_F(BlockParametersTest, firstMissingEntryIsNamed)
+{
+    const BlockParameters p(*m_tables);
+    EXPECT_EQ(p.FirstMissing(0, 5), QString());
+    EXPECT_EQ(p.FirstMissing(0, 9), "group 0, entry 6");
+    EXPECT_EQ(p.FirstMissing(1, 2), "group 1, entry 1");
+    EXPECT_EQ(p.FirstMissing(4, 0), "group 4, entry 0");
+    EXPECT_EQ(p.FirstMissing(1, -1), QString()); // nothing asked for
+}
+
 } // namespace

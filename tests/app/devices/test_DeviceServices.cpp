@@ -138,9 +138,11 @@ TEST_F(DeviceHubFixture, panelOfEveryKind_eachBlockReachesItsKindThroughTheHub)
             "serial 1 send 16", "ble command 1" }));
 }
 
-// The kinds this build has no device class for yet (sensors, SMS and serial have theirs, with
-// tests of their own under sensors/, sms/ and serial/).
-TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothing)
+// Every kind has its device class now (sensors, SMS and serial are tested under sensors/, sms/
+// and serial/): blocks without their parameters leave the table's "not available" notice empty,
+// make no device (audio and speech refuse them, a camera and a file that are not there are said
+// by their kinds), and the callbacks answer as for a panel without them.
+TEST_F(DeviceHubFixture, blocksWithoutTheirParameters_makeNoDeviceAndTheCallbacksAnswerNothing)
 {
     for (int code = OtherBlockTable::kFirstCode; code <= OtherBlockTable::kLastCode; ++code) {
         if (code == kSensorsBlock || code == kSmsBlock || code == kSerialBlock)
@@ -148,15 +150,17 @@ TEST_F(DeviceHubFixture, withoutItsDeviceEveryKindIsReportedOnceAndAnswersNothin
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
         m_hub.BuildOtherBlock(Block(code, uint32_t(code)));
     }
-    EXPECT_EQ(m_hub.OtherBlocks().Notice().Reported(),
-        QStringList({ "Audio source block (code 10062)", "Audio sink block (code 10063)",
-            "Speech block (code 10065)" }));
-    // The camera and the media file are real kinds: a camera and a file that are not there are
-    // reported by them, and the callbacks answer as for a panel without them.
+    EXPECT_EQ(m_hub.OtherBlocks().Notice().Reported(), QStringList());
+    EXPECT_FALSE(m_hub.Audio().HasSource());
+    EXPECT_FALSE(m_hub.Audio().HasSink());
+    EXPECT_EQ(m_hub.Speech().BlockCount(), 0);
+    EXPECT_TRUE(m_hub.Cameras().CameraIndexes().empty());
+    EXPECT_EQ(m_hub.MediaFiles().ReaderCount(), 0);
     AttachContext();
     unsigned char buffer[4] = { 9, 9, 9, 9 };
     EXPECT_EQ(SimGetCamData(0, buffer, 4), 0);
     EXPECT_EQ(SimGetAudSrcData(buffer, 4), 0);
+    EXPECT_EQ(SimSetAudSinkData(buffer, 4), 0);
     EXPECT_EQ(SimGetAVFileAudio(10066, buffer, 4), 0);
     EXPECT_EQ(SimProcessSerial(buffer, 4, false, 0), 0);
     int result = 42;

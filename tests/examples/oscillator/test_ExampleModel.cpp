@@ -1,3 +1,4 @@
+#include "SoundServer.h"
 #include "WindowTestSupport.h"
 #include "app/bridge/ModelBridge.h"
 #include "app/core/PlotData.h"
@@ -32,6 +33,7 @@
 #include "app/views/text/TextFamily.h"
 #include "app/views/text/TextWgt.h"
 #include "app/views/text/TextWindow.h"
+#include "examples/oscillator/model/AudioDemo.h"
 #include "examples/oscillator/model/DevicesDemo.h"
 #include "examples/oscillator/model/OscillatorModel.h"
 #include "examples/oscillator/model/SerialDemo.h"
@@ -63,6 +65,21 @@
 namespace {
 
 using ExampleModel = WindowFixture;
+
+// The example's audio devices on a private sound server whose microphone is its speaker's
+// monitor, started before the first window of the process (its audio back-end looks for a
+// server once); a machine without one runs the cases without audio devices.
+class SoundEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (SoundTest::PulseServer::Shared().IsRunning())
+            SoundTest::RunHelper("pactl",
+                { "set-default-source", QString(SoundTest::PulseServer::kSpeaker) + ".monitor" });
+    }
+};
+testing::Environment* const g_sound = testing::AddGlobalTestEnvironment(new SoundEnvironment);
 
 // Runs with the example's own model runtime (the test's library path puts it first).
 TEST_F(ExampleModel, plotSamples_reachTheChannelInNanoseconds)
@@ -222,7 +239,7 @@ TEST_P(ExampleLayout, subWindowsFitTheTabAndCoverNoOther)
 INSTANTIATE_TEST_SUITE_P(Tabs, ExampleLayout,
     testing::Values(TabCase { "Oscillator", 0, 3 }, TabCase { "Inputs", 1, 2 },
         TabCase { "Data", 2, 2 }, TabCase { "Plots", 3, 2 }, TabCase { "Links", 4, 4 },
-        TabCase { "Sensors", 5, 2 }, TabCase { "Devices", 6, 2 }, TabCase { "Scene", 7, 2 }),
+        TabCase { "Sensors", 5, 2 }, TabCase { "Devices", 6, 4 }, TabCase { "Scene", 7, 2 }),
     [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
 // The example's plotter window shows the model's drive, position and velocity live.
@@ -431,7 +448,7 @@ TEST_F(ExampleModel, metersFollowTheModel_andSetValueAndKeysDriveIt)
     BaseControl* energy = RecordOf(window, OscillatorModel::kEnergyId)->m_widget;
     BaseControl* position = nullptr;
     for (ControlData* record : window.Views().Controls().Records())
-        if (record->m_blockType == 104 && !position) // the Inputs tab's, before the Sensors tab's
+        if (record->m_blockType == 104 && !position) // the Inputs tab's, before the later tabs'
             position = record->m_widget;
     ASSERT_NE(energy, nullptr);
     ASSERT_NE(position, nullptr);
@@ -551,6 +568,46 @@ TEST_F(ExampleModel, emulatedBoard_returnsThePositionAndShowsItsQoS)
         displayed |= record->m_blockId == int(OscillatorModel::kBoardQosShownId)
             && record->ModelPointer() == shown;
     EXPECT_TRUE(displayed);
+    window.StopSimulationAct();
+}
+
+// The devices tab on the private sound server (SoundEnvironment): the tone
+// the model plays while the switch is on moves the microphone meter, and the energy's alert (the
+// run starts above the threshold) is said once by the speech block's engine (the recording
+// engine of the test tree, first on the plugin path).
+TEST_F(ExampleModel, toneSwitchMovesTheMicrophoneMeter_andTheEnergyAlertIsSaidOnce)
+{
+    SoundTest::PulseServer& sound = SoundTest::PulseServer::Shared();
+    if (!sound.IsRunning())
+        GTEST_SKIP() << "no sound server: " << sound.Why().toStdString();
+    qputenv("QORV_TTS_LOG", Path("engine.log").toUtf8());
+    CopyExample();
+    Tavrel& window = Open();
+    window.RunSimulationAct();
+    ASSERT_TRUE(WaitFor([&] { return window.IsModelReady(); }));
+
+    const float* level = ModelVariable(AudioDemo::kMicLevelId);
+    ASSERT_NE(level, nullptr);
+    QTest::qWait(300);
+    EXPECT_LT(Read(level), 1.0f);
+    BaseControl* tone = RecordOf(window, AudioDemo::kToneOnId)->m_widget;
+    auto* on = tone->findChild<QRadioButton*>("on_pb");
+    ASSERT_NE(on, nullptr);
+    QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(8, on->height() / 2));
+    EXPECT_EQ(ReadModel(AudioDemo::kToneOnId), 1.0f);
+    // A quarter of full scale: 25 % on the meter.
+    EXPECT_TRUE(WaitFor([&] { return Read(level) > 20.0f; })) << Read(level);
+    EXPECT_LT(Read(level), 30.0f);
+    auto* off = tone->findChild<QRadioButton*>("off_pb");
+    QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2));
+    EXPECT_TRUE(WaitFor([&] { return Read(level) < 2.0f; })) << Read(level);
+
+    const auto said = [&] {
+        return CoreTest::ReadFile(Path("engine.log"))
+            .count("say " + QByteArray(AudioDemo::kAlertText));
+    };
+    EXPECT_TRUE(WaitFor([&] { return said() >= 1; }));
+    EXPECT_EQ(said(), 1);
     window.StopSimulationAct();
 }
 
