@@ -54,6 +54,9 @@ AudioDeviceFormat AudioDeviceFormat::Negotiate(
     const AudioBlockFormat& block, QAudio::Mode mode, const QString& who)
 {
     AudioDeviceFormat result;
+    result.problem = block.Problem();
+    if (!result.problem.isEmpty())
+        return result;
     const bool input = mode == QAudio::AudioInput;
     result.device
         = input ? QAudioDeviceInfo::defaultInputDevice() : QAudioDeviceInfo::defaultOutputDevice();

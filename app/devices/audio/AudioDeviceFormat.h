@@ -20,7 +20,8 @@ struct AudioDeviceFormat
     AudioBlockFormat used; // the same as channels, bits and rate, with the block's interval
     QString problem; // why there is no usable format; empty when there is one
 
-    // `who` is "Audio source" or "Audio sink", for the messages.
+    // `who` is "Audio source" or "Audio sink", for the messages. A block whose own values are
+    // out of range gets no device, only its problem.
     static AudioDeviceFormat Negotiate(
         const AudioBlockFormat& block, QAudio::Mode mode, const QString& who);
 

@@ -11,26 +11,9 @@
 namespace {
 
 const char* const kWho = "Audio sink";
-constexpr size_t kScratchBytes = 16384;
 // The ring is moved into the stream four times an interval, between these bounds.
 constexpr int kMinDrainMs = 2;
 constexpr int kMaxDrainMs = 20;
-
-size_t WholeFrames(size_t bytes, int frameBytes)
-{
-    return frameBytes > 0 ? bytes - bytes % size_t(frameBytes) : 0;
-}
-
-AudioDeviceFormat Negotiated(const AudioBlockFormat& block)
-{
-    const QString problem = block.Problem();
-    if (!problem.isEmpty()) {
-        AudioDeviceFormat refused;
-        refused.problem = problem;
-        return refused;
-    }
-    return AudioDeviceFormat::Negotiate(block, QAudio::AudioOutput, kWho);
-}
 
 size_t RingBytes(const AudioDeviceFormat& format)
 {
@@ -42,11 +25,12 @@ size_t RingBytes(const AudioDeviceFormat& format)
 SimAudioSink::SimAudioSink(
     int channels, int sampleBits, int sampleRate, int intervalMs, QObject* parent)
     : QObject(parent)
-    , m_format(Negotiated(AudioBlockFormat { channels, sampleBits, sampleRate, intervalMs }))
+    , m_format(AudioDeviceFormat::Negotiate(
+          AudioBlockFormat { channels, sampleBits, sampleRate, intervalMs }, QAudio::AudioOutput,
+          kWho))
     , m_drainPeriodMs(std::clamp(intervalMs / 4, kMinDrainMs, kMaxDrainMs))
     , m_ring(RingBytes(m_format))
-    , m_scratch(std::max<size_t>(WholeFrames(kScratchBytes, m_format.used.FrameBytes()),
-          size_t(std::max(1, m_format.used.FrameBytes()))))
+    , m_scratch(m_format.used.ScratchBytes())
 {
 }
 
@@ -118,11 +102,10 @@ void SimAudioSink::Drain()
 {
     if (!m_stream || m_output->state() == QAudio::SuspendedState)
         return;
-    const int frame = m_format.used.FrameBytes();
     for (;;) {
         const size_t room = size_t(std::max(0, m_output->bytesFree()));
         const size_t n
-            = WholeFrames(std::min({ m_ring.Available(), room, m_scratch.size() }), frame);
+            = m_format.used.WholeFrames(std::min({ m_ring.Available(), room, m_scratch.size() }));
         if (n == 0)
             return;
         m_ring.Read(reinterpret_cast<unsigned char*>(m_scratch.data()), n);

@@ -11,7 +11,6 @@ namespace {
 
 const char* const kWho = "Audio source";
 // One read from the stream moves at most this much (rounded down to whole frames).
-constexpr size_t kScratchBytes = 16384;
 // The ring holds this many source buffers: the server hands over fragments that may be larger
 // than the buffer asked for, and the model reads at its own steps.
 constexpr size_t kRingBuffers = 4;
@@ -21,28 +20,11 @@ AudioBlockFormat BlockFormat(int channels, int sampleBits, int sampleRate, int i
     return AudioBlockFormat { channels, sampleBits, sampleRate, intervalMs };
 }
 
-size_t WholeFrames(size_t bytes, int frameBytes)
-{
-    return frameBytes > 0 ? bytes - bytes % size_t(frameBytes) : 0;
-}
-
-AudioDeviceFormat Negotiated(const AudioBlockFormat& block)
-{
-    const QString problem = block.Problem();
-    if (!problem.isEmpty()) {
-        AudioDeviceFormat refused;
-        refused.problem = problem;
-        return refused;
-    }
-    return AudioDeviceFormat::Negotiate(block, QAudio::AudioInput, kWho);
-}
-
 size_t RingCapacity(const AudioDeviceFormat& format)
 {
     if (!format.problem.isEmpty())
         return 0;
-    return WholeFrames(
-        kRingBuffers * size_t(format.used.SourceBufferBytes()), format.used.FrameBytes());
+    return format.used.WholeFrames(kRingBuffers * size_t(format.used.SourceBufferBytes()));
 }
 
 } // namespace
@@ -50,10 +32,10 @@ size_t RingCapacity(const AudioDeviceFormat& format)
 SimAudioSource::SimAudioSource(
     int channels, int sampleBits, int sampleRate, int intervalMs, QObject* parent)
     : QObject(parent)
-    , m_format(Negotiated(BlockFormat(channels, sampleBits, sampleRate, intervalMs)))
+    , m_format(AudioDeviceFormat::Negotiate(
+          BlockFormat(channels, sampleBits, sampleRate, intervalMs), QAudio::AudioInput, kWho))
     , m_ring(RingCapacity(m_format))
-    , m_scratch(std::max<size_t>(WholeFrames(kScratchBytes, m_format.used.FrameBytes()),
-          size_t(std::max(1, m_format.used.FrameBytes()))))
+    , m_scratch(m_format.used.ScratchBytes())
 {
 }
 
@@ -118,13 +100,12 @@ void SimAudioSource::dataReady()
 {
     if (!m_stream)
         return;
-    const int frame = m_format.used.FrameBytes();
     for (;;) {
         const qint64 got = m_stream->read(m_scratch.data(), qint64(m_scratch.size()));
         if (got <= 0)
             return;
-        const size_t room = WholeFrames(m_ring.FreeSpace(), frame);
-        const size_t kept = std::min(WholeFrames(size_t(got), frame), room);
+        const size_t room = m_format.used.WholeFrames(m_ring.FreeSpace());
+        const size_t kept = std::min(m_format.used.WholeFrames(size_t(got)), room);
         m_ring.Write(reinterpret_cast<const unsigned char*>(m_scratch.data()), kept);
         if (size_t(got) > kept)
             m_dropped.fetch_add(size_t(got) - kept, std::memory_order_relaxed);

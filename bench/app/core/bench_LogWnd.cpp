@@ -5,6 +5,7 @@
 #include "app/core/DataSingleton.h"
 #include "app/core/LogWnd.h"
 #include "app/core/MainWindowAccess.h"
+#include "bench/support/BenchMainWindow.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -16,20 +17,6 @@
 #include <vector>
 
 namespace {
-
-class BenchMainWindow : public MainWindowAccess
-{
-public:
-    QString ProjectFolder() const override { return "/tmp"; }
-    QString ProjectBinFolder() const override { return "/tmp"; }
-    bool IsBlinkTimerActive() const override { return true; }
-    void StartBlinkTimer(int) override { }
-    int32_t HighestMsgLevel() const override { return m_level; }
-    void SetHighestMsgLevel(int32_t level) override { m_level = level; }
-
-private:
-    int32_t m_level = 0;
-};
 
 using Clock = std::chrono::steady_clock;
 

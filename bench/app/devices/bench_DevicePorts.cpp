@@ -10,6 +10,7 @@
 #include "app/core/MainWindowAccess.h"
 #include "app/devices/camera/SimCam.h"
 #include "app/devices/mediafile/SimAVFileRead.h"
+#include "bench/support/BenchMainWindow.h"
 #include "bench/support/TakeTurns.h"
 #include "platform/devices/CameraList.h"
 
@@ -29,17 +30,6 @@
 #include <vector>
 
 namespace {
-
-class BenchMainWindow : public MainWindowAccess
-{
-public:
-    QString ProjectFolder() const override { return "/tmp"; }
-    QString ProjectBinFolder() const override { return "/tmp"; }
-    bool IsBlinkTimerActive() const override { return true; }
-    void StartBlinkTimer(int) override { }
-    int32_t HighestMsgLevel() const override { return 0; }
-    void SetHighestMsgLevel(int32_t) override { }
-};
 
 // A buffer of `bytes` that starts `offset` bytes into a page. Two buffers whose starts are a few
 // bytes apart modulo 4096 make the processor take loads from one for stores to the other (4K

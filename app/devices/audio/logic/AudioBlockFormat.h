@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 
 // The PCM format and the timing an audio-source or audio-sink block asks for (channels, sample
@@ -28,6 +29,20 @@ struct AudioBlockFormat
     // channels x whole bytes per sample: one frame of interleaved samples.
     int FrameBytes() const { return channels * (sampleBits / 8); }
     int64_t ByteRate() const { return int64_t(FrameBytes()) * sampleRate; }
+    // `bytes` cut down to whole frames (0 without a frame size).
+    size_t WholeFrames(size_t bytes) const
+    {
+        const int frame = FrameBytes();
+        return frame > 0 ? bytes - bytes % size_t(frame) : 0;
+    }
+    // The scratch buffer of one move between a ring and its stream: 16 KiB in whole frames, at
+    // least one frame.
+    size_t ScratchBytes() const
+    {
+        const size_t frame = size_t(FrameBytes() > 1 ? FrameBytes() : 1);
+        const size_t whole = WholeFrames(16384);
+        return whole > frame ? whole : frame;
+    }
     // interval / 1000 x byte rate x 1.2 and 2 x interval / 1000 x byte rate, in double from the
     // interval as a float, truncated toward zero.
     int64_t SourceBufferBytes() const;

@@ -4,9 +4,9 @@
 // message window's queue, waiting under the event loop, and the colour bars of the virtual
 // camera's pattern read from a frame.
 #include "CoreTestSupport.h"
+#include "DeviceTestSupport.h"
 #include "app/core/DataSingleton.h"
 
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QStringList>
 #include <QTest>
@@ -17,25 +17,8 @@
 
 namespace CameraTest {
 
-inline QStringList Messages()
-{
-    QStringList texts;
-    for (const LogMessage& message : DataSingleton::Inst()->Messages().TakeAll())
-        texts << QString::number(message.level) + " " + message.text;
-    return texts;
-}
-
-inline bool WaitFor(const std::function<bool()>& condition, int ms = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
+using DeviceTest::Messages;
+using DeviceTest::WaitFor;
 
 // A window with a layout, as the main window's central widget is.
 class Host : public QWidget

@@ -4,9 +4,9 @@
 // loop, the generated clip as OpenCV decodes it on its own, and how far a model frame of each
 // pixel type is from one of those frames.
 #include "CoreTestSupport.h"
+#include "DeviceTestSupport.h"
 #include "app/core/DataSingleton.h"
 
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QTest>
 #include <cmath>
@@ -23,25 +23,8 @@ inline const char* Clip()
     return QORV_TEST_CLIP;
 }
 
-inline QStringList Messages()
-{
-    QStringList texts;
-    for (const LogMessage& message : DataSingleton::Inst()->Messages().TakeAll())
-        texts << QString::number(message.level) + " " + message.text;
-    return texts;
-}
-
-inline bool WaitFor(const std::function<bool()>& condition, int ms = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
+using DeviceTest::Messages;
+using DeviceTest::WaitFor;
 
 // Every frame of the clip in B, G, R order, decoded by OpenCV's own reader.
 inline const std::vector<cv::Mat>& ReferenceFrames()
