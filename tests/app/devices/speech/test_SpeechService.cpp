@@ -15,10 +15,11 @@
 
 namespace {
 
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kThreadSanitizer = true;
+// ThreadSanitizer and AddressSanitizer both intercept strstr.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerInterceptsStrings = true;
 #else
-constexpr bool kThreadSanitizer = false;
+constexpr bool kSanitizerInterceptsStrings = false;
 #endif
 
 UI_PNL_OTH_BLK_STRUCT Block(uint32_t id, const QStringList& values)
@@ -92,9 +93,9 @@ TEST_F(SpeechKind, blockWithoutItsRepeatIntervalIsRefusedAndSaidSo)
 TEST(SpeechDispatcher, blockSpeaksThroughTheMachinesEngineIntoTheSoundServer)
 {
     CoreTest::MainWindow();
-    if (kThreadSanitizer)
+    if (kSanitizerInterceptsStrings)
         GTEST_SKIP() << "the speech-dispatcher client parses the engine's thousands of voices with "
-                        "strstr, which takes minutes under ThreadSanitizer's interceptors";
+                        "strstr, which takes minutes under a sanitizer's interceptors";
     SoundTest::SpeechServer& server = SoundTest::SpeechServer::Shared();
     if (!server.IsRunning())
         GTEST_SKIP() << "no speech server: " << server.Why().toStdString();

@@ -71,7 +71,8 @@ TEST(SceneModelData, copiesValuesAcrossGroups_andAttributesPerGroup)
 
 TEST(SceneModelData, negativeCountsCountAsZero_andLargeGroupsAreCut)
 {
-    std::vector<float> values(size_t(SceneLimits::kMaxGroupElements) * 4);
+    // Room for what is read after the cut: one line of group 1 and a whole group 2.
+    std::vector<float> values(size_t(SceneLimits::kMaxGroupElements + 1) * 4);
     std::vector<int> attributes(size_t(SceneLimits::kMaxGroupElements));
     int counts[4] = { -5, 1, SceneLimits::kMaxGroupElements + 100, -2147483647 - 1 };
     Scene2DArrays arrays = NoArrays();
