@@ -28,9 +28,10 @@ packages=(
   opencv-data python3-skimage
   # fuzz targets: clang with libFuzzer and the sanitizer run-times
   clang libclang-rt-14-dev
-  # sound and speech: Qt's audio back-ends, a PulseAudio server (the tests and scripts/run.sh start
-  # one with null sinks when none runs) and its tools, speech-dispatcher speaking with espeak-ng
-  libqt5multimedia5-plugins pulseaudio pulseaudio-utils speech-dispatcher
+  # sound and speech (Qt's audio back-ends come with the Multimedia plugins above): a PulseAudio
+  # server (the tests and scripts/run.sh start one with null sinks when none runs) and its tools,
+  # speech-dispatcher speaking with espeak-ng
+  pulseaudio pulseaudio-utils speech-dispatcher
   speech-dispatcher-espeak-ng espeak-ng qtspeech5-speechd-plugin
   # windows and OpenGL without a screen
   xvfb xauth x11-apps x11-utils imagemagick xdotool libgl1-mesa-dri libegl-mesa0 libglx-mesa0
