@@ -60,11 +60,7 @@ void SimAndroidSerial::InitializeUsb(
         m_usbBaud = baud;
         m_usbMode = mode;
         m_usbControl = control;
-        m_sendCapacity = uint32_t(sendCapacity);
-        m_receiveCapacity = uint32_t(receiveCapacity);
-        m_bluetooth = false;
-        m_open = false;
-        m_failedSends = 0;
+        StartLink(false, sendCapacity, receiveCapacity);
     }
     ReconnectUsb();
 }
@@ -76,13 +72,18 @@ void SimAndroidSerial::InitializeBt(
         std::lock_guard<std::mutex> lock(m_guard);
         m_btName = name;
         m_btSecond = second;
-        m_sendCapacity = uint32_t(sendCapacity);
-        m_receiveCapacity = uint32_t(receiveCapacity);
-        m_bluetooth = true;
-        m_open = false;
-        m_failedSends = 0;
+        StartLink(true, sendCapacity, receiveCapacity);
     }
     ReconnectBt();
+}
+
+void SimAndroidSerial::StartLink(bool bluetooth, int sendCapacity, int receiveCapacity)
+{
+    m_sendCapacity = uint32_t(sendCapacity);
+    m_receiveCapacity = uint32_t(receiveCapacity);
+    m_bluetooth = bluetooth;
+    m_open = false;
+    m_failedSends = 0;
 }
 
 void SimAndroidSerial::ReconnectUsb()

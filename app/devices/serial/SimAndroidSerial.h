@@ -70,6 +70,8 @@ private:
     // Puts the device in use (null for none) and sets the open flag by it; the one it replaces
     // is closed after the lock is let go.
     void SwapIn(std::unique_ptr<SerialLinkDevice> device);
+    // Under m_guard: the link's kind and sizes, closed, with no failed sends yet.
+    void StartLink(bool bluetooth, int sendCapacity, int receiveCapacity);
     int SendLocked(const unsigned char* buffer, int length);
     int ReceiveLocked(unsigned char* buffer, int length);
     // A reconnect's message with the suppress-repeat flag; the link also keeps its own last one,

@@ -225,6 +225,18 @@ void Send(QBuffer* buffer, const QByteArray& data, bool& sent, uint32_t& first, 
     last = 0;
 }
 
+// Stores `value` (`bytes` long) at `stored` when it differs, widening the changed stretch
+// [first, last] to `slot`; an unchanged value leaves both alone, so nothing is sent for it.
+void Store(
+    float* stored, const float* value, size_t bytes, uint32_t slot, uint32_t& first, uint32_t& last)
+{
+    if (std::memcmp(stored, value, bytes) == 0)
+        return;
+    std::memcpy(stored, value, bytes);
+    first = std::min(first, slot);
+    last = std::max(last, slot);
+}
+
 } // namespace
 
 Plot3dInstances::Plot3dInstances(
@@ -276,12 +288,7 @@ void Plot3dInstances::Set(uint32_t slot, const QVector3D& at, bool shown)
     if (slot >= m_slots)
         return;
     const float value[4] = { at.x(), at.y(), at.z(), shown ? 1.0f : 0.0f };
-    float* stored = Slot(slot);
-    if (std::memcmp(stored, value, sizeof(value)) == 0)
-        return;
-    std::memcpy(stored, value, sizeof(value));
-    m_dirtyFirst = std::min(m_dirtyFirst, slot);
-    m_dirtyLast = std::max(m_dirtyLast, slot);
+    Store(Slot(slot), value, sizeof(value), slot, m_dirtyFirst, m_dirtyLast);
 }
 
 void Plot3dInstances::SetCount(uint32_t count)
@@ -338,12 +345,7 @@ void Plot3dLineSet::Set(uint32_t slot, const QVector3D& from, const QVector3D& t
         return;
     const float flag = shown ? 1.0f : 0.0f;
     const float value[8] = { from.x(), from.y(), from.z(), flag, to.x(), to.y(), to.z(), flag };
-    float* stored = Vertex(2 * slot);
-    if (std::memcmp(stored, value, sizeof(value)) == 0)
-        return;
-    std::memcpy(stored, value, sizeof(value));
-    m_dirtyFirst = std::min(m_dirtyFirst, slot);
-    m_dirtyLast = std::max(m_dirtyLast, slot);
+    Store(Vertex(2 * slot), value, sizeof(value), slot, m_dirtyFirst, m_dirtyLast);
 }
 
 void Plot3dLineSet::SetCount(uint32_t count)
